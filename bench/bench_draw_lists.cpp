@@ -1,0 +1,76 @@
+// Reading the draw tables into grids, measured on the full sample database.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "app/database.h"
+#include "app/draw_database.h"
+#include "app/sample_db.h"
+#include "platform/flexgrid.h"
+
+namespace {
+// The full sample database, built once for every benchmark.
+const QString& fullDatabase() {
+  static QTemporaryDir dir;
+  static QString path;
+  if (path.isEmpty()) {
+    path = dir.filePath("Tessaly.db");
+    QString error;
+    if (!createSampleDatabase(QStringLiteral(LUMARIX_DRAWS_DIR), path, &error))
+      qFatal("cannot build the sample database: %s", qPrintable(error));
+  }
+  return path;
+}
+}  // namespace
+
+// The five hidden draw-table grids filled as at start-up: clear, read, bind.
+static void BM_ReadAllTablesIntoGrids(benchmark::State& state) {
+  Database db;
+  if (!db.open(fullDatabase())) state.SkipWithError("cannot open the database");
+  FlexGrid grids[5];
+  for (auto _ : state) {
+    for (int g = 0; g < 5; ++g) {
+      QueryResult r;
+      grids[g].clear();
+      db.query(drawdb::allDrawsStatement(g), &r);
+      grids[g].setDataSource(r);
+    }
+    benchmark::DoNotOptimize(grids[4].rows());
+  }
+}
+BENCHMARK(BM_ReadAllTablesIntoGrids)->Unit(benchmark::kMillisecond);
+
+// The largest list (Numbers4, 7109 draws) bound and laid out with its
+// picture columns.
+static void BM_BindAndLayOutLargestList(benchmark::State& state) {
+  Database db;
+  if (!db.open(fullDatabase())) state.SkipWithError("cannot open the database");
+  for (auto _ : state) {
+    FlexGrid grid;
+    grid.setRowHeightAll(315);
+    QueryResult r;
+    db.query(drawdb::listStatement(3), &r);
+    grid.setDataSource(r);
+    grid.setCols(9);
+    grid.setColWidth(0, 20);
+    grid.setColWidth(1, 900);
+    for (int c = 2; c <= 5; ++c) grid.setColWidth(c, 0);
+    for (int c = 6; c <= 8; ++c) grid.setColWidth(c, 1215);
+    grid.moveTwips(2250, 750, 4865, 8535);
+    int drawn = 0;
+    for (int row = 1; row < grid.rows() && grid.rowIsVisible(row); ++row) ++drawn;
+    benchmark::DoNotOptimize(drawn);
+  }
+}
+BENCHMARK(BM_BindAndLayOutLargestList)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

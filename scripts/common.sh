@@ -1,0 +1,39 @@
+# Shared by scripts/run and scripts/test: package install and build.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$ROOT/build"
+
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+  libsqlite3-dev sqlite3 libcups2-dev libbenchmark-dev fonts-ipafont-gothic)
+# mount: the private CUPS test server bind-mounts its own cups-pdf settings.
+TEST_PACKAGES=(cups printer-driver-cups-pdf poppler-utils mount)
+RUN_PACKAGES=(xvfb xauth)
+
+# Installs whichever of the given Debian packages are missing.
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$BUILD" -j"$(nproc)"
+}
+
+# The data folder: $APPDATA/Quorvane/Lumarix/data when APPDATA is set,
+# else the user's data folder (XDG_DATA_HOME or ~/.local/share).
+data_dir() {
+  if [ -n "${APPDATA:-}" ]; then
+    echo "$APPDATA/Quorvane/Lumarix/data"
+  else
+    echo "${XDG_DATA_HOME:-$HOME/.local/share}/Quorvane/Lumarix/data"
+  fi
+}

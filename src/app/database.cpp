@@ -1,0 +1,155 @@
+#include "app/database.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+Database::~Database() { close(); }
+
+bool Database::fail(const QString& what) {
+  lastError_ = what;
+  if (db_) lastError_ += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_));
+  return false;
+}
+
+bool Database::open(const QString& path) {
+  close();
+  lastError_.clear();
+  const QFileInfo info(path);
+  if (!info.exists() || !info.isFile()) {
+    lastError_ = QStringLiteral("file not found: %1").arg(path);
+    return false;
+  }
+  sqlite3* db = nullptr;
+  // Never create the file: read-write on an existing database only.
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    lastError_ = QStringLiteral("cannot open %1: %2")
+                     .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    sqlite3_close(db);
+    return false;
+  }
+  // A file that is not an SQLite database opens fine and fails only at its
+  // first statement: probe it now.
+  char* err = nullptr;
+  if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &err) != SQLITE_OK) {
+    lastError_ = QStringLiteral("%1 is not a readable database: %2")
+                     .arg(path, QString::fromUtf8(err ? err : "unknown error"));
+    sqlite3_free(err);
+    sqlite3_close(db);
+    return false;
+  }
+  sqlite3_busy_timeout(db, 2000);
+  db_ = db;
+  path_ = path;
+  return true;
+}
+
+void Database::close() {
+  if (db_) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+}
+
+namespace {
+// Binds every value as a parameter, by its type.
+bool bindAll(sqlite3_stmt* st, const QVariantList& params) {
+  for (int i = 0; i < params.size(); ++i) {
+    const QVariant& v = params[i];
+    int rc;
+    if (!v.isValid() || v.isNull()) {
+      rc = sqlite3_bind_null(st, i + 1);
+    } else {
+      switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UInt:
+        case QMetaType::Bool:
+          rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+          break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+          rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+          break;
+        default: {
+          const QByteArray text = v.toString().toUtf8();
+          rc = sqlite3_bind_text(st, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+      }
+    }
+    if (rc != SQLITE_OK) return false;
+  }
+  return true;
+}
+
+QVariant columnValue(sqlite3_stmt* st, int c) {
+  switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+      return QVariant(qint64(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_NULL:
+      return QVariant();
+    default:
+      return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                        sqlite3_column_bytes(st, c)));
+  }
+}
+}  // namespace
+
+bool Database::query(const QString& sql, const QVariantList& params, QueryResult* out) {
+  if (out) *out = QueryResult{};
+  lastError_.clear();
+  if (!db_) {
+    lastError_ = QStringLiteral("the database is not open");
+    return false;
+  }
+  sqlite3_stmt* st = nullptr;
+  const QByteArray text = sql.toUtf8();
+  if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+    return fail(QStringLiteral("cannot prepare \"%1\"").arg(sql.trimmed()));
+  if (!st) return true;  // empty statement
+  if (!bindAll(st, params)) {
+    sqlite3_finalize(st);
+    return fail(QStringLiteral("cannot bind the values of \"%1\"").arg(sql.trimmed()));
+  }
+  const int ncol = sqlite3_column_count(st);
+  QueryResult result;
+  for (int c = 0; c < ncol; ++c) result.fields << QString::fromUtf8(sqlite3_column_name(st, c));
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (!out) continue;
+    std::vector<QVariant> row;
+    row.reserve(ncol);
+    for (int c = 0; c < ncol; ++c) row.push_back(columnValue(st, c));
+    result.rows.push_back(std::move(row));
+  }
+  if (rc != SQLITE_DONE) {
+    fail(QStringLiteral("\"%1\" failed").arg(sql.trimmed()));
+    sqlite3_finalize(st);
+    return false;
+  }
+  sqlite3_finalize(st);
+  if (out) *out = std::move(result);
+  return true;
+}
+
+bool Database::exec(const QString& sql, const QVariantList& params) {
+  return query(sql, params, nullptr);
+}
+
+bool Database::execScript(const QString& sql) {
+  lastError_.clear();
+  if (!db_) {
+    lastError_ = QStringLiteral("the database is not open");
+    return false;
+  }
+  char* err = nullptr;
+  if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    lastError_ = QString::fromUtf8(err ? err : "unknown error");
+    sqlite3_free(err);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+struct sqlite3;
+
+// A whole result read forward and kept: field names and every record. Values
+// are as SQLite returned them (integers as qint64, texts as QString, NULL as
+// an invalid QVariant).
+struct QueryResult {
+  QStringList fields;
+  std::vector<std::vector<QVariant>> rows;
+  bool atEnd() const { return rows.empty(); }
+};
+
+// One connection to an SQLite file through the C API. Statements are prepared
+// with every outside value bound as a parameter; failures come back to the
+// caller with a message, never as an exception.
+class Database {
+ public:
+  Database() = default;
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Opens an existing database file for reading and writing; never creates
+  // one. Fails on a missing file and on a file that is not an SQLite
+  // database (probed with a first statement).
+  bool open(const QString& path);
+  void close();
+  bool isOpen() const { return db_ != nullptr; }
+  QString path() const { return path_; }
+
+  // Runs one statement with the given parameters bound in order and reads
+  // every record. Returns false (result left empty) on failure.
+  bool query(const QString& sql, const QVariantList& params, QueryResult* out);
+  bool query(const QString& sql, QueryResult* out) { return query(sql, {}, out); }
+  // Runs one statement that returns no rows (or whose rows are not needed).
+  bool exec(const QString& sql, const QVariantList& params = {});
+  // Runs several statements separated by ";" (no parameters); for schema set-up.
+  bool execScript(const QString& sql);
+
+  QString lastError() const { return lastError_; }
+  sqlite3* handle() const { return db_; }
+
+ private:
+  bool fail(const QString& what);
+  sqlite3* db_ = nullptr;
+  QString path_;
+  QString lastError_;
+};

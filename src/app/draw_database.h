@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "app/database.h"
+
+// Where the program keeps its database files and what it sends to the draw
+// database.
+namespace drawdb {
+
+// $APPDATA/Quorvane/Lumarix/data when APPDATA is set, else the user's data
+// folder (…/Quorvane/Lumarix/data below it).
+QString dataFolder();
+QString drawDatabasePath();     // dataFolder() + "/Tessaly.db"
+QString historyDatabasePath();  // dataFolder() + "/Tessaly_h.db"
+
+// The whole table of a game, newest draw first, as GET_ALLDATA sends it.
+QString allDrawsStatement(int gameIndex);
+// The same read as the list loaders send it (MiniLOTO with two blanks after
+// SELECT; the same rows).
+QString listStatement(int gameIndex);
+
+// Reads one draw by its number (bound as an integer). Returns false on a
+// failing statement (error in db.lastError()); on success `found` tells
+// whether the draw exists and `numbers` holds columns 1.. of the row, by place.
+bool readDraw(Database& db, int gameIndex, int drawNumber, bool* found, std::vector<int>* numbers);
+
+// Largest draw number of a game's table (0 for an empty table); false on error.
+bool maxDrawNumber(Database& db, int gameIndex, int* result);
+
+// CREATE TABLE statement of a game's table: 回数 as the integer key, then the
+// main numbers, then the bonus numbers.
+QString createTableStatement(int gameIndex);
+
+}  // namespace drawdb

@@ -1,0 +1,250 @@
+#include "main_window/faces.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+QFont uiFont(double pointSize, bool bold) {
+  QFont f(QStringLiteral("IPAPGothic"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setPointSizeF(pointSize);
+  f.setBold(bold);
+  return f;
+}
+
+namespace {
+// Colour of each game's logo.
+const QColor kGameColors[5] = {QColor(200, 30, 60), QColor(20, 90, 200), QColor(230, 120, 0),
+                               QColor(0, 140, 90), QColor(120, 60, 170)};
+const char* const kGameWords[5] = {"LOTO7", "LOTO6", "MINI LOTO", "NUMBERS4", "NUMBERS3"};
+
+void panel(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom, bool down) {
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, down ? bottom : top);
+  g.setColorAt(1, down ? top : bottom);
+  p.setPen(QPen(QColor(90, 90, 90), 1));
+  p.setBrush(g);
+  p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+}
+
+void outlinedText(QPainter& p, const QRectF& r, const QString& text, const QFont& f,
+                  const QColor& fill, const QColor& outline, Qt::Alignment align = Qt::AlignCenter) {
+  QPainterPath path;
+  const QFontMetricsF fm(f);
+  const double w = fm.horizontalAdvance(text);
+  double x = r.left() + (r.width() - w) / 2;
+  if (align & Qt::AlignLeft) x = r.left();
+  const double y = r.top() + (r.height() + fm.ascent() - fm.descent()) / 2;
+  path.addText(QPointF(x, y), f, text);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(outline, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(path);
+  p.setPen(Qt::NoPen);
+  p.setBrush(fill);
+  p.drawPath(path);
+}
+}  // namespace
+
+void paintGameLogo(QPainter& p, const QRect& r, int game, bool down) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QColor base = kGameColors[game % 5];
+  if (down)
+    panel(p, r, QColor(255, 250, 150), QColor(250, 215, 40), false);
+  else
+    panel(p, r, QColor(250, 250, 250), QColor(210, 210, 215), false);
+  // A row of small balls above the name.
+  const int balls = game < 3 ? 7 - game : 4;
+  const double d = r.height() * 0.22;
+  const double startX = r.center().x() - balls * d * 0.55;
+  for (int i = 0; i < balls; ++i) {
+    QRadialGradient g(QPointF(startX + i * d * 1.1 + d * 0.35, r.top() + 6 + d * 0.35), d * 0.6);
+    g.setColorAt(0, base.lighter(170));
+    g.setColorAt(1, base);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(QRectF(startX + i * d * 1.1, r.top() + 6, d, d));
+  }
+  QFont f = uiFont(game == 2 || game >= 3 ? 13 : 17, true);
+  f.setItalic(true);
+  outlinedText(p, QRectF(r).adjusted(4, d + 4, -4, -2), QString::fromLatin1(kGameWords[game % 5]), f,
+               base, Qt::white);
+  p.restore();
+}
+
+void paintCommandFace(QPainter& p, const QRect& r, const QString& words, bool down, FaceFigure figure) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  panel(p, r, QColor(235, 245, 255), QColor(170, 200, 235), down);
+  QRectF textRect = QRectF(r).adjusted(4, 2, -4, -2);
+  if (figure != FaceFigure::None && r.height() > 50) {
+    const double s = std::min(r.height() * 0.45, r.width() * 0.4);
+    const QRectF fig(r.center().x() - s / 2, r.top() + 6, s, s);
+    switch (figure) {
+      case FaceFigure::Forecast: {  // a crystal ball
+        QRadialGradient g(fig.center() - QPointF(s / 6, s / 6), s / 1.5);
+        g.setColorAt(0, QColor(255, 255, 255));
+        g.setColorAt(1, QColor(80, 120, 220));
+        p.setPen(QPen(QColor(40, 60, 120), 1.5));
+        p.setBrush(g);
+        p.drawEllipse(fig.adjusted(s * 0.1, 0, -s * 0.1, -s * 0.2));
+        p.setBrush(QColor(150, 100, 50));
+        p.drawRect(QRectF(fig.left() + s * 0.25, fig.bottom() - s * 0.22, s * 0.5, s * 0.2));
+        break;
+      }
+      case FaceFigure::Figure: {  // a small person writing
+        p.setPen(QPen(QColor(60, 60, 60), 1.5));
+        p.setBrush(QColor(255, 220, 180));
+        p.drawEllipse(QRectF(fig.center().x() - s * 0.15, fig.top(), s * 0.3, s * 0.3));
+        p.setBrush(QColor(60, 130, 200));
+        p.drawRoundedRect(QRectF(fig.center().x() - s * 0.22, fig.top() + s * 0.32, s * 0.44, s * 0.55), 4, 4);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(fig.center().x() + s * 0.1, fig.top() + s * 0.5, s * 0.35, s * 0.4));
+        break;
+      }
+      case FaceFigure::ExitSign: {  // a door with an arrow
+        p.setPen(QPen(QColor(30, 120, 40), 2));
+        p.setBrush(QColor(60, 180, 80));
+        p.drawRect(fig.adjusted(s * 0.2, 0, -s * 0.3, 0));
+        p.setPen(QPen(Qt::white, 2.5));
+        p.drawLine(QPointF(fig.left() + s * 0.35, fig.center().y()), QPointF(fig.right(), fig.center().y()));
+        p.drawLine(QPointF(fig.right() - s * 0.15, fig.center().y() - s * 0.12), QPointF(fig.right(), fig.center().y()));
+        p.drawLine(QPointF(fig.right() - s * 0.15, fig.center().y() + s * 0.12), QPointF(fig.right(), fig.center().y()));
+        break;
+      }
+      case FaceFigure::None:
+        break;
+    }
+    textRect.setTop(fig.bottom() + 2);
+  }
+  const double pt = r.height() < 30 ? 9 : 13;
+  outlinedText(p, textRect, words, uiFont(pt, true), QColor(20, 50, 120), Qt::white);
+  p.restore();
+}
+
+void paintStackedWindows(QPainter& p, const QRect& r, bool down) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  panel(p, r, QColor(240, 240, 240), QColor(200, 200, 200), down);
+  const QRectF a = QRectF(r).adjusted(r.width() * 0.15, r.height() * 0.15, -r.width() * 0.35, -r.height() * 0.35);
+  const QRectF b = a.translated(r.width() * 0.2, r.height() * 0.2);
+  for (const QRectF& w : {a, b}) {
+    p.setPen(QPen(QColor(40, 40, 90), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(w);
+    p.setBrush(down ? QColor(230, 60, 60) : QColor(60, 90, 200));
+    p.drawRect(QRectF(w.left(), w.top(), w.width(), w.height() * 0.25));
+  }
+  p.restore();
+}
+
+void paintSmallFace(QPainter& p, const QRect& r, const QString& words, bool down) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  panel(p, r, down ? QColor(255, 230, 120) : QColor(250, 250, 250), down ? QColor(230, 170, 30) : QColor(200, 205, 215), false);
+  p.setPen(QColor(30, 30, 30));
+  p.setFont(uiFont(8, true));
+  p.drawText(r, Qt::AlignCenter, words);
+  p.restore();
+}
+
+void paintKeypadTab(QPainter& p, const QRect& r) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  panel(p, r, QColor(255, 200, 120), QColor(230, 140, 40), false);
+  p.setPen(QColor(60, 30, 0));
+  p.setFont(uiFont(9, true));
+  QString vertical;
+  for (const QChar c : QStringLiteral("検索キー")) vertical += QString(c) + '\n';
+  p.drawText(r, Qt::AlignCenter, vertical.trimmed());
+  p.restore();
+}
+
+void paintSplashPicture(QPainter& p, const QRect& r) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  QLinearGradient sky(r.topLeft(), r.bottomLeft());
+  sky.setColorAt(0, QColor(120, 190, 255));
+  sky.setColorAt(1, QColor(230, 245, 255));
+  p.fillRect(r, sky);
+  // The figure: a round fellow holding a lottery ball.
+  const double s = r.height() * 0.5;
+  const QPointF c(r.left() + r.width() * 0.22, r.top() + r.height() * 0.58);
+  p.setPen(QPen(QColor(60, 40, 20), 2));
+  p.setBrush(QColor(255, 210, 160));
+  p.drawEllipse(c, s * 0.32, s * 0.32);  // head
+  p.setBrush(QColor(250, 90, 60));
+  p.drawRoundedRect(QRectF(c.x() - s * 0.3, c.y() + s * 0.3, s * 0.6, s * 0.55), 10, 10);  // body
+  p.setBrush(Qt::black);
+  p.drawEllipse(c + QPointF(-s * 0.11, -s * 0.05), 3, 4);
+  p.drawEllipse(c + QPointF(s * 0.11, -s * 0.05), 3, 4);
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(c.x() - s * 0.12, c.y() + s * 0.02, s * 0.24, s * 0.14), 200 * 16, 140 * 16);
+  QRadialGradient ball(c + QPointF(s * 0.45, s * 0.5), s * 0.16);
+  ball.setColorAt(0, QColor(255, 255, 200));
+  ball.setColorAt(1, QColor(254, 203, 46));
+  p.setBrush(ball);
+  p.drawEllipse(c + QPointF(s * 0.45, s * 0.5), s * 0.14, s * 0.14);
+  // Speech bubble.
+  const QRectF bubble(r.left() + r.width() * 0.42, r.top() + r.height() * 0.08, r.width() * 0.54, r.height() * 0.36);
+  QPainterPath path;
+  path.addRoundedRect(bubble, 18, 18);
+  QPolygonF tail;
+  tail << QPointF(bubble.left() + 20, bubble.bottom() - 8) << QPointF(c.x() + s * 0.35, c.y() - s * 0.25)
+       << QPointF(bubble.left() + 45, bubble.bottom() - 2);
+  path.addPolygon(tail);
+  path.setFillRule(Qt::WindingFill);
+  p.setPen(QPen(QColor(60, 60, 60), 2));
+  p.setBrush(Qt::white);
+  p.drawPath(path.simplified());
+  p.setPen(QColor(40, 40, 40));
+  p.setFont(uiFont(12, true));
+  p.drawText(bubble, Qt::AlignCenter, QStringLiteral("データ準備中\nしばらくお待ち下さい。"));
+  // Product name and maker.
+  QFont big = uiFont(26, true);
+  big.setItalic(true);
+  outlinedText(p, QRectF(r.left() + r.width() * 0.42, r.top() + r.height() * 0.5, r.width() * 0.55, r.height() * 0.22),
+               QStringLiteral("Lumarix"), big, QColor(230, 60, 40), Qt::white);
+  paintMakerLogo(p, QRect(int(r.left() + r.width() * 0.55), int(r.top() + r.height() * 0.76),
+                          int(r.width() * 0.32), int(r.height() * 0.16)));
+  p.restore();
+}
+
+void paintMainBackground(QPainter& p, const QRect& r) {
+  QLinearGradient g(r.topLeft(), r.topRight());
+  g.setColorAt(0, QColor(40, 70, 130));
+  g.setColorAt(1, QColor(90, 130, 190));
+  p.fillRect(r, g);
+}
+
+void paintCountFrame(QPainter& p, const QRect& r) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+  p.setBrush(QColor(20, 40, 90, 160));
+  p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+  p.setPen(Qt::white);
+  p.setFont(uiFont(10, true));
+  p.drawText(r.adjusted(5, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("検索"));
+  p.drawText(r.adjusted(0, 0, -5, 0), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("件"));
+  p.restore();
+}
+
+void paintMakerLogo(QPainter& p, const QRect& r) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const double s = r.height();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255, 90));
+  p.drawEllipse(QRectF(r.left(), r.top(), s, s));
+  p.setBrush(QColor(255, 200, 60, 160));
+  p.drawEllipse(QRectF(r.left() + s * 0.25, r.top() + s * 0.25, s * 0.5, s * 0.5));
+  QFont f = uiFont(std::max(8.0, s * 0.32), true);
+  p.setFont(f);
+  p.setPen(QColor(255, 255, 255, 170));
+  p.drawText(QRectF(r.left() + s * 1.1, r.top(), r.width() - s * 1.1, s), Qt::AlignVCenter | Qt::AlignLeft,
+             QStringLiteral("Quorvane"));
+  p.restore();
+}

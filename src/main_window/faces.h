@@ -1,0 +1,40 @@
+#pragma once
+
+// Pictures of the main and start-up windows, drawn by our own code: button
+// faces, the start-up picture, the window background and its decorations.
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+// The Japanese proportional gothic the windows use ("ＭＳ Ｐゴシック" on the
+// original system), at a point size.
+QFont uiFont(double pointSize, bool bold = false);
+
+// Game button face: the game's logo; `down` draws the selected look on a
+// yellow ground. game = game index 0..4.
+void paintGameLogo(QPainter& p, const QRect& r, int game, bool down);
+
+// Command button faces.
+enum class FaceFigure { None, Forecast, Figure, ExitSign };
+void paintCommandFace(QPainter& p, const QRect& r, const QString& words, bool down,
+                      FaceFigure figure = FaceFigure::None);
+
+// Check button face: two stacked windows (keep on top); `down` when checked.
+void paintStackedWindows(QPainter& p, const QRect& r, bool down);
+
+// Small label-like faces: STR/BOX, BACK, CLEAR, keypad tab.
+void paintSmallFace(QPainter& p, const QRect& r, const QString& words, bool down);
+void paintKeypadTab(QPainter& p, const QRect& r);
+
+// Start-up picture: a figure whose speech bubble reads
+// "データ準備中 しばらくお待ち下さい。", the product's name and the maker's logo.
+void paintSplashPicture(QPainter& p, const QRect& r);
+
+// Main window background, the frame around the count ("検索 … 件") and the
+// maker's logo lying under the list area.
+void paintMainBackground(QPainter& p, const QRect& r);
+void paintCountFrame(QPainter& p, const QRect& r);
+void paintMakerLogo(QPainter& p, const QRect& r);

@@ -1,0 +1,517 @@
+#include "main_window/frm_main.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPainter>
+
+#include "app/draw_database.h"
+#include "app/games.h"
+#include "app/quorv_bas.h"
+#include "main_window/draw_list.h"
+#include "main_window/faces.h"
+#include "platform/messagebox.h"
+
+namespace {
+FormSlot<frmMAIN> g_main;
+
+const QColor kListBack = colors::fromBGR(0xC0FFFF);  // light yellow
+const QString kListTip = QStringLiteral("回数ヘッダをクリックしてソート出来ます。");
+const QString kTitle = QStringLiteral("当選番号リスト");
+
+// Numeric value of a number cell; false when the cell holds no whole number
+// of the game's range (nothing is drawn for it then).
+bool cellNumber(const FlexGrid* g, int row, int col, const GameInfo& game, int* value) {
+  bool ok = false;
+  const int v = g->textMatrix(row, col).trimmed().toInt(&ok);
+  if (!ok) return false;
+  // Bonus columns hold LOTO numbers too; the range check is the game's.
+  if (v < game.minNumber || v > game.maxNumber) return false;
+  *value = v;
+  return true;
+}
+}  // namespace
+
+frmMAIN* mainWindow() { return g_main.get(); }
+bool mainWindowLoaded() { return g_main.isLoaded(); }
+
+frmMAIN::frmMAIN() { buildControls(); }
+
+frmMAIN::~frmMAIN() = default;
+
+void frmMAIN::buildControls() {
+  setCaption(kTitle);
+  setBorderStyle(FixedSingle);
+  setMinButton(false);
+  setMaxButton(false);
+  setBackFace([](QPainter& p, const QRect& r, bool) { paintMainBackground(p, r); });
+
+  // Maker's logo lies under the list area: create it first.
+  Image2 = new ImageBox(this);
+  twips::place(Image2, 2280, 4080, 2160, 1395);
+  Image2->setFace([](QPainter& p, const QRect& r, bool) { paintMakerLogo(p, r); });
+
+  gameGroup = new OptionGroup(this);
+  for (int i = 0; i < 5; ++i) {
+    auto* b = Option1.set(i, new OptionButton(this));
+    b->setGroup(gameGroup);
+    twips::place(b, 90, 90 + 780 * i, 2115, 765);
+    b->setFace([i](QPainter& p, const QRect& r, bool down) { paintGameLogo(p, r, i, down); });
+    b->setAccessibleName(QString::fromLatin1(gameByIndex(i).name));
+  }
+  Option1.connectAll(&OptionButton::optionClick, [this](int i) { Option1_Click(i); });
+  // A game button passes the focus on when it gets it.
+  Option1.connectAll(&OptionButton::gotFocus, [](int) { SEND_TAB(0); });
+
+  auto command = [this](int top, int height, const QString& words, FaceFigure fig, const QString& tip) {
+    auto* b = new PictureButton(this);
+    twips::place(b, 90, top, 2115, height);
+    b->setFace([words, fig](QPainter& p, const QRect& r, bool down) { paintCommandFace(p, r, words, down, fig); });
+    b->setAccessibleName(words);
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    return b;
+  };
+  Command2 = command(3990, 1515, QStringLiteral("番号予想"), FaceFigure::Forecast,
+                     QStringLiteral("次回予想数字の分析画面を表示"));
+  Command4 = command(5520, 585, QStringLiteral("出現間隔"), FaceFigure::None, QStringLiteral("出現間隔表の表示"));
+  Command5 = command(6120, 585, QStringLiteral("予想作成"), FaceFigure::None,
+                     QStringLiteral("予想数字の組合せ作成とマークシート印刷"));
+  Command6 = command(6720, 585, QStringLiteral("予想履歴"), FaceFigure::None, QStringLiteral("予想履歴画面の表示"));
+  Command1 = command(7320, 1035, QStringLiteral("当選番号登録"), FaceFigure::Figure, QStringLiteral("当選番号の登録"));
+  Command3 = command(8370, 915, QStringLiteral("閉じる"), FaceFigure::ExitSign, QString());
+  connect(Command1, &PictureButton::commandClick, this, &frmMAIN::Command1_Click);
+  connect(Command2, &PictureButton::commandClick, this, &frmMAIN::Command2_Click);
+  connect(Command3, &PictureButton::commandClick, this, &frmMAIN::Command3_Click);
+  connect(Command4, &PictureButton::commandClick, this, &frmMAIN::Command4_Click);
+  connect(Command5, &PictureButton::commandClick, this, &frmMAIN::Command5_Click);
+  connect(Command6, &PictureButton::commandClick, this, &frmMAIN::Command6_Click);
+  // The windows these open come with their own parts of the program.
+  for (PictureButton* b : {Command1, Command2, Command4, Command5, Command6}) b->setEnabled(false);
+
+  Check1 = new CheckButton(this);
+  twips::place(Check1, 1770, 8370, 405, 375);
+  Check1->setFace([](QPainter& p, const QRect& r, bool down) { paintStackedWindows(p, r, down); });
+  connect(Check1, &CheckButton::checkClick, this, &frmMAIN::Check1_Click);
+  Check1->raise();
+
+  PB = new ProgressBar(this);
+  twips::place(PB, 60, 10260, 2085, 60);
+  PB->setTextVisible(false);
+  PB->setVisible(false);
+
+  Image1 = new ImageBox(this);
+  twips::place(Image1, 2820, 0, 1650, 330);
+  Image1->setFace([](QPainter& p, const QRect& r, bool) { paintCountFrame(p, r); });
+  Label1 = new Label(this);
+  twips::place(Label1, 3390, 30, 765, 285);
+  Label1->setTransparent(true);
+  Label1->setForeColor(Qt::white);
+  Label1->setFont(uiFont(12, true));
+  Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  Check2 = new CheckButton(this);
+  twips::place(Check2, 2250, 30, 555, 315);
+  Check2->setFace([](QPainter& p, const QRect& r, bool down) {
+    paintSmallFace(p, r, down ? QStringLiteral("BOX") : QStringLiteral("STR"), down);
+  });
+  Check2->setToolTip(QStringLiteral("ボックス検索かストレート検索の切替え"));
+
+  for (int k = 0; k < 7; ++k) {
+    auto* t = Text1.set(k, new TextBox(this));
+    twips::place(t, 2250 + 450 * k, 345, 435, 390);
+    t->setBackColor(colors::fromBGR(0xC0FFFF));
+    t->setRightAligned(true);
+    t->setFont(uiFont(15.75, true));
+  }
+  Text1(6)->setVisible(false);
+
+  Command8 = new PictureButton(this);
+  twips::place(Command8, 4500, 30, 915, 315);
+  Command8->setFace([](QPainter& p, const QRect& r, bool down) {
+    paintSmallFace(p, r, QStringLiteral("前後表示"), down);
+  });
+  Command8->setToolTip(QStringLiteral("検索結果の次の回の当選番号を表示"));
+
+  // Search keypad, lying left of the window's edge until slid in.
+  VSF = new FlexGrid(this);
+  VSF->moveTwips(-3180, 5580, 3540, 1635);
+  searchGroup = new OptionGroup(this);
+  const char* const modes[2] = {"BOX", "STR"};
+  const char* const modeTips[2] = {"ボックス検索", "ストレート検索"};
+  const int modeLeft[2] = {930, 1410}, modeWidth[2] = {495, 525};
+  for (int i = 0; i < 2; ++i) {
+    auto* b = Option2.set(i, new OptionButton(VSF));
+    b->setGroup(searchGroup);
+    twips::place(b, modeLeft[i], 1260, modeWidth[i], 315);
+    const QString word = QString::fromLatin1(modes[i]);
+    b->setFace([word](QPainter& p, const QRect& r, bool down) { paintSmallFace(p, r, word, down); });
+    b->setToolTip(QString::fromUtf8(modeTips[i]));
+  }
+  Option2(1)->setValue(true);
+  Image4 = new ImageBox(VSF);
+  twips::place(Image4, 1950, 1260, 600, 300);
+  Image4->setFace([](QPainter& p, const QRect& r, bool) { paintSmallFace(p, r, QStringLiteral("BACK"), false); });
+  Image4->setToolTip(QStringLiteral("一文字削除"));
+  Image3 = new ImageBox(VSF);
+  twips::place(Image3, 2550, 1260, 600, 300);
+  Image3->setFace([](QPainter& p, const QRect& r, bool) { paintSmallFace(p, r, QStringLiteral("CLEAR"), false); });
+  Image3->setToolTip(QStringLiteral("オールクリヤー"));
+  Image13 = new ImageBox(VSF);
+  twips::place(Image13, 3150, 120, 375, 1320);
+  Image13->setFace([](QPainter& p, const QRect& r, bool) { paintKeypadTab(p, r); });
+  Image13->setToolTip(QStringLiteral("当選番号検索キーボードを表示"));
+
+  // Draw lists, one visible at a time.
+  FlexGrid** listVars[5] = {&VSF_loto7, &VSF_loto6, &VSF_mini, &VSF_n4, &VSF_n3};
+  FlexGrid** tableVars[5] = {&loto7, &loto6, &miniloto, &numbers4, &numbers3};
+  for (int g = 0; g < 5; ++g) {
+    auto* list = new FlexGrid(this);
+    list->setToolTip(kListTip);
+    list->setFixedRows(1);
+    list->setFixedCols(1);
+    list->setRowHeightAll(kListRowHeight);
+    list->setGridBackColor(kListBack);
+    list->setGridFont(uiFont(g == 4 ? 11.25 : 12));
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setHeaderSort(true);
+    list->moveTwips(kListLeft, kListTop, drawListLayout(g).gridWidth, kListHeight);
+    list->setVisible(false);
+    connect(list, &FlexGrid::afterScroll, this, [this, g](int, int, int newTop, int) { drawRows(g, newTop); });
+    connect(list, &FlexGrid::afterSort, this, [this, g](int, int) { drawRows(g, TOP_ROW[size_t(g)]); });
+    lists_[size_t(g)] = *listVars[g] = list;
+
+    auto* table = new FlexGrid(this);
+    table->moveTwips(0, 0, 5535, 375);
+    table->setVisible(false);
+    tables_[size_t(g)] = *tableVars[g] = table;
+  }
+  Check1->raise();
+}
+
+// ---------------------------------------------------------------- load
+
+void frmMAIN::Form_Load() {
+  inLoad_ = true;
+  loadErrors_.clear();
+  BALL_CNT = 6;
+  KOSIN_FLG.fill(TRUE_FLG);
+  TOP_ROW.fill(1);
+  Check1->setValue(0);
+  const QString path = drawdb::drawDatabasePath();
+  if (!DB_OPEN(path)) {
+    inLoad_ = false;
+    started_ = false;
+    MsgBox(QStringLiteral("当選番号データベースを開けません。\n%1\n\n%2\n\nLumarixを終了します。")
+               .arg(path, DB_CONN.lastError()),
+           vbCritical, QStringLiteral("Lumarix"));
+    return;
+  }
+  started_ = true;
+  GET_ALLDATA();
+  SKIP_LOSTFOCUS = FALSE_FLG;
+  setHeightTwips(kMainWindowHeight);
+  for (int game : startupGameOrder(systemDate())) Option1(game)->setValue(true);
+  setKeyPreview(true);
+  centerOnScreen();
+  inLoad_ = false;
+  if (!loadErrors_.isEmpty()) {
+    MsgBox(loadErrors_.join(QStringLiteral("\n\n")), vbExclamation, kTitle);
+    loadErrors_.clear();
+  }
+}
+
+void frmMAIN::reportError(const QString& text) {
+  if (inLoad_) {
+    if (!loadErrors_.contains(text)) loadErrors_ << text;
+    return;
+  }
+  MsgBox(text, vbExclamation, kTitle);
+}
+
+void frmMAIN::Form_Activate() {
+  if (BALL_CNT < 3 || BALL_CNT > 7) return;
+  OptionButton* b = Option1(7 - BALL_CNT);
+  if (b && !b->value()) b->setValue(true);
+}
+
+void frmMAIN::Form_KeyPress(int& keyAscii) {
+  if (keyAscii == vbKeyReturn) keyAscii = 0;
+}
+
+void frmMAIN::Form_KeyDown(int& keyCode, int shift) { KEY_MOVE(keyCode, shift); }
+
+// ---------------------------------------------------------------- game switch
+
+void frmMAIN::Option1_Click(int index) {
+  if (loadingDepth_ > 0) {
+    // A list is still loading: this game is shown as soon as it is done.
+    pendingGame_ = index;
+    return;
+  }
+  switchGame(index);
+  while (pendingGame_ >= 0 && !ending_) {
+    const int next = pendingGame_;
+    pendingGame_ = -1;
+    switchGame(next);
+  }
+}
+
+void frmMAIN::switchGame(int i) {
+  for (FlexGrid* g : lists_) g->setVisible(false);
+  for (int k = 0; k < 7; ++k) Text1(k)->setText(QString());
+  for (int k = 3; k < 7; ++k) Text1(k)->setVisible(false);
+  for (int k = i; k <= 6; ++k) Text1(6 - k)->setVisible(true);
+
+  if (KOSIN_FLG[size_t(i)] != 0) loadList(i);
+  if (ending_) return;
+  const DrawListLayout& layout = drawListLayout(i);
+  setWidthTwips(layout.windowWidth);
+  lists_[size_t(i)]->setWidthTwips(layout.gridWidth);
+  BALL_CNT = qint16(7 - i);
+  // Only the list of the game now current stays visible.
+  for (int g = 0; g < 5; ++g) lists_[size_t(g)]->setVisible(g == i);
+
+  for (FlexGrid* g : lists_) g->setRedraw(true);
+  SET_KEYBOARD();
+  SHOW_COUNT(lists_[size_t(7 - BALL_CNT)]);
+}
+
+void frmMAIN::KOSIN(int X) {
+  if (X < 0 || X > 4) return;
+  Option1(X)->setValue(false);
+  Option1(X)->setValue(true);
+}
+
+void frmMAIN::GET_ALLDATA() {
+  QStringList failed;
+  for (int g = 0; g < 5; ++g) {
+    FlexGrid* grid = tables_[size_t(g)];
+    grid->clear();
+    QueryResult r;
+    if (!DB_CONN.query(drawdb::allDrawsStatement(g), &r)) {
+      grid->setRows(1);
+      failed << QStringLiteral("%1: %2").arg(QString::fromLatin1(gameByIndex(g).name), DB_CONN.lastError());
+      continue;
+    }
+    grid->setDataSource(r);
+  }
+  if (!failed.isEmpty())
+    reportError(QStringLiteral("当選番号を読み込めませんでした。\n%1").arg(failed.join('\n')));
+}
+
+void frmMAIN::SHOW_COUNT(FlexGrid* grid) {
+  int shown = 0;
+  for (int r = 1; r < grid->rows(); ++r)
+    if (!grid->rowHidden(r)) ++shown;
+  Label1->setCaption(formatCount(shown));
+}
+
+void frmMAIN::SET_KEYBOARD() {
+  VSF->clear();
+  VSF->setFixedRows(0);
+  VSF->setFixedCols(0);
+  VSF->setRows(5);
+  VSF->setCols(10);
+  VSF->setRowHeightAll(315);
+  for (int c = 0; c < 10; ++c) VSF->setColWidth(c, 315);
+  const GameInfo& game = gameByBallCnt(BALL_CNT);
+  auto key = [this](int row, int col, int bx, int by, int code) {
+    pics.paintCell(pics.IC, 0, 0, bx, by);
+    VSF->setCellPicture(row, col, pics.IC.image());
+    VSF->setTextMatrix(row, col, QString::number(code));
+    pics.IC.setPicture(pics.DEL_P.image());
+  };
+  if (game.isNumbers) {
+    for (int p = 0; p < game.ballCnt; ++p)
+      for (int d = 0; d <= 9; ++d) key(p, d, 200 * p + 20 * d, 120, digitCode(p, d));
+  } else {
+    for (int k = 1; k <= game.maxNumber; ++k) key((k - 1) / 10, (k - 1) % 10, 20 * (k - 1), 180, k);
+  }
+}
+
+// ---------------------------------------------------------------- lists
+
+void frmMAIN::SET_GRID(int p) {
+  struct HeaderCell {
+    PictureBox* box;
+    int x, w;
+  };
+  const HeaderCell headers[5] = {{&pics.A, 440, 32}, {&pics.B, 471, 56}, {&pics.C, 731, 19},
+                                 {&pics.D, 527, 56}, {&pics.E, 583, 56}};
+  for (const HeaderCell& h : headers) {
+    h.box->clear();
+    pics.paintCell(*h.box, 0, 0, h.x, 80, h.w, 20);
+  }
+  if (p < 0 || p > 4) return;
+  const DrawListLayout& l = drawListLayout(p);
+  FlexGrid* g = lists_[size_t(p)];
+  g->setCols(l.cols);
+  g->setColWidth(0, 20);
+  g->setColWidth(1, 900);
+  g->setColAlignment(1, FlexGrid::flexAlignCenterCenter);
+  for (int c = l.firstNumber; c < l.ballCol; ++c) g->setColWidth(c, 0);
+  g->setColWidth(l.ballCol, l.ballWidth);
+  if (l.bonusCol >= 0) g->setColWidth(l.bonusCol, l.bonusWidth);
+  g->setColWidth(l.evenOddCol, l.markWidth);
+  g->setColWidth(l.changeCol, l.markWidth);
+  g->setTextMatrix(0, 1, QString());
+  g->moveTwips(kListLeft, kListTop, l.gridWidth, kListHeight);
+  auto header = [g](int col, PictureBox& box) {
+    g->setCellPictureAlignment(0, col, FlexGrid::flexAlignCenterCenter);
+    g->setCellPicture(0, col, box.image());
+  };
+  header(1, pics.A);
+  header(l.ballCol, pics.B);
+  if (l.bonusCol >= 0) header(l.bonusCol, pics.C);
+  header(l.evenOddCol, pics.D);
+  header(l.changeCol, pics.E);
+}
+
+void frmMAIN::loadList(int game) {
+  FlexGrid* g = lists_[size_t(game)];
+  const DrawListLayout& l = drawListLayout(game);
+  const GameInfo& info = gameByIndex(game);
+  g->setRedraw(false);
+  if (KOSIN_FLG[size_t(game)] != 0) {
+    QueryResult r;
+    if (!DB_CONN.query(drawdb::listStatement(game), &r)) {
+      // The list keeps what it showed; the flag stays set so the next
+      // switch to this game tries again.
+      reportError(QStringLiteral("%1 の当選番号を読み込めませんでした。\n%2")
+                      .arg(QString::fromLatin1(info.name), DB_CONN.lastError()));
+    } else {
+      g->setDataSource(r);
+      SET_GRID(game);
+      KOSIN_FLG[size_t(game)] = FALSE_FLG;
+      // A fresh list starts at its newest draw.
+      g->setTopRow(1);
+      if (r.rows.empty())
+        reportError(QStringLiteral("%1 の当選番号が登録されていません。").arg(QString::fromLatin1(info.name)));
+    }
+  }
+
+  PB->setTopTwips(l.barTop);
+  const int rows = g->rows();
+  PB->setMax(std::max(1, rows - 1));
+  PB->setValue(0);
+  PB->setVisible(true);
+  ++loadingDepth_;
+  for (int i = 1; i < rows && !ending_; ++i) {
+    QCoreApplication::processEvents();
+    if (ending_ || i >= g->rows()) break;
+    PB->setValue(std::min(i, PB->max()));
+    if (!g->rowIsVisible(i)) {
+      g->setRedraw(true);
+      break;
+    }
+    drawRow(game, i);
+  }
+  --loadingDepth_;
+  g->setRedraw(true);
+  PB->setTopTwips(kBarParkedTop);
+  SHOW_COUNT(g);
+}
+
+void frmMAIN::drawRows(int game, int top) {
+  FlexGrid* g = lists_[size_t(game)];
+  TOP_ROW[size_t(game)] = qint16(top);
+  g->setRedraw(true);
+  // The remembered top row can lie below the rows now on screen (after a
+  // re-read or a sort): start from whichever is higher up.
+  const int from = std::max(1, std::min(top, g->topRow()));
+  const int rows = g->rows();
+  for (int i = from; i < rows; ++i)
+    if (!g->rowHidden(i) && g->rowIsVisible(i)) drawRow(game, i);
+}
+
+void frmMAIN::drawRow(int game, int row) {
+  FlexGrid* g = lists_[size_t(game)];
+  const DrawListLayout& l = drawListLayout(game);
+  const GameInfo& info = gameByIndex(game);
+  PictureBox& IC = pics.IC;
+  const int count = l.lastNumber - l.firstNumber + 1;
+
+  std::vector<int> numbers(size_t(count), 0);
+  std::vector<bool> valid(size_t(count), false);
+  for (int j = 0; j < count; ++j)
+    valid[size_t(j)] = cellNumber(g, row, l.firstNumber + j, info, &numbers[size_t(j)]);
+
+  // Balls (digits for the Numbers games).
+  IC.clear();
+  for (int j = 0; j < count; ++j) {
+    if (!valid[size_t(j)]) continue;
+    const SpriteCell c = numberCell(game, numbers[size_t(j)]);
+    PRINT_NUM(g, 20 * j, 0, c.x, c.y, 20, 20);
+  }
+  g->setCellPicture(row, l.ballCol, IC.image());
+  IC.clear();
+
+  // Bonus numbers as grey balls.
+  if (l.bonusCol >= 0) {
+    for (int b = l.bonusFirst; b <= l.bonusLast; ++b) {
+      int v = 0;
+      if (!cellNumber(g, row, b, info, &v)) continue;
+      const SpriteCell c = bonusCell(v);
+      PRINT_NUM(g, 20 * (b - l.bonusFirst), 0, c.x, c.y, 20, 20);
+    }
+    g->setCellPicture(row, l.bonusCol, IC.image());
+    IC.clear();
+  }
+
+  // Even / odd.
+  const std::vector<SpriteCell> eo = evenOddMarks(numbers);
+  for (int j = 0; j < count; ++j)
+    if (valid[size_t(j)]) PRINT_NUM(g, 20 * j, 0, eo[size_t(j)].x, eo[size_t(j)].y, 20, 20);
+  g->setCellPicture(row, l.evenOddCol, IC.image());
+  IC.clear();
+
+  // Change against the row below, whether shown or hidden; none for the last row.
+  if (row < g->rows() - 1) {
+    std::vector<int> below(size_t(count), 0);
+    std::vector<bool> belowValid(size_t(count), false);
+    for (int j = 0; j < count; ++j)
+      belowValid[size_t(j)] = cellNumber(g, row + 1, l.firstNumber + j, info, &below[size_t(j)]);
+    const std::vector<SpriteCell> ch = changeMarks(numbers, below);
+    for (int j = 0; j < count; ++j)
+      if (valid[size_t(j)] && belowValid[size_t(j)])
+        PRINT_NUM(g, 20 * j, 0, ch[size_t(j)].x, ch[size_t(j)].y, 20, 20);
+    g->setCellPicture(row, l.changeCol, IC.image());
+    IC.clear();
+  }
+}
+
+// ---------------------------------------------------------------- buttons
+
+void frmMAIN::Check1_Click() {
+  if (Check1->value() == 1)
+    TOPMOST_ON(this);
+  else
+    TOPMOST_OFF(this);
+}
+
+void frmMAIN::Command1_Click() {}
+void frmMAIN::Command2_Click() {}
+void frmMAIN::Command4_Click() {}
+void frmMAIN::Command5_Click() { FROM_MAIN = TRUE_FLG; }
+void frmMAIN::Command6_Click() { FROM_MAIN = TRUE_FLG; }
+
+void frmMAIN::Command3_Click() {
+  if (MsgBox(QStringLiteral("Lumarixを終了します。"), vbYesNo + vbInformation, QStringLiteral("終了確認")) != vbYes)
+    return;
+  endProgram();
+}
+
+void frmMAIN::Form_Unload() {
+  // The close box takes the same way out as the exit button.
+  endProgram();
+}
+
+void frmMAIN::endProgram() {
+  if (ending_) return;
+  ending_ = true;
+  // The other windows' own closing steps run first.
+  for (Form* f : Forms::loaded())
+    if (f != this) f->unload(Form::vbAppWindows);
+  DB_CONN.close();
+  emit programEnded();
+  QCoreApplication::quit();
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QDate>
+#include <QStringList>
+#include <array>
+
+#include "main_window/ball_pictures.h"
+#include "platform/controls.h"
+#include "platform/flexgrid.h"
+#include "platform/form.h"
+
+// The main window "当選番号リスト": the game buttons, the buttons that open
+// the other windows, the draw list of every game, the hidden draw-table grids
+// and the ball sprite with its scratch pictures.
+class frmMAIN : public Form {
+  Q_OBJECT
+ public:
+  frmMAIN();
+  ~frmMAIN() override;
+
+  // ---- controls
+  ControlArray<OptionButton> Option1;  // game buttons, game index order
+  OptionGroup* gameGroup = nullptr;
+  PictureButton* Command1 = nullptr;  // entry window
+  PictureButton* Command2 = nullptr;  // analysis window
+  PictureButton* Command3 = nullptr;  // exit
+  PictureButton* Command4 = nullptr;  // interval window
+  PictureButton* Command5 = nullptr;  // mark-card window
+  PictureButton* Command6 = nullptr;  // past predictions
+  PictureButton* Command8 = nullptr;  // neighbours of the search hits
+  CheckButton* Check1 = nullptr;      // keep on top
+  CheckButton* Check2 = nullptr;      // search mode STR / BOX
+  ProgressBar* PB = nullptr;
+  Label* Label1 = nullptr;  // count of shown draws
+  ImageBox* Image1 = nullptr;
+  ImageBox* Image2 = nullptr;
+  ControlArray<TextBox> Text1;  // search boxes 0..6
+  FlexGrid* VSF = nullptr;      // search keypad
+  ControlArray<OptionButton> Option2;  // on the keypad: BOX, STR
+  OptionGroup* searchGroup = nullptr;
+  ImageBox* Image3 = nullptr;   // CLEAR
+  ImageBox* Image4 = nullptr;   // BACK
+  ImageBox* Image13 = nullptr;  // keypad tab
+
+  // Draw lists and hidden draw-table grids, game index order.
+  FlexGrid* VSF_loto7 = nullptr;
+  FlexGrid* VSF_loto6 = nullptr;
+  FlexGrid* VSF_mini = nullptr;
+  FlexGrid* VSF_n4 = nullptr;
+  FlexGrid* VSF_n3 = nullptr;
+  FlexGrid* loto7 = nullptr;
+  FlexGrid* loto6 = nullptr;
+  FlexGrid* miniloto = nullptr;
+  FlexGrid* numbers4 = nullptr;
+  FlexGrid* numbers3 = nullptr;
+  FlexGrid* listGrid(int game) const { return lists_[size_t(game)]; }
+  FlexGrid* tableGrid(int game) const { return tables_[size_t(game)]; }
+
+  // Sprite BALL and the scratch pictures IC, DEL_P, YOSO, mIC, JIKAI, A..E.
+  BallPictures pics;
+
+  // ---- state
+  std::array<qint16, 5> TOP_ROW{1, 1, 1, 1, 1};
+  qint16 SKIP_LOSTFOCUS = 0;
+
+  // ---- public procedures
+  void GET_ALLDATA();
+  void KOSIN(int X);
+  void PRINT_NUM(const void* V1, double PX, double PY, int BX, int BY, int cx, int cy) {
+    pics.PRINT_NUM(V1, PX, PY, BX, BY, cx, cy);
+  }
+  void SHOW_COUNT(FlexGrid* grid);
+  void SET_KEYBOARD();
+  void Get_loto7() { loadList(0); }
+  void Get_loto6() { loadList(1); }
+  void Get_mini() { loadList(2); }
+  void Get_n4() { loadList(3); }
+  void Get_n3() { loadList(4); }
+  void DRAW_ROWS_loto7(int top) { drawRows(0, top); }
+  void DRAW_ROWS_loto6(int top) { drawRows(1, top); }
+  void DRAW_ROWS_mini(int top) { drawRows(2, top); }
+  void DRAW_ROWS_n4(int top) { drawRows(3, top); }
+  void DRAW_ROWS_n3(int top) { drawRows(4, top); }
+
+  // One routine for the five loaders and redraw handlers.
+  void loadList(int game);
+  void drawRows(int game, int top);
+  void drawRow(int game, int row);
+
+  // ---- handlers
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_Unload() override;
+  void Form_KeyDown(int& keyCode, int shift) override;
+  void Form_KeyPress(int& keyAscii) override;
+  void Option1_Click(int index);
+  void Check1_Click();
+  void Command1_Click();
+  void Command2_Click();
+  void Command3_Click();
+  void Command4_Click();
+  void Command5_Click();
+  void Command6_Click();
+
+  // False when the load could not open the draw database (the program ends).
+  bool started() const { return started_; }
+  // Ends the program: the other windows' closing steps, the database closed.
+  void endProgram();
+
+ signals:
+  void programEnded();
+
+ private:
+  void SET_GRID(int p);
+  void switchGame(int index);
+  void reportError(const QString& text);
+  void buildControls();
+
+  std::array<FlexGrid*, 5> lists_{};
+  std::array<FlexGrid*, 5> tables_{};
+  bool started_ = false;
+  bool inLoad_ = false;        // Form_Load running: errors are collected
+  QStringList loadErrors_;
+  int loadingDepth_ = 0;       // a list loader is letting events run
+  int pendingGame_ = -1;       // a game chosen while a list was loading
+  bool ending_ = false;
+};
+
+// The main window, loaded on first use.
+frmMAIN* mainWindow();
+bool mainWindowLoaded();

@@ -1,0 +1,799 @@
+#include "platform/controls.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+
+// ---------------------------------------------------------------------------
+// Twips geometry
+
+namespace {
+const char* const kTwipsProp = "lumarixTwips";
+
+QRect pxRect(const QRect& t) {
+  return QRect(twips::toPx(t.x()), twips::toPx(t.y()), twips::toPx(t.width()),
+               twips::toPx(t.height()));
+}
+
+// The exact twips of the widget's place: the ones last set while the widget
+// still stands where they put it, else read from its pixels.
+QRect twipsRect(const QWidget* w) {
+  const QVariant v = w->property(kTwipsProp);
+  if (v.isValid()) {
+    const QRect t = v.toRect();
+    if (pxRect(t) == w->geometry()) return t;
+  }
+  const QRect g = w->geometry();
+  return QRect(twips::fromPx(g.x()), twips::fromPx(g.y()), twips::fromPx(g.width()),
+               twips::fromPx(g.height()));
+}
+}  // namespace
+
+void placeTwips(QWidget* w, int left, int top, int width, int height) {
+  twips::place(w, left, top, width, height);
+}
+
+namespace twips {
+void place(QWidget* w, int left, int top, int width, int height) {
+  if (!w) return;
+  const QRect t(left, top, width, height);
+  w->setProperty(kTwipsProp, t);
+  w->setGeometry(pxRect(t));
+}
+void move(QWidget* w, int l, int t) {
+  const QRect r = twipsRect(w);
+  place(w, l, t, r.width(), r.height());
+}
+void resize(QWidget* w, int wd, int h) {
+  const QRect r = twipsRect(w);
+  place(w, r.x(), r.y(), wd, h);
+}
+void setLeft(QWidget* w, int v) {
+  const QRect r = twipsRect(w);
+  place(w, v, r.y(), r.width(), r.height());
+}
+void setTop(QWidget* w, int v) {
+  const QRect r = twipsRect(w);
+  place(w, r.x(), v, r.width(), r.height());
+}
+void setWidth(QWidget* w, int v) {
+  const QRect r = twipsRect(w);
+  place(w, r.x(), r.y(), v, r.height());
+}
+void setHeight(QWidget* w, int v) {
+  const QRect r = twipsRect(w);
+  place(w, r.x(), r.y(), r.width(), v);
+}
+int left(const QWidget* w) { return twipsRect(w).x(); }
+int top(const QWidget* w) { return twipsRect(w).y(); }
+int width(const QWidget* w) { return twipsRect(w).width(); }
+int height(const QWidget* w) { return twipsRect(w).height(); }
+}  // namespace twips
+
+namespace colors {
+void setFore(QWidget* w, const QColor& c) {
+  QPalette p = w->palette();
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(role, c);
+  w->setPalette(p);
+}
+void setBack(QWidget* w, const QColor& c) {
+  QPalette p = w->palette();
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, c);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+}  // namespace colors
+
+// ---------------------------------------------------------------------------
+// Keys
+
+namespace keys {
+int keyCode(const QKeyEvent* e) {
+  const int k = e->key();
+  const bool keypad = e->modifiers() & Qt::KeypadModifier;
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return keypad ? 96 + (k - Qt::Key_0) : k;
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
+  switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Clear: return 12;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Asterisk: return keypad ? 106 : 0;
+    case Qt::Key_Plus: return keypad ? 107 : 187;
+    case Qt::Key_Minus: return keypad ? 109 : 189;
+    case Qt::Key_Period: return keypad ? 110 : 190;
+    case Qt::Key_Slash: return keypad ? 111 : 191;
+    case Qt::Key_Semicolon: return 186;
+    case Qt::Key_Equal: return 187;
+    case Qt::Key_Comma: return 188;
+    case Qt::Key_QuoteLeft: return 192;
+    case Qt::Key_BracketLeft: return 219;
+    case Qt::Key_Backslash: return 220;
+    case Qt::Key_BracketRight: return 221;
+    case Qt::Key_Apostrophe: return 222;
+    default: return 0;
+  }
+}
+
+int shiftState(Qt::KeyboardModifiers m) {
+  return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
+         ((m & Qt::AltModifier) ? 4 : 0);
+}
+
+int keyAscii(const QKeyEvent* e) {
+  const int k = e->key();
+  if (k == Qt::Key_Delete) return 0;
+  const QString t = e->text();
+  if (!t.isEmpty()) {
+    const int c = t.at(0).unicode();
+    return c == 127 ? 0 : c;
+  }
+  switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    default: return 0;
+  }
+}
+}  // namespace keys
+
+namespace {
+// Qt key for a character code that a key-press handler put in place of the
+// typed one.
+int keyForAscii(int c) {
+  switch (c) {
+    case 8: return Qt::Key_Backspace;
+    case 9: return Qt::Key_Tab;
+    case 13: return Qt::Key_Return;
+    case 27: return Qt::Key_Escape;
+    default: break;
+  }
+  if (c >= 'a' && c <= 'z') return Qt::Key_A + (c - 'a');
+  if (c >= 32 && c < 127) return c;
+  return Qt::Key_unknown;
+}
+
+// Runs the key handlers of a window and its control before the control sees
+// the key. One filter on the application: the window's handlers run once per
+// key, however far the key travels up the parents afterwards. A key that
+// passes every handler is handed on as a copy (with the character a handler
+// may have put in), which the filter lets through.
+class KeyDispatcher : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
+    if (inFlight_.contains(e)) return false;
+    auto* ke = static_cast<QKeyEvent*>(e);
+    // Tab and Shift+Tab belong to the focus chain; no key handler sees them.
+    if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return false;
+    QPointer<QWidget> w = static_cast<QWidget*>(o);
+    QPointer<QWidget> window = w->window();
+    auto previewer = [&]() -> KeyPreviewer* {
+      auto* pv = window ? dynamic_cast<KeyPreviewer*>(window.data()) : nullptr;
+      return (pv && pv->previewsKeys()) ? pv : nullptr;
+    };
+    auto sink = [&]() -> KeyEventSink* { return w ? dynamic_cast<KeyEventSink*>(w.data()) : nullptr; };
+    if (!previewer() && !sink()) return false;
+
+    const auto swallow = [&] {
+      e->accept();
+      return true;
+    };
+    const int shift = keys::shiftState(ke->modifiers());
+    const int code0 = keys::keyCode(ke);
+    int code = code0;
+    if (auto* pv = previewer()) {
+      pv->previewKeyDown(code, shift);
+      if (code0 != 0 && code == 0) return swallow();
+    }
+    if (auto* s = sink()) {
+      s->controlKeyDown(code, shift);
+      if (code0 != 0 && code == 0) return swallow();
+    }
+    const int ascii0 = keys::keyAscii(ke);
+    int ascii = ascii0;
+    if (ascii != 0) {
+      if (auto* pv = previewer()) {
+        pv->previewKeyPress(ascii);
+        if (ascii == 0) return swallow();
+      }
+      if (auto* s = sink()) {
+        s->controlKeyPress(ascii);
+        if (ascii == 0) return swallow();
+      }
+    }
+    if (!w) return swallow();
+
+    int key = ke->key();
+    QString text = ke->text();
+    if (ascii != ascii0) {
+      key = keyForAscii(ascii);
+      text = QString(QChar(char16_t(ascii)));
+    }
+    QKeyEvent copy(ke->type(), key, ke->modifiers(), ke->nativeScanCode(), ke->nativeVirtualKey(),
+                   ke->nativeModifiers(), text, ke->isAutoRepeat(), ke->count(), ke->device());
+    inFlight_.insert(&copy);
+    QCoreApplication::sendEvent(w, &copy);
+    inFlight_.remove(&copy);
+    return swallow();
+  }
+
+ private:
+  QSet<const QEvent*> inFlight_;
+};
+}  // namespace
+
+namespace keys {
+void installDispatcher() {
+  static QPointer<KeyDispatcher> dispatcher;
+  if (dispatcher || !QCoreApplication::instance()) return;
+  dispatcher = new KeyDispatcher(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(dispatcher);
+}
+}  // namespace keys
+
+// ---------------------------------------------------------------------------
+// Shared painting of graphical faces
+
+namespace {
+void paintFace(QPainter& p, const FaceFn& face, QWidget* w, bool down) {
+  const QRect r = w->rect();
+  p.save();
+  face(p, r, down);
+  p.restore();
+  if (!w->isEnabled()) p.fillRect(r, QColor(255, 255, 255, 110));
+  if (w->hasFocus()) {
+    QStyleOptionFocusRect fr;
+    fr.initFrom(w);
+    fr.rect = r.adjusted(3, 3, -3, -3);
+    w->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fr, &p, w);
+  }
+}
+
+QSize buttonHint(const QWidget* w, const QString& text) {
+  const QFontMetrics fm = w->fontMetrics();
+  return QSize(fm.horizontalAdvance(text) + 24, qMax(fm.height(), 16) + 6);
+}
+
+bool countsAsFocusChange(const QFocusEvent* e) {
+  // Opening a drop-down list moves Qt's focus to the list for a moment; the
+  // control keeps the focus as far as the window is concerned.
+  return e->reason() != Qt::PopupFocusReason;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// OptionGroup / OptionButton
+
+OptionGroup::OptionGroup(QObject* parent) : QObject(parent) {}
+
+void OptionGroup::addButton(OptionButton* b) {
+  if (!b || b->group_ == this) return;
+  if (b->group_) b->group_->removeButton(b);
+  buttons_.emplace_back(b);
+  b->group_ = this;
+}
+
+void OptionGroup::removeButton(OptionButton* b) {
+  for (auto it = buttons_.begin(); it != buttons_.end(); ++it) {
+    if (*it == b) {
+      buttons_.erase(it);
+      break;
+    }
+  }
+  if (b && b->group_ == this) b->group_ = nullptr;
+}
+
+OptionButton* OptionGroup::selected() const {
+  for (const auto& b : buttons_)
+    if (b && b->value()) return b;
+  return nullptr;
+}
+
+OptionButton::OptionButton(QWidget* parent) : QAbstractButton(parent) { init(); }
+
+OptionButton::OptionButton(const QString& caption, QWidget* parent) : QAbstractButton(parent) {
+  setText(caption);
+  init();
+}
+
+void OptionButton::init() {
+  keys::installDispatcher();
+  connect(this, &QAbstractButton::clicked, this, [this] {
+    if (!value_) setValue(true);
+  });
+}
+
+void OptionButton::setValue(bool on) {
+  if (on == value_) return;
+  if (!on) {
+    value_ = false;
+    update();
+    return;
+  }
+  if (group_) {
+    for (const auto& b : group_->buttons_) {
+      if (b && b != this && b->value_) {
+        b->value_ = false;
+        b->update();
+      }
+    }
+  }
+  value_ = true;
+  update();
+  emit optionClick();
+}
+
+void OptionButton::setGroup(OptionGroup* g) {
+  if (g)
+    g->addButton(this);
+  else if (group_)
+    group_->removeButton(this);
+}
+
+void OptionButton::setFace(FaceFn face) {
+  face_ = std::move(face);
+  update();
+}
+
+QSize OptionButton::sizeHint() const { return buttonHint(this, text()); }
+
+void OptionButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (face_) {
+    paintFace(p, face_, this, value_ || isDown());
+    return;
+  }
+  QStyleOptionButton opt;
+  opt.initFrom(this);
+  opt.text = text();
+  opt.state |= value_ ? QStyle::State_On : QStyle::State_Off;
+  if (isDown()) opt.state |= QStyle::State_Sunken;
+  style()->drawControl(QStyle::CE_RadioButton, &opt, &p, this);
+}
+
+void OptionButton::focusInEvent(QFocusEvent* e) {
+  QAbstractButton::focusInEvent(e);
+  if (countsAsFocusChange(e)) emit gotFocus();
+}
+
+void OptionButton::focusOutEvent(QFocusEvent* e) {
+  QAbstractButton::focusOutEvent(e);
+  if (countsAsFocusChange(e)) emit lostFocus();
+}
+
+// ---------------------------------------------------------------------------
+// CheckButton
+
+CheckButton::CheckButton(QWidget* parent) : QAbstractButton(parent) { init(); }
+
+CheckButton::CheckButton(const QString& caption, QWidget* parent) : QAbstractButton(parent) {
+  setText(caption);
+  init();
+}
+
+void CheckButton::init() {
+  keys::installDispatcher();
+  connect(this, &QAbstractButton::clicked, this, [this] { setValue(value_ == 1 ? 0 : 1); });
+}
+
+void CheckButton::setValue(int v) {
+  if (v == value_) return;
+  value_ = v;
+  update();
+  emit checkClick();
+}
+
+void CheckButton::setFace(FaceFn face) {
+  face_ = std::move(face);
+  update();
+}
+
+QSize CheckButton::sizeHint() const { return buttonHint(this, text()); }
+
+void CheckButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (face_) {
+    paintFace(p, face_, this, value_ == 1 || isDown());
+    return;
+  }
+  QStyleOptionButton opt;
+  opt.initFrom(this);
+  opt.text = text();
+  opt.state |= value_ == 1 ? QStyle::State_On
+               : value_ == 2 ? QStyle::State_NoChange
+                             : QStyle::State_Off;
+  if (isDown()) opt.state |= QStyle::State_Sunken;
+  style()->drawControl(QStyle::CE_CheckBox, &opt, &p, this);
+}
+
+void CheckButton::focusInEvent(QFocusEvent* e) {
+  QAbstractButton::focusInEvent(e);
+  if (countsAsFocusChange(e)) emit gotFocus();
+}
+
+void CheckButton::focusOutEvent(QFocusEvent* e) {
+  QAbstractButton::focusOutEvent(e);
+  if (countsAsFocusChange(e)) emit lostFocus();
+}
+
+// ---------------------------------------------------------------------------
+// PictureButton
+
+PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
+  keys::installDispatcher();
+  connect(this, &QAbstractButton::clicked, this, &PictureButton::commandClick);
+}
+
+PictureButton::PictureButton(const QString& caption, QWidget* parent) : PictureButton(parent) {
+  setText(caption);
+}
+
+void PictureButton::setFace(FaceFn face) {
+  face_ = std::move(face);
+  update();
+}
+
+QSize PictureButton::sizeHint() const { return buttonHint(this, text()); }
+
+void PictureButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (face_) {
+    paintFace(p, face_, this, isDown());
+    return;
+  }
+  QStyleOptionButton opt;
+  opt.initFrom(this);
+  opt.text = text();
+  opt.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+  if (hasFocus()) opt.state |= QStyle::State_HasFocus;
+  style()->drawControl(QStyle::CE_PushButton, &opt, &p, this);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* e) {
+  // Enter on a focused command button presses it.
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
+    e->accept();
+    click();
+    return;
+  }
+  QAbstractButton::keyPressEvent(e);
+}
+
+void PictureButton::focusInEvent(QFocusEvent* e) {
+  QAbstractButton::focusInEvent(e);
+  if (countsAsFocusChange(e)) emit gotFocus();
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* e) {
+  QAbstractButton::focusOutEvent(e);
+  if (countsAsFocusChange(e)) emit lostFocus();
+}
+
+// ---------------------------------------------------------------------------
+// ComboBox
+
+ComboBox::ComboBox(QWidget* parent) : ComboBox(DropDownCombo, parent) {}
+
+ComboBox::ComboBox(Style style, QWidget* parent) : QComboBox(parent) {
+  keys::installDispatcher();
+  setInsertPolicy(QComboBox::NoInsert);
+  // With duplicates allowed, Enter in the edit part does not pick the item
+  // that has the typed text (which would look like a click).
+  setDuplicatesEnabled(true);
+  connect(this, &QComboBox::activated, this, [this](int i) {
+    listIndex_ = i;
+    emit comboClick();
+  });
+  setComboStyle(style);
+}
+
+void ComboBox::setComboStyle(Style style) {
+  const QString keep = text();
+  style_ = style;
+  setEditable(style == DropDownCombo);
+  hookEditor();
+  if (isEditable()) lineEdit()->setText(keep);
+}
+
+void ComboBox::hookEditor() {
+  if (QLineEdit* le = lineEdit()) {
+    setCompleter(nullptr);
+    connect(le, &QLineEdit::textEdited, this, &ComboBox::onTextEdited, Qt::UniqueConnection);
+  }
+}
+
+void ComboBox::onTextEdited() {
+  listIndex_ = -1;
+  emit change();
+}
+
+QString ComboBox::text() const { return isEditable() ? lineEdit()->text() : currentText(); }
+
+void ComboBox::setText(const QString& t) {
+  const int idx = findText(t, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+  QComboBox::setCurrentIndex(idx);
+  if (isEditable()) lineEdit()->setText(t);
+  listIndex_ = idx;
+  emit change();
+}
+
+void ComboBox::setListIndex(int i) {
+  if (i < 0 || i >= count()) {
+    QComboBox::setCurrentIndex(-1);
+    if (isEditable()) lineEdit()->clear();
+    listIndex_ = -1;
+    return;
+  }
+  QComboBox::setCurrentIndex(i);
+  if (isEditable()) lineEdit()->setText(itemText(i));
+  listIndex_ = i;
+  emit comboClick();
+}
+
+void ComboBox::addItem(const QString& t) {
+  const QString keep = text();
+  QComboBox::addItem(t);
+  // The first item would become the current one and take over the text.
+  if (listIndex_ < 0 && currentIndex() != -1) {
+    QComboBox::setCurrentIndex(-1);
+    if (isEditable()) lineEdit()->setText(keep);
+  }
+}
+
+void ComboBox::removeItem(int i) {
+  if (i < 0 || i >= count()) return;
+  const QString keep = text();
+  QComboBox::removeItem(i);
+  if (i == listIndex_)
+    listIndex_ = -1;
+  else if (i < listIndex_)
+    --listIndex_;
+  QComboBox::setCurrentIndex(listIndex_);
+  if (isEditable()) lineEdit()->setText(keep);
+}
+
+void ComboBox::clear() {
+  QComboBox::clear();
+  if (isEditable()) lineEdit()->clear();
+  listIndex_ = -1;
+}
+
+void ComboBox::setBackColor(const QColor& c) {
+  colors::setBack(this, c);
+  if (QLineEdit* le = lineEdit()) colors::setBack(le, c);
+}
+
+void ComboBox::focusInEvent(QFocusEvent* e) {
+  QComboBox::focusInEvent(e);
+  if (countsAsFocusChange(e)) emit gotFocus();
+}
+
+void ComboBox::focusOutEvent(QFocusEvent* e) {
+  QComboBox::focusOutEvent(e);
+  if (countsAsFocusChange(e)) emit lostFocus();
+}
+
+// ---------------------------------------------------------------------------
+// TextBox
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+  keys::installDispatcher();
+  connect(this, &QLineEdit::textChanged, this, &TextBox::change);
+}
+
+void TextBox::setBackColor(const QColor& c) { colors::setBack(this, c); }
+void TextBox::setForeColor(const QColor& c) { colors::setFore(this, c); }
+
+void TextBox::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  if (countsAsFocusChange(e)) emit gotFocus();
+}
+
+void TextBox::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  if (countsAsFocusChange(e)) emit lostFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Label
+
+Label::Label(QWidget* parent) : QLabel(parent) {}
+Label::Label(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
+
+void Label::setForeColor(const QColor& c) { colors::setFore(this, c); }
+
+void Label::setBackColor(const QColor& c) { colors::setBack(this, c); }
+
+void Label::setTransparent(bool on) { setAutoFillBackground(!on); }
+
+void Label::mouseReleaseEvent(QMouseEvent* e) {
+  QLabel::mouseReleaseEvent(e);
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit labelClick();
+}
+
+// ---------------------------------------------------------------------------
+// Mouse events in twips
+
+namespace {
+int buttonCode(Qt::MouseButtons b) {
+  return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
+         ((b & Qt::MiddleButton) ? 4 : 0);
+}
+int xTw(const QMouseEvent* e) { return twips::fromPx(qRound(e->position().x())); }
+int yTw(const QMouseEvent* e) { return twips::fromPx(qRound(e->position().y())); }
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// ImageBox
+
+ImageBox::ImageBox(QWidget* parent) : QWidget(parent) {}
+
+void ImageBox::setImage(const QImage& img) {
+  image_ = img;
+  update();
+}
+
+void ImageBox::setFace(FaceFn face) {
+  face_ = std::move(face);
+  update();
+}
+
+void ImageBox::setStretch(bool on) {
+  stretch_ = on;
+  update();
+}
+
+void ImageBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (face_) {
+    face_(p, rect(), false);
+  } else if (!image_.isNull()) {
+    if (stretch_)
+      p.drawImage(rect(), image_);
+    else
+      p.drawImage(0, 0, image_);
+  }
+}
+
+void ImageBox::mousePressEvent(QMouseEvent* e) {
+  emit mouseDown(buttonCode(e->button()), keys::shiftState(e->modifiers()), xTw(e), yTw(e));
+}
+
+void ImageBox::mouseMoveEvent(QMouseEvent* e) {
+  emit mouseMove(buttonCode(e->buttons()), keys::shiftState(e->modifiers()), xTw(e), yTw(e));
+}
+
+void ImageBox::mouseReleaseEvent(QMouseEvent* e) {
+  emit mouseUp(buttonCode(e->button()), keys::shiftState(e->modifiers()), xTw(e), yTw(e));
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit imageClick();
+}
+
+// ---------------------------------------------------------------------------
+// Frame
+
+Frame::Frame(QWidget* parent) : QFrame(parent) {}
+
+void Frame::setCaption(const QString& s) {
+  caption_ = s;
+  update();
+}
+
+void Frame::setBorder(bool on) {
+  border_ = on;
+  update();
+}
+
+void Frame::setBackColor(const QColor& c) { colors::setBack(this, c); }
+
+void Frame::paintEvent(QPaintEvent*) {
+  if (!border_ && caption_.isEmpty()) return;
+  QPainter p(this);
+  const QFontMetrics fm = fontMetrics();
+  const int capH = caption_.isEmpty() ? 0 : fm.height();
+  if (border_) {
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(QRect(0, capH / 2, width() - 1, height() - 1 - capH / 2));
+  }
+  if (!caption_.isEmpty()) {
+    const QRect cr(8, 0, fm.horizontalAdvance(caption_) + 4, capH);
+    p.fillRect(cr, palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(cr, Qt::AlignCenter, caption_);
+  }
+}
+
+void Frame::mousePressEvent(QMouseEvent* e) {
+  emit mouseDown(buttonCode(e->button()), keys::shiftState(e->modifiers()), xTw(e), yTw(e));
+}
+
+void Frame::mouseMoveEvent(QMouseEvent* e) {
+  emit mouseMove(buttonCode(e->buttons()), keys::shiftState(e->modifiers()), xTw(e), yTw(e));
+}
+
+void Frame::mouseReleaseEvent(QMouseEvent* e) {
+  emit mouseUp(buttonCode(e->button()), keys::shiftState(e->modifiers()), xTw(e), yTw(e));
+}
+
+// ---------------------------------------------------------------------------
+// Line
+
+Line::Line(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  relayout();
+}
+
+void Line::setPoints(int x1, int y1, int x2, int y2) {
+  x1_ = x1;
+  y1_ = y1;
+  x2_ = x2;
+  y2_ = y2;
+  relayout();
+}
+
+void Line::setColor(const QColor& c) {
+  color_ = c;
+  update();
+}
+
+void Line::setLineWidth(int px) {
+  width_ = qMax(1, px);
+  relayout();
+}
+
+void Line::relayout() {
+  const QRect r = QRect(QPoint(twips::toPx(x1_), twips::toPx(y1_)),
+                        QPoint(twips::toPx(x2_), twips::toPx(y2_)))
+                      .normalized()
+                      .adjusted(-width_, -width_, width_, width_);
+  setGeometry(r);
+  update();
+}
+
+void Line::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setPen(QPen(color_, width_));
+  const QPoint o = pos();
+  p.drawLine(QPoint(twips::toPx(x1_), twips::toPx(y1_)) - o,
+             QPoint(twips::toPx(x2_), twips::toPx(y2_)) - o);
+}
+
+// ---------------------------------------------------------------------------
+// ProgressBar
+
+ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
+  setRange(0, 100);
+  setValue(0);
+  setTextVisible(false);
+}

@@ -1,0 +1,498 @@
+#pragma once
+
+// The controls every window is built from, with the event rules the windows
+// rely on:
+//  - setting an option button or a check box in code runs its click handler
+//    at once (an option button only when it was off);
+//  - a combo box raises its change for every keystroke in its edit part and
+//    for every text set in code, even the same text;
+//  - key handlers get the key as a key code (keyDown) and as a character code
+//    (keyPress) and swallow it by setting it to 0;
+//  - places and sizes are in twips (15 twips = 1 pixel).
+//
+// Handlers are connected to the signals; every signal is emitted
+// synchronously, inside the call that caused it.
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QWidget>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/units.h"
+
+class QPainter;
+
+// Paints a graphical control's face into `r`; `down` asks for the pressed /
+// selected look.
+using FaceFn = std::function<void(QPainter&, const QRect&, bool down)>;
+
+// ---------------------------------------------------------------------------
+// Twips geometry of child controls. Places are relative to the parent's
+// top-left corner. The exact twips last set are kept with the widget, so a
+// place read back is the place set (pixels alone would round it).
+
+void placeTwips(QWidget* w, int left, int top, int width, int height);
+
+namespace twips {
+void place(QWidget* w, int left, int top, int width, int height);
+void move(QWidget* w, int left, int top);
+void resize(QWidget* w, int width, int height);
+void setLeft(QWidget* w, int left);
+void setTop(QWidget* w, int top);
+void setWidth(QWidget* w, int width);
+void setHeight(QWidget* w, int height);
+int left(const QWidget* w);
+int top(const QWidget* w);
+int width(const QWidget* w);
+int height(const QWidget* w);
+}  // namespace twips
+
+// Colours. The stored form &H00BBGGRR& (blue, green, red bytes) as a colour.
+namespace colors {
+inline QColor fromBGR(quint32 bgr) {
+  return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+void setFore(QWidget* w, const QColor& c);  // text colour of any control
+void setBack(QWidget* w, const QColor& c);  // opaque back colour of any control
+}  // namespace colors
+
+// ---------------------------------------------------------------------------
+// Keys as the handlers see them.
+
+namespace keys {
+// Key code of a key event (the classic virtual-key numbering: Backspace 8,
+// Tab 9, Enter 13, Shift 16, Ctrl 17, Alt 18, Esc 27, Space 32, Left 37,
+// Up 38, Right 39, Down 40, Delete 46, '0'..'9' 48..57, 'A'..'Z' 65..90,
+// keypad digits 96..105, F1.. 112..); 0 for a key without such a code.
+int keyCode(const QKeyEvent* e);
+// Shift state: 1 Shift, 2 Ctrl, 4 Alt, added up.
+int shiftState(Qt::KeyboardModifiers m);
+// Character code of the key (8 Backspace, 13 Enter, 27 Esc, the character's
+// code for a typed character); 0 when the key types no character.
+int keyAscii(const QKeyEvent* e);
+}  // namespace keys
+
+// Implemented by controls that raise keyDown / keyPress. Key events reach
+// them through one dispatcher, which first lets the window preview the key
+// (see Form) and then asks the control, in this order: window key down,
+// control key down, window key press, control key press. Setting the code to
+// 0 anywhere swallows the key; a changed character code is typed instead.
+class KeyEventSink {
+ public:
+  virtual ~KeyEventSink() = default;
+  virtual void controlKeyDown(int& keyCode, int shift) = 0;
+  virtual void controlKeyPress(int& keyAscii) = 0;
+};
+
+// Implemented by a window that previews the keys of its controls.
+class KeyPreviewer {
+ public:
+  virtual ~KeyPreviewer() = default;
+  virtual bool previewsKeys() const = 0;
+  virtual void previewKeyDown(int& keyCode, int shift) = 0;
+  virtual void previewKeyPress(int& keyAscii) = 0;
+};
+
+namespace keys {
+// Installs the key dispatcher on the application (done by every control and
+// window on construction; harmless to call again).
+void installDispatcher();
+}  // namespace keys
+
+// ---------------------------------------------------------------------------
+
+class OptionButton;
+
+// The option buttons that exclude each other. Unlike an exclusive
+// QButtonGroup, every button of the group may be off at once.
+class OptionGroup : public QObject {
+  Q_OBJECT
+ public:
+  explicit OptionGroup(QObject* parent = nullptr);
+  void addButton(OptionButton* b);
+  void removeButton(OptionButton* b);
+  const std::vector<QPointer<OptionButton>>& buttons() const { return buttons_; }
+  OptionButton* selected() const;  // the button that is on, or nullptr
+
+ private:
+  friend class OptionButton;
+  std::vector<QPointer<OptionButton>> buttons_;
+};
+
+// Option button: a plain radio button, or graphical (face painted by the
+// window, drawn "down" while the button is on).
+class OptionButton : public QAbstractButton, public KeyEventSink {
+  Q_OBJECT
+ public:
+  explicit OptionButton(QWidget* parent = nullptr);
+  OptionButton(const QString& caption, QWidget* parent = nullptr);
+
+  bool value() const { return value_; }
+  // true while off: the other buttons of the group go off (their handlers do
+  // not run), then optionClick is emitted at once. true while on: nothing.
+  // false: the button goes off; no handler runs.
+  void setValue(bool on);
+
+  void setGroup(OptionGroup* g);  // same as g->addButton(this)
+  OptionGroup* group() const { return group_; }
+
+  // Graphical look: the face function paints the button (down = on or pressed).
+  void setFace(FaceFn face);
+  bool isGraphical() const { return bool(face_); }
+
+  QSize sizeHint() const override;
+  void controlKeyDown(int& keyCode, int shift) override { emit keyDown(keyCode, shift); }
+  void controlKeyPress(int& keyAscii) override { emit keyPress(keyAscii); }
+
+ signals:
+  void optionClick();
+  void gotFocus();
+  void lostFocus();
+  void keyDown(int& keyCode, int shift);
+  void keyPress(int& keyAscii);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  friend class OptionGroup;
+  void init();
+  bool value_ = false;
+  QPointer<OptionGroup> group_;
+  FaceFn face_;
+};
+
+// Check box: plain, or graphical (face drawn "down" while checked).
+// Value 0 unchecked, 1 checked (2 greyed is kept as set).
+class CheckButton : public QAbstractButton, public KeyEventSink {
+  Q_OBJECT
+ public:
+  explicit CheckButton(QWidget* parent = nullptr);
+  CheckButton(const QString& caption, QWidget* parent = nullptr);
+
+  int value() const { return value_; }
+  // Emits checkClick when the value changes; the same value does nothing.
+  void setValue(int v);
+
+  void setFace(FaceFn face);
+  bool isGraphical() const { return bool(face_); }
+
+  QSize sizeHint() const override;
+  void controlKeyDown(int& keyCode, int shift) override { emit keyDown(keyCode, shift); }
+  void controlKeyPress(int& keyAscii) override { emit keyPress(keyAscii); }
+
+ signals:
+  void checkClick();
+  void gotFocus();
+  void lostFocus();
+  void keyDown(int& keyCode, int shift);
+  void keyPress(int& keyAscii);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  void init();
+  int value_ = 0;
+  FaceFn face_;
+};
+
+// Graphical command button. A user click, Space, Enter on the focused button
+// or click() from code emit commandClick.
+class PictureButton : public QAbstractButton, public KeyEventSink {
+  Q_OBJECT
+ public:
+  explicit PictureButton(QWidget* parent = nullptr);
+  PictureButton(const QString& caption, QWidget* parent = nullptr);
+
+  void setFace(FaceFn face);  // without a face: an ordinary push-button look
+
+  QSize sizeHint() const override;
+  void controlKeyDown(int& keyCode, int shift) override { emit keyDown(keyCode, shift); }
+  void controlKeyPress(int& keyAscii) override { emit keyPress(keyAscii); }
+
+ signals:
+  void commandClick();
+  void gotFocus();
+  void lostFocus();
+  void keyDown(int& keyCode, int shift);
+  void keyPress(int& keyAscii);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  FaceFn face_;
+};
+
+// Combo box: a drop-down combo (editable text) or a drop-down list.
+//  - change: every keystroke that changes the edit part, and every setText()
+//    from code, even with the same text. Not raised by a pick from the list
+//    or by setListIndex().
+//  - comboClick: an item picked by the user (mouse, arrow keys, typing in a
+//    drop-down list) and every setListIndex(i) with a valid i from code.
+// Adding items never changes the text; Enter adds nothing to the list and
+// picks nothing; typing is not completed from the list.
+class ComboBox : public QComboBox, public KeyEventSink {
+  Q_OBJECT
+ public:
+  enum Style { DropDownCombo = 0, DropDownList = 2 };
+  explicit ComboBox(QWidget* parent = nullptr);
+  explicit ComboBox(Style style, QWidget* parent = nullptr);
+
+  Style comboStyle() const { return style_; }
+  void setComboStyle(Style style);
+
+  QString text() const;
+  // Drop-down combo: sets the edit text; drop-down list: selects the item
+  // with exactly that text (none when no item has it). Emits change.
+  void setText(const QString& text);
+
+  // Index of the item the text came from; -1 after typing, after a text set
+  // in code that no item has, and while nothing is chosen.
+  int listIndex() const { return listIndex_; }
+  // Selects item i and takes its text; emits comboClick (not change).
+  // -1 clears the choice (and the text of a drop-down list) and emits nothing.
+  void setListIndex(int i);
+
+  void addItem(const QString& text);
+  int listCount() const { return count(); }
+  QString list(int i) const { return itemText(i); }
+  void removeItem(int i);
+  void clear();  // the items and the text
+
+  void setBackColor(const QColor& c);
+
+  void controlKeyDown(int& keyCode, int shift) override { emit keyDown(keyCode, shift); }
+  void controlKeyPress(int& keyAscii) override { emit keyPress(keyAscii); }
+
+ signals:
+  void change();
+  void comboClick();
+  void gotFocus();
+  void lostFocus();
+  void keyDown(int& keyCode, int shift);
+  void keyPress(int& keyAscii);
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  void hookEditor();
+  void onTextEdited();
+  Style style_ = DropDownCombo;
+  int listIndex_ = -1;
+};
+
+// Single-line text box. change follows every change of the text (typed or
+// set in code, not a set to the same text).
+class TextBox : public QLineEdit, public KeyEventSink {
+  Q_OBJECT
+ public:
+  explicit TextBox(QWidget* parent = nullptr);
+
+  void setBackColor(const QColor& c);
+  void setForeColor(const QColor& c);
+  void setRightAligned(bool right) {
+    setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  }
+  // Selection in the classic form: start and length.
+  void setSel(int start, int length) { setSelection(start, length); }
+
+  void controlKeyDown(int& keyCode, int shift) override { emit keyDown(keyCode, shift); }
+  void controlKeyPress(int& keyAscii) override { emit keyPress(keyAscii); }
+
+ signals:
+  void change();
+  void gotFocus();
+  void lostFocus();
+  void keyDown(int& keyCode, int shift);
+  void keyPress(int& keyAscii);
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+};
+
+// Label: caption text, transparent or with a back colour; clickable.
+class Label : public QLabel {
+  Q_OBJECT
+ public:
+  explicit Label(QWidget* parent = nullptr);
+  Label(const QString& caption, QWidget* parent = nullptr);
+
+  QString caption() const { return text(); }
+  void setCaption(const QString& s) { setText(s); }
+  void setForeColor(const QColor& c);
+  void setBackColor(const QColor& c);  // makes the label opaque
+  void setTransparent(bool on);
+
+ signals:
+  void labelClick();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// Image control: shows an image or a face, may stretch; clickable, with
+// mouse events in twips relative to the control.
+class ImageBox : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ImageBox(QWidget* parent = nullptr);
+
+  void setImage(const QImage& img);
+  const QImage& image() const { return image_; }
+  void setFace(FaceFn face);
+  void setStretch(bool on);
+
+ signals:
+  void imageClick();
+  void mouseDown(int button, int shift, int xTwips, int yTwips);
+  void mouseMove(int button, int shift, int xTwips, int yTwips);
+  void mouseUp(int button, int shift, int xTwips, int yTwips);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  QImage image_;
+  FaceFn face_;
+  bool stretch_ = false;
+};
+
+// Frame: a container with an optional border and caption; child places are
+// relative to its top-left corner. Mouse events in twips.
+class Frame : public QFrame {
+  Q_OBJECT
+ public:
+  explicit Frame(QWidget* parent = nullptr);
+
+  void setCaption(const QString& s);
+  QString caption() const { return caption_; }
+  void setBorder(bool on);
+  void setBackColor(const QColor& c);
+
+ signals:
+  void mouseDown(int button, int shift, int xTwips, int yTwips);
+  void mouseMove(int button, int shift, int xTwips, int yTwips);
+  void mouseUp(int button, int shift, int xTwips, int yTwips);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  QString caption_;
+  bool border_ = true;
+};
+
+// Line from (x1, y1) to (x2, y2), in twips within the parent. It takes no
+// mouse input: the parent underneath gets it.
+class Line : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Line(QWidget* parent = nullptr);
+
+  void setPoints(int x1, int y1, int x2, int y2);
+  int x1() const { return x1_; }
+  int y1() const { return y1_; }
+  int x2() const { return x2_; }
+  int y2() const { return y2_; }
+  void setX1(int v) { setPoints(v, y1_, x2_, y2_); }
+  void setY1(int v) { setPoints(x1_, v, x2_, y2_); }
+  void setX2(int v) { setPoints(x1_, y1_, v, y2_); }
+  void setY2(int v) { setPoints(x1_, y1_, x2_, v); }
+  void setColor(const QColor& c);
+  QColor color() const { return color_; }
+  void setLineWidth(int px);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  void relayout();
+  int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+  QColor color_ = Qt::black;
+  int width_ = 1;
+};
+
+// Progress bar: Max, Value, place in twips, visibility.
+class ProgressBar : public QProgressBar {
+  Q_OBJECT
+ public:
+  explicit ProgressBar(QWidget* parent = nullptr);
+  int max() const { return maximum(); }
+  void setMax(int m) { setMaximum(m); }
+  int topTwips() const { return twips::top(this); }
+  void setTopTwips(int t) { twips::setTop(this, t); }
+};
+
+// ---------------------------------------------------------------------------
+// A control array: controls addressed by index, sharing one handler that
+// receives the index. The controls belong to their parent widgets; the array
+// only refers to them. Indexes may have gaps (null entries).
+//
+//   ControlArray<OptionButton> Option1;
+//   Option1.set(i, new OptionButton(this));
+//   Option1.connectAll(&OptionButton::optionClick, [this](int i) { Option1_Click(i); });
+//   Option1(2)->setValue(true);
+//   Text1.connectAll(&TextBox::keyPress, [this](int i, int& keyAscii) { ... });
+template <class T>
+class ControlArray {
+ public:
+  T* operator()(int i) const { return at(i); }
+  T* at(int i) const {
+    return (i >= 0 && i < int(items_.size())) ? items_[size_t(i)].data() : nullptr;
+  }
+  // Puts a control at index i (growing the array as needed) and returns it.
+  T* set(int i, T* control) {
+    if (i >= int(items_.size())) items_.resize(size_t(i) + 1);
+    items_[size_t(i)] = control;
+    return control;
+  }
+  T* add(T* control) { return set(count(), control); }
+  int count() const { return int(items_.size()); }  // highest index + 1
+  int ubound() const { return count() - 1; }
+  int indexOf(const QObject* control) const {
+    for (int i = 0; i < count(); ++i)
+      if (items_[size_t(i)] == control) return i;
+    return -1;
+  }
+
+  // Connects `signal` of every control present now to f(index, signal args...).
+  template <class C, class... A, class F>
+  void connectAll(void (C::*signal)(A...), F f) {
+    for (int i = 0; i < count(); ++i) connectOne(i, signal, f);
+  }
+  template <class C, class... A, class F>
+  void connectOne(int i, void (C::*signal)(A...), F f) {
+    T* c = at(i);
+    if (!c) return;
+    QObject::connect(c, signal, c, [f, i](A... args) { f(i, std::forward<A>(args)...); });
+  }
+
+ private:
+  std::vector<QPointer<T>> items_;
+};

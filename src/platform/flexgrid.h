@@ -1,0 +1,203 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QTableView>
+#include <vector>
+
+#include "platform/picture.h"
+
+struct QueryResult;
+class FlexGridModel;
+class QPainter;
+
+// The grid control every list, table, keypad and chart is built on. Rows and
+// columns are addressed from 0; row 0 / column 0 are the fixed (header) row
+// and column when FixedRows / FixedCols are 1. Sizes and mouse positions are
+// in twips. Cell pictures are Picture descriptions painted on demand, so a
+// grid of many thousands of rows stays cheap.
+class FlexGrid : public QTableView {
+  Q_OBJECT
+ public:
+  // Values of Cell(setting, ...) that the windows use.
+  enum CellSetting {
+    flexcpPicture = 3,
+    flexcpPictureAlignment = 4,
+    flexcpFloodPercent = 8,
+    flexcpFloodColor = 9,
+  };
+  // Alignments (ColAlignment, picture alignment).
+  enum Alignment { flexAlignLeftTop = 0, flexAlignLeftCenter = 1, flexAlignCenterCenter = 4,
+                   flexAlignRightCenter = 7, flexAlignGeneral = 9 };
+  // Sort orders (ColSort / Sort).
+  enum SortOrder { flexSortNone = 0, flexSortGenericAscending = 1, flexSortGenericDescending = 2,
+                   flexSortNumericAscending = 3, flexSortNumericDescending = 4,
+                   flexSortStringAscending = 7, flexSortStringDescending = 8 };
+
+  explicit FlexGrid(QWidget* parent = nullptr);
+  ~FlexGrid() override;
+
+  // --- shape
+  int rows() const;
+  void setRows(int n);  // keeps existing cells; new rows are empty
+  int cols() const;
+  void setCols(int n);
+  int fixedRows() const;
+  void setFixedRows(int n);  // 0 or 1
+  int fixedCols() const;
+  void setFixedCols(int n);  // 0 or 1
+  // Rows / columns behind the fixed ones that stay in view while the rest
+  // scrolls (painted in the header band, they scroll only sideways / up-down).
+  int frozenRows() const;
+  void setFrozenRows(int n);
+  int frozenCols() const;
+  void setFrozenCols(int n);
+  void removeItem(int r);  // removes row r; the rows below move up
+
+  // --- current cell (in a click handler: the clicked cell)
+  int row() const { return row_; }
+  void setRow(int r) { row_ = r; }
+  int col() const { return col_; }
+  void setCol(int c) { col_ = c; }
+
+  // --- contents
+  QString textMatrix(int r, int c) const;
+  void setTextMatrix(int r, int c, const QString& text);
+  double valueMatrix(int r, int c) const;  // leading-number conversion of the text, 0 if none
+
+  Picture cellPicture(int r, int c) const;
+  void setCellPicture(int r, int c, const Picture& pic);
+  int cellPictureAlignment(int r, int c) const;
+  void setCellPictureAlignment(int r, int c, int align);
+  int cellFloodPercent(int r, int c) const;
+  void setCellFloodPercent(int r, int c, int percent);
+  QColor cellFloodColor(int r, int c) const;
+  void setCellFloodColor(int r, int c, const QColor& color);
+  QColor cellForeColor(int r, int c) const;  // invalid = grid default
+  void setCellForeColor(int r, int c, const QColor& color);
+  QColor cellBackColor(int r, int c) const;
+  void setCellBackColor(int r, int c, const QColor& color);
+
+  void clear();  // texts and pictures (and cell colours) of every cell; shape stays
+
+  // Binds a query result: row 0 the field names, rows 1.. the records,
+  // columns 1.. the fields (column 0 stays the fixed column). Rows becomes
+  // records + 1; Cols becomes at least fields + 1.
+  void setDataSource(const QueryResult& result);
+
+  // First row >= startRow whose text in column `col` equals `text` exactly, -1 if none.
+  int findRow(const QString& text, int col, int startRow = -1) const;
+
+  // --- drawing
+  bool redraw() const { return redraw_; }
+  void setRedraw(bool on);
+
+  // --- columns and rows (twips)
+  int colWidth(int c) const;
+  void setColWidth(int c, int twips);  // capped by ColWidthMax when set
+  int colWidthMax() const { return colWidthMax_; }
+  void setColWidthMax(int twips);  // 0 = no cap
+  int colWidthMin() const { return colWidthMin_; }
+  void setColWidthMin(int twips);
+  int colAlignment(int c) const;
+  void setColAlignment(int c, int align);
+  int rowHeight(int r) const;
+  void setRowHeight(int r, int twips);
+  void setRowHeightAll(int twips);  // every row, also rows added later
+  bool rowHidden(int r) const;
+  void setRowHidden(int r, bool hidden);
+  // True when row r lies within the part of the grid that its height shows
+  // from the present top row; answered from geometry, also while hidden.
+  bool rowIsVisible(int r) const;
+  int topRow() const;
+  void setTopRow(int r);
+  int bottomRow() const;  // last row on screen
+
+  // --- sorting
+  void setColSort(int c, int order);
+  int colSort(int c) const;
+  // Range that Sort works on: whole rows r1..r2, ordered by the column(s)
+  // with a ColSort setting in c1..c2 (or by col c1 with the given order).
+  void select(int r1, int c1, int r2, int c2);
+  void sort(int order);  // sorts the selected rows
+  // Lets the user sort by clicking a header cell (ascending, then descending).
+  void setHeaderSort(bool on) { headerSort_ = on; }
+  bool headerSort() const { return headerSort_; }
+  void sortByColumn(int c, int order);  // whole data rows; emits afterSort
+
+  // --- geometry in twips
+  void moveTwips(int left, int top, int width, int height);
+  int leftTwips() const;
+  int topTwips() const;
+  int widthTwips() const;
+  void setWidthTwips(int w);
+  int heightTwips() const;
+  void setHeightTwips(int h);
+
+  // Grid-wide looks.
+  void setGridBackColor(const QColor& c);
+  void setGridFont(const QFont& f);
+
+  void setGridBackColorFixed(const QColor& c);  // fixed cells
+  void setGridBackColorBkg(const QColor& c);    // the area below / right of the cells
+  void setGridForeColor(const QColor& c);
+  void setGridForeColorFixed(const QColor& c);
+  void setGridColor(const QColor& c);       // grid lines between cells
+  void setGridColorFixed(const QColor& c);  // grid lines between fixed cells
+  int fixedAlignment(int c) const;          // -1 = as ColAlignment
+  void setFixedAlignment(int c, int align);
+  int rowHeightMin() const;
+  void setRowHeightMin(int twips);
+  // VB scroll-bar constants: 0 none, 1 horizontal, 2 vertical, 3 both.
+  void setScrollBars(int bars);
+  // Scrolling while the thumb is dragged (on) or when it is released (off).
+  void setScrollTrack(bool on);
+  // Lets the user drag a column by its header cell; the column's cells move
+  // with it (afterMoveColumn follows).
+  void setColumnsMovable(bool on);
+  bool columnsMovable() const;
+  // Moves column `c` to `position`; the columns between shift by one.
+  void moveColumn(int c, int position);
+  int leftCol() const;
+  // Cell under the mouse at the last mouse event, -1 when there was none.
+  int mouseRow() const { return mouseRow_; }
+  int mouseCol() const { return mouseCol_; }
+
+  FlexGridModel* flexModel() const { return model_; }
+  // Paints cell (r, c) into `rect` (grid lines included); used by the view's
+  // delegate and headers.
+  void paintCell(QPainter& p, const QRect& rect, int r, int c) const;
+
+ signals:
+  void cellClicked();         // row()/col() name the clicked cell
+  void cellDoubleClicked();
+  void afterScroll(int oldTopRow, int oldLeftCol, int newTopRow, int newLeftCol);
+  void afterSort(int col, int order);
+  void afterMoveColumn(int col, int position);
+  void mouseDown(int button, int shift, int xTwips, int yTwips);
+  void mouseMove(int button, int shift, int xTwips, int yTwips);
+  void mouseUp(int button, int shift, int xTwips, int yTwips);
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void updateGeometries() override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  FlexGridModel* model_ = nullptr;
+  int row_ = 0, col_ = 0;
+  bool redraw_ = true;
+  bool headerSort_ = false;
+  int colWidthMax_ = 0, colWidthMin_ = 0;
+  int selR1_ = -1, selC1_ = -1, selR2_ = -1, selC2_ = -1;
+  int mouseRow_ = -1, mouseCol_ = -1;
+  // Implementation state (own top row, geometry cache, ...) lives in the .cpp.
+  struct Impl;
+  Impl* impl_ = nullptr;
+};

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "platform/picture.h"
+
+// Per-cell settings other than the text. Most cells have none, so they are
+// kept apart and allocated only for the cells that use them.
+struct FlexCellExtra {
+  Picture picture;
+  qint8 pictureAlignment = -1;  // -1: not set (picture from the cell's left-top corner)
+  qint8 floodPercent = 0;
+  quint8 colorFlags = 0;  // which of the colours below are set
+  QRgb floodColor = 0, foreColor = 0, backColor = 0;
+
+  enum : quint8 { HasFlood = 1, HasFore = 2, HasBack = 4 };
+  bool isEmpty() const {
+    return picture.isNull() && pictureAlignment < 0 && floodPercent == 0 && colorFlags == 0;
+  }
+};
+
+struct FlexCell {
+  QString text;
+  std::unique_ptr<FlexCellExtra> extra;
+};
+
+struct FlexRow {
+  std::vector<FlexCell> cells;
+  int height = -1;  // twips; -1 = the grid's row height for all rows
+  bool hidden = false;
+};
+
+// Storage of a FlexGrid: every row and cell of the grid (fixed ones included),
+// and the item-model face that the Qt view sees. The view sees only the
+// scrolling part: rows from `rowBase` on that are not hidden, and columns
+// from `colBase` on; the rows and columns in front of them (fixed and frozen)
+// are painted by the grid's headers.
+//
+// What the view sees is published by publish(), which resets the model; until
+// then the view keeps the previous mapping, so many rows can be hidden or
+// moved with a single reset afterwards.
+class FlexGridModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit FlexGridModel(QObject* parent = nullptr);
+  ~FlexGridModel() override;
+
+  // --- grid side (always current)
+  int gridRows() const { return int(rows_.size()); }
+  int gridCols() const { return cols_; }
+  void setGridRows(int n);
+  void setGridCols(int n);
+  bool validCell(int r, int c) const {
+    return r >= 0 && c >= 0 && r < int(rows_.size()) && c < cols_;
+  }
+  FlexRow& row(int r) { return rows_[size_t(r)]; }
+  const FlexRow& row(int r) const { return rows_[size_t(r)]; }
+  // The cell's extra settings, nullptr when it has none (or is out of range).
+  const FlexCellExtra* extra(int r, int c) const;
+  // The cell's extra settings, created when missing; the cell must exist.
+  FlexCellExtra& extraForWrite(int r, int c);
+  const QString& text(int r, int c) const;  // empty when out of range
+  void clearCells();
+  // Replaces every row (field names in row 0, records below them).
+  void takeRows(std::vector<FlexRow>&& rows, int cols);
+  std::vector<FlexRow>& rowsForWrite() { return rows_; }
+  void removeRow(int r);
+  void moveColumn(int from, int to);
+
+  // --- view side (as last published)
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  int rowBase() const { return rowBase_; }
+  int colBase() const { return colBase_; }
+  // Grid row of a view row, -1 when there is none (also when the row was
+  // removed since the last publish).
+  int gridRowOfView(int viewRow) const {
+    if (viewRow < 0 || viewRow >= int(viewRows_.size())) return -1;
+    const int g = viewRows_[size_t(viewRow)];
+    return g < int(rows_.size()) ? g : -1;
+  }
+  // View row of a grid row as last published, -1 when the view does not show it.
+  int viewRowOfGrid(int gridRow) const {
+    if (gridRow < 0 || gridRow >= int(gridToView_.size())) return -1;
+    return gridToView_[size_t(gridRow)];
+  }
+  int gridColOfView(int viewCol) const { return viewCol + colBase_; }
+  int viewColOfGrid(int gridCol) const {
+    return gridCol >= colBase_ && gridCol < colBase_ + viewCols_ ? gridCol - colBase_ : -1;
+  }
+  // Publishes the present rows to the view with the given number of leading
+  // rows and columns that the headers show (a model reset).
+  void publish(int rowBase, int colBase);
+
+  // Tells the view that one cell changed: dataChanged for a scrolling cell,
+  // headerDataChanged for a cell in front of them.
+  void notifyCell(int r, int c);
+  void notifyAll();
+
+ private:
+  std::vector<FlexRow> rows_;
+  int cols_ = 0;
+  // Published mapping.
+  std::vector<int> viewRows_;
+  std::vector<int> gridToView_;
+  int rowBase_ = 0, colBase_ = 0, viewCols_ = 0;
+};

@@ -1,0 +1,176 @@
+#pragma once
+
+// The window model. A window (Form) is a top-level widget whose controls are
+// members and whose behaviour is one handler per event:
+//   Form_Load       the window is loaded: on its first use, before it is
+//                   shown (FormSlot::get); a window may also call it again
+//                   itself to rebuild everything;
+//   Form_Activate   the window became the active window, coming from another
+//                   of the program's windows (or shown for the first time);
+//                   coming back from a message box or another program runs
+//                   nothing;
+//   Form_QueryUnload(cancel)  closing is asked for (close box or unload());
+//                   cancel = true keeps the window;
+//   Form_Unload     the window is being unloaded; afterwards it is destroyed
+//                   and its next use loads a fresh one.
+// With key preview on, Form_KeyDown and Form_KeyPress see every key of the
+// window's controls first; setting the code to 0 swallows the key (see
+// KeyEventSink in controls.h for the order of the handlers).
+//
+// Sizes and places of a window are in twips and count the window's frame,
+// as the windows' layouts do: width = client width + the frame allowance.
+// Size a window through these (resizeTwips, setWidthTwips, ...): a fixed
+// border keeps the size set there.
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "platform/controls.h"
+
+class Form : public QWidget, public KeyPreviewer {
+  Q_OBJECT
+ public:
+  // Why a window is being unloaded (passed to Form_QueryUnload via unloadMode()).
+  enum UnloadMode { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2 };
+  enum BorderStyle { BorderNone = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3 };
+
+  explicit Form(QWidget* parent = nullptr);
+  ~Form() override;
+
+  // ---- events, for the window to override (public: windows and tests call
+  // them directly).
+  virtual void Form_Load() {}
+  virtual void Form_Activate() {}
+  virtual void Form_QueryUnload(bool& cancel) { (void)cancel; }
+  virtual void Form_Unload() {}
+  virtual void Form_KeyDown(int& keyCode, int shift) { (void)keyCode, (void)shift; }
+  virtual void Form_KeyPress(int& keyAscii) { (void)keyAscii; }
+
+  // ---- life cycle
+  // Loads the window when it is not loaded: marks it loaded, then runs
+  // Form_Load. Does not show it.
+  void load();
+  bool isLoaded() const { return loaded_; }
+  // Closes the window as the code's Unload does: Form_QueryUnload (may
+  // cancel: returns false), Form_Unload, then hides it and deletes it later.
+  bool unload(UnloadMode mode = vbFormCode);
+  UnloadMode unloadMode() const { return mode_; }
+  // Shows the window modeless and brings it to the front (loads it first
+  // when needed).
+  void show();
+
+  // ---- key preview
+  bool keyPreview() const { return keyPreview_; }
+  void setKeyPreview(bool on) { keyPreview_ = on; }
+
+  // ---- caption and frame
+  QString caption() const { return windowTitle(); }
+  void setCaption(const QString& s) { setWindowTitle(s); }
+  // Border style, the control box (close box) and the minimise / maximise
+  // buttons. A fixed border keeps the size that the window sets.
+  void setBorderStyle(BorderStyle s);
+  BorderStyle borderStyle() const { return border_; }
+  void setControlBox(bool on);
+  void setMinButton(bool on);
+  void setMaxButton(bool on);
+  // Twips that the frame adds to the client area (both sides together):
+  // by default 120 across and 450 down (a title bar), 0 without border.
+  void setFrameTwips(int horizontal, int vertical);
+  int frameWidthTwips() const { return frameW_; }
+  int frameHeightTwips() const { return frameH_; }
+
+  // ---- geometry in twips (outer size, position of the frame on screen)
+  int leftTwips() const;
+  int topTwips() const;
+  int widthTwips() const;
+  int heightTwips() const;
+  void setLeftTwips(int v) { moveTwips(v, topTwips()); }
+  void setTopTwips(int v) { moveTwips(leftTwips(), v); }
+  void setWidthTwips(int v) { resizeTwips(v, heightTwips()); }
+  void setHeightTwips(int v) { resizeTwips(widthTwips(), v); }
+  void moveTwips(int left, int top);
+  void resizeTwips(int width, int height);
+  void centerOnScreen();
+
+  // Scale of the client area (twips): the inner size the controls can use.
+  int scaleWidthTwips() const { return twips::fromPx(width()); }
+  int scaleHeightTwips() const { return twips::fromPx(height()); }
+
+  // Window background: a colour and/or a face painted under the controls.
+  void setBackColor(const QColor& c);
+  void setBackFace(FaceFn face);
+
+  // KeyPreviewer
+  bool previewsKeys() const override { return keyPreview_; }
+  void previewKeyDown(int& keyCode, int shift) override { Form_KeyDown(keyCode, shift); }
+  void previewKeyPress(int& keyAscii) override { Form_KeyPress(keyAscii); }
+
+ protected:
+  bool event(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  void applyFlags();
+  void applyFixedSize();
+
+  bool loaded_ = false;
+  bool unloading_ = false;
+  bool keyPreview_ = false;
+  UnloadMode mode_ = vbFormCode;
+  BorderStyle border_ = Sizable;
+  bool controlBox_ = true, minButton_ = true, maxButton_ = true;
+  int frameW_ = 120, frameH_ = 450;
+  bool frameSetByWindow_ = false;
+  // Exact twips last set (returned while the pixels still match).
+  QPoint posTw_{0, 0};
+  QSize sizeTw_{0, 0};
+  bool posSet_ = false, sizeSet_ = false;
+  FaceFn backFace_;
+};
+
+// Every loaded window.
+namespace Forms {
+// Loaded windows in load order.
+std::vector<Form*> loaded();
+// Unloads every loaded window, the most recently loaded first, each with its
+// Form_QueryUnload and Form_Unload. A window that cancels stays loaded;
+// returns false when any did.
+bool unloadAll();
+}  // namespace Forms
+
+// A window loaded on its first use. get() (or ->) creates the window and runs
+// its load, without showing it, when it is not loaded; once the window has
+// been unloaded the slot is empty again and the next use loads a fresh one.
+// Go through the slot each time rather than keeping the pointer: an unloaded
+// window is deleted.
+//
+//   inline FormSlot<AnalysisWindow> frmANALIZE;
+//   frmANALIZE->show();
+template <class T>
+class FormSlot {
+ public:
+  FormSlot() = default;
+  // A factory for windows whose constructor takes arguments.
+  explicit FormSlot(std::function<T*()> factory) : factory_(std::move(factory)) {}
+
+  T* get() {
+    if (!isLoaded()) {
+      T* w = factory_ ? factory_() : new T();
+      p_ = w;
+      w->load();
+    }
+    return p_.data();
+  }
+  T* operator->() { return get(); }
+  bool isLoaded() const { return p_ && p_->isLoaded(); }
+  // The loaded window, or nullptr; never loads.
+  T* ifLoaded() const { return isLoaded() ? p_.data() : nullptr; }
+
+ private:
+  QPointer<T> p_;
+  std::function<T*()> factory_;
+};

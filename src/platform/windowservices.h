@@ -1,0 +1,66 @@
+#pragma once
+
+// Window services: keep a window on top, the drop-down height of a combo
+// box, a counted redraw lock, and synthesised Tab / Shift+Tab key presses.
+
+#include <QPointer>
+#include <QString>
+
+class QComboBox;
+class QWidget;
+
+namespace windowservices {
+
+// Puts a top-level window above the other windows and keeps it there (on),
+// or takes it back among the normal windows (off). A visible window is shown
+// again after the change; off also shows a hidden window.
+void keepOnTop(QWidget* window, bool on);
+bool isKeptOnTop(const QWidget* window);
+
+// Height in pixels that a drop-down list of `rows` items gets, from the
+// control's height in twips and the height of one item in pixels:
+// (controlHeightTwips \ 15) + itemHeight * rows + 2.
+int comboDropHeight(int controlHeightTwips, int itemHeightPx, int rows);
+// Makes the open list of `combo` show `rows` items; returns comboDropHeight
+// for the control's height and its item height.
+int setComboRows(QComboBox* combo, int rows);
+// Height in pixels of one item of the combo's list.
+int comboItemHeight(const QComboBox* combo);
+
+// Sends Tab (or Shift+Tab) to the focused widget as key presses and
+// releases, so that the focus moves on (back) exactly as with the keys; the
+// presses run synchronously. The focused widget is the application's, else
+// the focus widget of the active window.
+void sendTab(bool backward);
+// The same within the window of `from`: the keys go to that window's focus
+// widget, also while the window is not the active one.
+void sendTab(bool backward, QWidget* from);
+// Sends the keys once the current event has been handled, as keys put into
+// the input queue arrive after the running handler.
+void postTab(bool backward);
+
+// Every key sent by sendTab since the last clear, as text:
+// "Shift down, Tab down, Tab up, Shift up".
+QString sentKeys();
+void clearSentKeys();
+
+}  // namespace windowservices
+
+// Suspends the redrawing of one window (and its controls) until unlocked.
+// Locks of the same window count: drawing resumes at the last unlock.
+//   { RedrawLock lock(this); ...fill many controls... }
+// or RedrawLock::lock(w) ... RedrawLock::unlock(w).
+class RedrawLock {
+ public:
+  explicit RedrawLock(QWidget* w) : w_(w) { lock(w); }
+  ~RedrawLock() { unlock(w_); }
+  RedrawLock(const RedrawLock&) = delete;
+  RedrawLock& operator=(const RedrawLock&) = delete;
+
+  static void lock(QWidget* w);
+  static void unlock(QWidget* w);  // an unlock without a lock does nothing
+  static int depth(const QWidget* w);
+
+ private:
+  QPointer<QWidget> w_;
+};

@@ -1,0 +1,177 @@
+// The draw database: opening, the sample database built from the shipped
+// draws, and the statements the windows send.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/database.h"
+#include "app/draw_database.h"
+#include "app/games.h"
+#include "app/quorv_bas.h"
+#include "app/sample_db.h"
+#include "testsupport.h"
+
+class TestDrawDatabase : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir_;
+  QString full_;  // full sample database, built once
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    full_ = dir_.filePath("Tessaly.db");
+    QString error;
+    QVERIFY2(createSampleDatabase(testsupport::drawsDir(), full_, &error), qPrintable(error));
+  }
+
+  void openRefusesMissingAndForeignFiles() {
+    Database db;
+    const QString missing = dir_.filePath("nothing/Tessaly.db");
+    QVERIFY(!db.open(missing));
+    QVERIFY(!QFile::exists(missing));  // never created
+    QVERIFY(!db.lastError().isEmpty());
+
+    const QString text = dir_.filePath("notes.db");
+    QFile f(text);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("these are not the draws you are looking for\n");
+    f.close();
+    QVERIFY(!db.open(text));
+    QVERIFY(!db.isOpen());
+
+    QVERIFY(!DB_OPEN(missing));
+    QVERIFY(!DB_CONN.isOpen());
+    QVERIFY(DB_OPEN(full_));
+    QVERIFY(DB_CONN.isOpen());
+    DB_CONN.close();
+  }
+
+  void sampleDatabaseHasEveryDraw_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<int>("draws");
+    QTest::addColumn<QString>("newest");  // the newest row as stored
+    QTest::newRow("LOTO7") << 0 << 701 << "701,1,2,3,13,21,23,24,6,25";
+    QTest::newRow("LOTO6") << 1 << 2145 << "2145,4,6,8,11,24,27,36";
+    QTest::newRow("MiniLOTO") << 2 << 1363 << "1363,6,12,16,19,31,25";
+    QTest::newRow("Numbers4") << 3 << 7109 << "7109,2,4,1,9";
+    QTest::newRow("Numbers3") << 4 << 7109 << "7109,9,4,7";
+  }
+  void sampleDatabaseHasEveryDraw() {
+    QFETCH(int, game);
+    QFETCH(int, draws);
+    QFETCH(QString, newest);
+    Database db;
+    QVERIFY(db.open(full_));
+    QueryResult r;
+    QVERIFY2(db.query(drawdb::allDrawsStatement(game), &r), qPrintable(db.lastError()));
+    QCOMPARE(int(r.rows.size()), draws);
+    QCOMPARE(r.fields.size(), gameByIndex(game).columnCount());
+    QCOMPARE(r.fields.first(), QStringLiteral("回数"));
+    QStringList row;
+    for (const QVariant& v : r.rows.front()) row << v.toString();
+    QCOMPARE(row.join(','), newest);
+    QCOMPARE(r.rows.back()[0].toInt(), 1);
+
+    // A read without ordering comes back in ascending draw order.
+    QueryResult plain;
+    QVERIFY(db.query(QStringLiteral("SELECT * FROM %1;").arg(gameByIndex(game).table), &plain));
+    for (size_t i = 0; i < plain.rows.size(); ++i) QCOMPARE(plain.rows[i][0].toInt(), int(i) + 1);
+
+    int maxDraw = 0;
+    QVERIFY(drawdb::maxDrawNumber(db, game, &maxDraw));
+    QCOMPARE(maxDraw, draws);
+  }
+
+  void statementsAsTheWindowsSendThem() {
+    QCOMPARE(drawdb::allDrawsStatement(0), QStringLiteral(" SELECT * from LOTO7 ORDER BY LOTO7.回数 DESC;"));
+    QCOMPARE(drawdb::listStatement(2), QStringLiteral(" SELECT  * from MiniLOTO ORDER BY MiniLOTO.回数 DESC;"));
+    Database db;
+    QVERIFY(db.open(full_));
+    QueryResult a, b, c;
+    QVERIFY(db.query(drawdb::allDrawsStatement(2), &a));
+    QVERIFY(db.query(drawdb::listStatement(2), &b));
+    // Table names are not case-sensitive.
+    QVERIFY(db.query(QStringLiteral("SELECT * FROM miniLOTO ORDER BY 回数 DESC;"), &c));
+    QCOMPARE(a.rows, b.rows);
+    QCOMPARE(a.rows, c.rows);
+  }
+
+  void singleDrawReadByBoundNumber() {
+    Database db;
+    QVERIFY(db.open(full_));
+    bool found = false;
+    std::vector<int> nums;
+    QVERIFY(drawdb::readDraw(db, 1, 1, &found, &nums));
+    QVERIFY(found);
+    QCOMPARE(nums, (std::vector<int>{2, 8, 10, 13, 27, 30, 39}));
+    // The draw after the newest does not exist.
+    QVERIFY(drawdb::readDraw(db, 1, 2146, &found, &nums));
+    QVERIFY(!found);
+    QVERIFY(nums.empty());
+  }
+
+  void failingStatementIsReportedNotFatal() {
+    Database db;
+    QVERIFY(db.open(full_));
+    QueryResult r;
+    QVERIFY(!db.query(QStringLiteral("SELECT * FROM LOTO8;"), &r));
+    QVERIFY(db.lastError().contains("LOTO8"));
+    QVERIFY(r.rows.empty());
+    // The connection stays usable.
+    QVERIFY(db.query(drawdb::allDrawsStatement(4), &r));
+    Database closed;
+    QVERIFY(!closed.query(QStringLiteral("SELECT 1;"), &r));
+  }
+
+  void outsideValuesAreBoundNotSpliced() {
+    const QString path = dir_.filePath("bind.db");
+    QVERIFY(createSampleDatabase(testsupport::drawsDir(), path, nullptr));
+    Database db;
+    QVERIFY(db.open(path));
+    QueryResult r;
+    QVERIFY(db.query(QStringLiteral("SELECT * FROM Numbers3 WHERE 回数 = ?;"),
+                     {QStringLiteral("1; DROP TABLE Numbers3")}, &r));
+    QVERIFY(r.rows.empty());
+    QVERIFY(db.query(drawdb::allDrawsStatement(4), &r));
+    QCOMPARE(int(r.rows.size()), 7109);
+  }
+
+  void seedingNeverOverwrites() {
+    QString error;
+    QVERIFY(!createSampleDatabase(testsupport::drawsDir(), full_, &error));
+    QVERIFY(error.contains("exists"));
+    Database db;
+    QVERIFY(db.open(full_));  // still intact
+  }
+
+  void seedingRejectsBadInputAndLeavesNoFile() {
+    QTemporaryDir csv;
+    for (const char* name : {"loto7.csv", "loto6.csv", "miniloto.csv", "numbers4.csv", "numbers3.csv"})
+      QVERIFY(QFile::copy(testsupport::drawsDir() + '/' + name, csv.filePath(name)));
+    QFile f(csv.filePath("loto6.csv"));
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("2146,2026-10-15,1,2,3,4,5,44,7\n");  // 44 is no LOTO6 number
+    f.close();
+    const QString path = dir_.filePath("bad.db");
+    QString error;
+    QVERIFY(!createSampleDatabase(csv.path(), path, &error));
+    QVERIFY2(error.contains("44"), qPrintable(error));
+    QVERIFY(!QFile::exists(path));
+  }
+
+  void dataFolderFollowsAppdata() {
+    const QByteArray old = qgetenv("APPDATA");
+    qputenv("APPDATA", "/tmp/appdata-test");
+    QCOMPARE(drawdb::drawDatabasePath(), QStringLiteral("/tmp/appdata-test/Quorvane/Lumarix/data/Tessaly.db"));
+    qunsetenv("APPDATA");
+    // Without APPDATA: the user's data folder, never the root of the drive.
+    const QString p = drawdb::drawDatabasePath();
+    QVERIFY(!p.startsWith("/Quorvane"));
+    QVERIFY(p.endsWith("/Quorvane/Lumarix/data/Tessaly.db"));
+    QCOMPARE(drawdb::historyDatabasePath(), drawdb::dataFolder() + "/Tessaly_h.db");
+    if (!old.isEmpty()) qputenv("APPDATA", old);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestDrawDatabase)
+#include "tst_draw_database.moc"

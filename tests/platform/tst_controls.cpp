@@ -1,0 +1,263 @@
+#include <QtTest>
+
+#include "platform/controls.h"
+
+// Option buttons, check boxes, combo boxes, text boxes and control arrays:
+// the event rules that the windows rely on.
+class TstControls : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void optionGroup_data();
+  void optionGroup();
+  void optionUserClick();
+  void optionHandlerSeesGroupAlreadySwitched();
+  void checkButton();
+  void comboChange();
+  void comboClick();
+  void comboUserPick();
+  void textBoxKeys();
+  void controlArrayPassesIndex();
+  void twipsPlaces();
+};
+
+// Ops on three buttons of one group: "2+" sets button 2 on in code, "2-" off.
+void TstControls::optionGroup_data() {
+  QTest::addColumn<QString>("ops");
+  QTest::addColumn<QString>("handlers");  // indexes whose handler ran, in order
+  QTest::addColumn<QString>("values");    // final values of buttons 0..2
+
+  QTest::newRow("set on runs handler") << "1+" << "1" << "010";
+  QTest::newRow("set on again: nothing") << "1+ 1+" << "1" << "010";
+  QTest::newRow("others go off silently") << "1+ 2+" << "1 2" << "001";
+  QTest::newRow("set off: no handler") << "1+ 1-" << "1" << "000";
+  QTest::newRow("all off, then on again") << "0+ 0- 0+" << "0 0" << "100";
+  QTest::newRow("off an off button") << "2-" << "" << "000";
+}
+
+void TstControls::optionGroup() {
+  QFETCH(QString, ops);
+  QFETCH(QString, handlers);
+  QFETCH(QString, values);
+
+  QWidget w;
+  OptionGroup g;
+  ControlArray<OptionButton> opt;
+  for (int i = 0; i < 3; ++i) opt.set(i, new OptionButton(&w))->setGroup(&g);
+  QStringList ran;
+  opt.connectAll(&OptionButton::optionClick, [&](int i) { ran << QString::number(i); });
+
+  for (const QString& op : ops.split(' ', Qt::SkipEmptyParts))
+    opt(op.left(1).toInt())->setValue(op.endsWith('+'));
+
+  QCOMPARE(ran.join(' '), handlers);
+  QString v;
+  for (int i = 0; i < 3; ++i) v += opt(i)->value() ? '1' : '0';
+  QCOMPARE(v, values);
+}
+
+void TstControls::optionUserClick() {
+  QWidget w;
+  OptionGroup g;
+  OptionButton a(&w), b(&w);
+  a.setGroup(&g);
+  b.setGroup(&g);
+  placeTwips(&a, 0, 0, 1500, 300);
+  placeTwips(&b, 0, 450, 1500, 300);
+  bool drawnDown = false;  // graphical: behaves the same, drawn down while on
+  b.setFace([&](QPainter&, const QRect&, bool down) { drawnDown = down; });
+  int clicksA = 0, clicksB = 0;
+  connect(&a, &OptionButton::optionClick, [&] { ++clicksA; });
+  connect(&b, &OptionButton::optionClick, [&] { ++clicksB; });
+  w.show();
+
+  QTest::mouseClick(&b, Qt::LeftButton);
+  QCOMPARE(clicksB, 1);
+  QVERIFY(b.value());
+  b.grab();
+  QVERIFY(drawnDown);
+  QTest::mouseClick(&b, Qt::LeftButton);  // on already: nothing
+  QCOMPARE(clicksB, 1);
+  QTest::mouseClick(&a, Qt::LeftButton);
+  QCOMPARE(clicksA, 1);
+  QVERIFY(a.value());
+  QVERIFY(!b.value());
+  QCOMPARE(clicksB, 1);
+  QCOMPARE(g.selected(), &a);
+  b.grab();
+  QVERIFY(!drawnDown);
+}
+
+void TstControls::optionHandlerSeesGroupAlreadySwitched() {
+  OptionGroup g;
+  OptionButton a, b;
+  a.setGroup(&g);
+  b.setGroup(&g);
+  a.setValue(true);
+  bool aWasOff = false;
+  connect(&b, &OptionButton::optionClick, [&] { aWasOff = !a.value() && b.value(); });
+  b.setValue(true);
+  QVERIFY(aWasOff);
+}
+
+void TstControls::checkButton() {
+  CheckButton c;
+  QList<int> seen;
+  connect(&c, &CheckButton::checkClick, [&] { seen << c.value(); });
+  c.setValue(1);
+  c.setValue(1);  // same value: no handler
+  c.setValue(0);
+  QCOMPARE(seen, (QList<int>{1, 0}));
+
+  QWidget w;
+  CheckButton g(&w);
+  g.setFace([](QPainter&, const QRect&, bool) {});
+  placeTwips(&g, 0, 0, 405, 375);
+  int n = 0;
+  connect(&g, &CheckButton::checkClick, [&] { ++n; });
+  w.show();
+  QTest::mouseClick(&g, Qt::LeftButton);
+  QCOMPARE(g.value(), 1);
+  QTest::mouseClick(&g, Qt::LeftButton);
+  QCOMPARE(g.value(), 0);
+  QCOMPARE(n, 2);
+}
+
+void TstControls::comboChange() {
+  ComboBox c(ComboBox::DropDownCombo);
+  for (const char* s : {"全て", "50", "100"}) c.addItem(QString::fromUtf8(s));
+  QCOMPARE(c.text(), QString());  // adding items leaves the text alone
+  int changes = 0, clicks = 0;
+  connect(&c, &ComboBox::change, [&] { ++changes; });
+  connect(&c, &ComboBox::comboClick, [&] { ++clicks; });
+
+  c.setText("100");
+  c.setText("100");  // the same text raises change again
+  QCOMPARE(changes, 2);
+  QCOMPARE(c.listIndex(), 2);
+
+  c.setText("");
+  changes = 0;
+  QTest::keyClicks(&c, "123");
+  QCOMPARE(changes, 3);
+  QCOMPARE(c.text(), QString("123"));
+  QCOMPARE(c.listIndex(), -1);
+
+  c.setText("50");
+  changes = 0;
+  QTest::keyClick(&c, Qt::Key_Return);  // Enter picks nothing, adds nothing
+  QCOMPARE(clicks, 0);
+  QCOMPARE(changes, 0);
+  QCOMPARE(c.listCount(), 3);
+}
+
+void TstControls::comboClick() {
+  for (auto style : {ComboBox::DropDownCombo, ComboBox::DropDownList}) {
+    ComboBox c(style);
+    c.addItem("LOTO7");
+    c.addItem("LOTO6");
+    QCOMPARE(c.listIndex(), -1);
+    int changes = 0, clicks = 0;
+    QString textInHandler;
+    connect(&c, &ComboBox::change, [&] { ++changes; });
+    connect(&c, &ComboBox::comboClick, [&] {
+      ++clicks;
+      textInHandler = c.text();
+    });
+    c.setListIndex(1);
+    QCOMPARE(clicks, 1);
+    QCOMPARE(changes, 0);
+    QCOMPARE(textInHandler, QString("LOTO6"));
+    QCOMPARE(c.listIndex(), 1);
+    c.clear();
+    QCOMPARE(c.text(), QString());
+    QCOMPARE(c.listCount(), 0);
+  }
+}
+
+void TstControls::comboUserPick() {
+  ComboBox c(ComboBox::DropDownCombo);
+  c.addItem("10");
+  c.addItem("9");
+  c.setListIndex(0);
+  int clicks = 0, changes = 0;
+  connect(&c, &ComboBox::comboClick, [&] { ++clicks; });
+  connect(&c, &ComboBox::change, [&] { ++changes; });
+  QTest::keyClick(&c, Qt::Key_Down);  // an arrow key picks the next item
+  QCOMPARE(clicks, 1);
+  QCOMPARE(changes, 0);
+  QCOMPARE(c.text(), QString("9"));
+  QCOMPARE(c.listIndex(), 1);
+}
+
+void TstControls::textBoxKeys() {
+  TextBox t;
+  QStringList downs;
+  connect(&t, &TextBox::keyDown, [&](int& code, int shift) {
+    downs << QString("%1/%2").arg(code).arg(shift);
+    if (code == 38) code = 0;  // swallow Up
+  });
+  connect(&t, &TextBox::keyPress, [&](int& ascii) {
+    if (ascii == '5') ascii = 0;  // swallowed
+    if (ascii == 'x') ascii = 'y';  // typed instead
+  });
+  int changes = 0;
+  connect(&t, &TextBox::change, [&] { ++changes; });
+
+  QTest::keyClicks(&t, "a5x");
+  QCOMPARE(t.text(), QString("ay"));
+  QCOMPARE(changes, 2);
+  QTest::keyClick(&t, Qt::Key_Up);
+  QTest::keyClick(&t, Qt::Key_Down, Qt::ShiftModifier);
+  // Shift+Down: the Shift key itself comes first.
+  QCOMPARE(downs, (QStringList{"65/0", "53/0", "88/0", "38/0", "16/1", "40/1"}));
+
+  QTest::keyClick(&t, Qt::Key_Backspace);  // an untouched key edits as usual
+  QCOMPARE(t.text(), QString("a"));
+}
+
+void TstControls::controlArrayPassesIndex() {
+  QWidget w;
+  ControlArray<TextBox> box;
+  for (int i = 0; i < 3; ++i) box.set(i, new TextBox(&w));
+  ControlArray<PictureButton> cmd;
+  cmd.set(2, new PictureButton(&w));  // arrays may have gaps
+  QList<int> lost, pressed, clicked;
+  box.connectAll(&TextBox::lostFocus, [&](int i) { lost << i; });
+  box.connectAll(&TextBox::keyPress, [&](int i, int& ascii) { pressed << i * 1000 + ascii; });
+  cmd.connectAll(&PictureButton::commandClick, [&](int i) { clicked << i; });
+
+  emit box(2)->lostFocus();
+  QTest::keyClick(box(1), Qt::Key_Backspace);
+  cmd(2)->click();
+  QCOMPARE(lost, QList<int>{2});
+  QCOMPARE(pressed, QList<int>{1008});
+  QCOMPARE(clicked, QList<int>{2});
+  QCOMPARE(cmd.count(), 3);
+  QVERIFY(!cmd(0));
+  QCOMPARE(box.indexOf(box(1)), 1);
+}
+
+void TstControls::twipsPlaces() {
+  QWidget w;
+  TextBox t(&w);
+  placeTwips(&t, 2250 + 450 * 3, 345, 435, 390);
+  QCOMPARE(t.geometry(), QRect(240, 23, 29, 26));
+  QCOMPARE(twips::left(&t), 3600);
+  QCOMPARE(twips::top(&t), 345);  // exact, though 345 twips is 23 pixels
+  QCOMPARE(twips::height(&t), 390);
+
+  // A panel parked left of the edge and slid step by step keeps its twips.
+  Frame f(&w);
+  placeTwips(&f, -3150, 0, 3540, 1635);
+  int l = twips::left(&f);
+  for (int s = 0; s <= 83; ++s) l += s;
+  twips::setLeft(&f, l - 150);
+  QCOMPARE(twips::left(&f), 186);
+  QCOMPARE(f.x(), 12);
+  t.move(0, 0);  // moved by pixels: read from the pixels
+  QCOMPARE(twips::left(&t), 0);
+}
+
+QTEST_MAIN(TstControls)
+#include "tst_controls.moc"

@@ -1,0 +1,674 @@
+// The grid control: binding, contents, geometry from twips (also while the
+// grid was never shown), scrolling, sorting, painting, mouse events, scale.
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/database.h"
+#include "platform/flexgrid.h"
+#include "platform/flexgrid_model.h"
+#include "platform/picture.h"
+
+namespace {
+
+QueryResult makeResult(const QStringList& fields, int records) {
+  QueryResult r;
+  r.fields = fields;
+  for (int i = 0; i < records; ++i) {
+    std::vector<QVariant> rec;
+    for (int f = 0; f < fields.size(); ++f) rec.emplace_back(qint64(1000 * f + i));
+    r.rows.push_back(std::move(rec));
+  }
+  return r;
+}
+
+Picture solid(int wPx, int hPx, QColor c) { return PictureBox(wPx * 15, hPx * 15, c).image(); }
+
+// The main window's list layout: fixed row 0 and column 0, rows of 315
+// twips, a vertical scroll bar only, 8535 twips high.
+void listLayout(FlexGrid& g, int rows) {
+  g.setRowHeightAll(315);
+  g.setScrollBars(2);
+  g.setRows(rows);
+  g.setCols(9);
+  g.setColWidth(0, 20);
+  g.setColWidth(1, 900);
+  for (int c = 2; c <= 5; ++c) g.setColWidth(c, 0);
+  for (int c = 6; c <= 8; ++c) g.setColWidth(c, 1215);
+  g.moveTwips(2250, 750, 4865, 8535);
+  for (int r = 1; r < rows; ++r) g.setTextMatrix(r, 1, QString::number(r));
+}
+
+QList<int> visibleRows(const FlexGrid& g) {
+  QList<int> v;
+  for (int r = 0; r < g.rows(); ++r)
+    if (g.rowIsVisible(r)) v << r;
+  return v;
+}
+
+QList<int> range(int a, int b, const QList<int>& except = {}) {
+  QList<int> v{0};  // the fixed row is always on screen
+  for (int r = a; r <= b; ++r)
+    if (!except.contains(r)) v << r;
+  return v;
+}
+
+QStringList column(const FlexGrid& g, int c) {
+  QStringList s;
+  for (int r = 0; r < g.rows(); ++r) s << g.textMatrix(r, c);
+  return s;
+}
+
+}  // namespace
+
+class TestFlexGrid : public QObject {
+  Q_OBJECT
+ private slots:
+  void dataBinding();
+  void bindingWithoutFixedRowOrColumn();
+  void valueMatrix_data();
+  void valueMatrix();
+  void colWidthCapAndFloor_data();
+  void colWidthCapAndFloor();
+  void rowIsVisibleWhileNeverShown_data();
+  void rowIsVisibleWhileNeverShown();
+  void horizontalScrollBarTakesHeight();
+  void frozenRowStaysInView();
+  void afterScrollFromCodeAndUser();
+  void sortRangeByOrder_data();
+  void sortRangeByOrder();
+  void rowsMoveWithPicturesAndHiddenState();
+  void headerClickSortToggles();
+  void clearKeepsShape();
+  void findRow_data();
+  void findRow();
+  void removeItemAndMoveColumn();
+  void mouseEventsInTwips();
+  void singleCellUpdateIsCheap();
+  void painting();
+  void eightyThousandRows();
+};
+
+void TestFlexGrid::dataBinding() {
+  FlexGrid g;
+  g.setCols(2);
+  g.setTextMatrix(1, 0, "keep");
+  QueryResult r;
+  r.fields = {"回数", "N1", "名前", "率"};
+  r.rows.push_back({qint64(1234), qint64(7), QString("abc"), 2.5});
+  r.rows.push_back({qint64(1233), QVariant(), QString(), 3.0});
+  g.setDataSource(r);
+  r = QueryResult();  // the grid keeps its own copy
+
+  QCOMPARE(g.rows(), 3);
+  QCOMPARE(g.cols(), 5);
+  QCOMPARE(column(g, 1), QStringList({"回数", "1234", "1233"}));
+  QCOMPARE(g.textMatrix(0, 3), QString("名前"));
+  QCOMPARE(g.textMatrix(1, 2), QString("7"));
+  QCOMPARE(g.textMatrix(2, 2), QString());  // NULL
+  QCOMPARE(g.textMatrix(1, 4), QString("2.5"));
+  QCOMPARE(g.textMatrix(2, 4), QString("3"));
+  QCOMPARE(g.textMatrix(1, 0), QString("keep"));  // column 0 is left alone
+  QCOMPARE(g.valueMatrix(1, 1), 1234.0);
+
+  // Cols only grows; a wider grid keeps its columns.
+  g.setCols(12);
+  g.setDataSource(makeResult({"a", "b"}, 5));
+  QCOMPARE(g.rows(), 6);
+  QCOMPARE(g.cols(), 12);
+  QCOMPARE(g.textMatrix(5, 2), QString("1004"));
+  QCOMPARE(g.textMatrix(0, 1), QString("a"));
+  QCOMPARE(g.textMatrix(-1, 1), QString());
+  QCOMPARE(g.textMatrix(1, 99), QString());
+}
+
+void TestFlexGrid::bindingWithoutFixedRowOrColumn() {
+  // Without fixed rows and columns the records start in row 0 and column 0,
+  // and the view shows row 0 as data with no headers.
+  FlexGrid g;
+  g.setFixedRows(0);
+  g.setFixedCols(0);
+  g.setCols(1);
+  g.setDataSource(makeResult({"x", "y"}, 3));
+  QCOMPARE(g.rows(), 3);
+  QCOMPARE(g.cols(), 2);
+  QCOMPARE(column(g, 0), QStringList({"0", "1", "2"}));
+  QCOMPARE(g.textMatrix(2, 1), QString("1002"));
+  QCoreApplication::processEvents();
+  QCOMPARE(g.model()->rowCount(), 3);
+  QCOMPARE(g.model()->columnCount(), 2);
+  QVERIFY(g.horizontalHeader()->isHidden());
+  QVERIFY(g.verticalHeader()->isHidden());
+}
+
+void TestFlexGrid::valueMatrix_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<double>("value");
+  QTest::newRow("whole") << "37" << 37.0;
+  QTest::newRow("leading number") << "12abc" << 12.0;
+  QTest::newRow("blanks and sign") << "  -3.5x" << -3.5;
+  QTest::newRow("exponent") << "1e3" << 1000.0;
+  QTest::newRow("no number") << "abc" << 0.0;
+  QTest::newRow("empty") << "" << 0.0;
+}
+
+void TestFlexGrid::valueMatrix() {
+  QFETCH(QString, text);
+  QFETCH(double, value);
+  FlexGrid g;
+  g.setTextMatrix(1, 1, text);
+  QCOMPARE(g.valueMatrix(1, 1), value);
+}
+
+void TestFlexGrid::colWidthCapAndFloor_data() {
+  QTest::addColumn<int>("max");
+  QTest::addColumn<int>("min");
+  QTest::addColumn<int>("set");
+  QTest::addColumn<int>("expected");
+  QTest::newRow("no limits") << 0 << 0 << 2145 << 2145;
+  QTest::newRow("zero width") << 0 << 0 << 0 << 0;
+  QTest::newRow("capped") << 315 << 0 << 900 << 315;
+  QTest::newRow("under the cap") << 315 << 0 << 210 << 210;
+  QTest::newRow("floored") << 0 << 315 << 100 << 315;
+}
+
+void TestFlexGrid::colWidthCapAndFloor() {
+  QFETCH(int, max);
+  QFETCH(int, min);
+  QFETCH(int, set);
+  QFETCH(int, expected);
+  FlexGrid g;
+  g.setColWidthMax(max);
+  g.setColWidthMin(min);
+  g.setColWidth(3, set);
+  QCOMPARE(g.colWidth(3), expected);
+  QCoreApplication::processEvents();
+  QCOMPARE(g.horizontalHeader()->sectionSize(3 - g.fixedCols()), expected / 15);
+}
+
+void TestFlexGrid::rowIsVisibleWhileNeverShown_data() {
+  // 8535 twips = 569 px: a 1-pixel frame, the 21-pixel header row and 546
+  // pixels = 26 rows of 21 pixels.
+  QTest::addColumn<int>("height");
+  QTest::addColumn<int>("top");
+  QTest::addColumn<QList<int>>("hide");
+  QTest::addColumn<QList<int>>("expected");
+  QTest::addColumn<int>("expectedTop");
+  QTest::addColumn<int>("expectedBottom");
+  QTest::newRow("from the top") << 8535 << 1 << QList<int>{} << range(1, 26) << 1 << 26;
+  QTest::newRow("scrolled") << 8535 << 10 << QList<int>{} << range(10, 35) << 10 << 35;
+  QTest::newRow("hidden rows take no place")
+      << 8535 << 1 << QList<int>{3, 5} << range(1, 28, {3, 5}) << 1 << 28;
+  QTest::newRow("hidden top row") << 8535 << 4 << QList<int>{4} << range(5, 30) << 5 << 30;
+  QTest::newRow("partly shown last row counts")
+      << 8535 - 150 << 1 << QList<int>{} << range(1, 26) << 1 << 26;
+  QTest::newRow("a row lower shows one row less")
+      << 8535 - 315 << 1 << QList<int>{} << range(1, 25) << 1 << 25;
+  QTest::newRow("top row limited by the last page")
+      << 8535 << 90 << QList<int>{} << range(74, 99) << 74 << 99;
+  QTest::newRow("last page with room to spare")
+      << 8535 - 150 << 90 << QList<int>{} << range(75, 99) << 75 << 99;
+}
+
+void TestFlexGrid::rowIsVisibleWhileNeverShown() {
+  QFETCH(int, height);
+  QFETCH(int, top);
+  QFETCH(QList<int>, hide);
+  QFETCH(QList<int>, expected);
+  QFETCH(int, expectedTop);
+  QFETCH(int, expectedBottom);
+  FlexGrid g;
+  listLayout(g, 100);
+  g.setHeightTwips(height);
+  for (int r : hide) g.setRowHidden(r, true);
+  g.setTopRow(top);
+  QVERIFY(!g.isVisible());
+  QCOMPARE(visibleRows(g), expected);
+  QCOMPARE(g.topRow(), expectedTop);
+  QCOMPARE(g.bottomRow(), expectedBottom);
+  QCOMPARE(g.heightTwips(), height);
+
+  // Shown, the view's first row is the grid's top row, drawn whole.
+  g.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  QCOMPARE(visibleRows(g), expected);
+  const int viewTop = g.verticalHeader()->logicalIndexAt(0);
+  QCOMPARE(g.flexModel()->gridRowOfView(viewTop), expectedTop);
+  QCOMPARE(g.verticalHeader()->sectionViewportPosition(viewTop), 0);
+}
+
+void TestFlexGrid::horizontalScrollBarTakesHeight() {
+  // 444 px: frame 2, header 21, and 421 px = 20 rows and 1 pixel of row 21.
+  // A scroll bar of 2 to 22 pixels leaves 20 rows.
+  FlexGrid g;
+  listLayout(g, 100);
+  g.setHeightTwips(444 * 15);
+  g.setScrollBars(3);
+  QCOMPARE(g.bottomRow(), 21);
+  g.setColWidth(6, 6000);  // wider than the grid
+  QCOMPARE(g.bottomRow(), 20);
+  QVERIFY(!g.rowIsVisible(21));
+  g.setScrollBars(2);
+  QCOMPARE(g.bottomRow(), 21);
+}
+
+void TestFlexGrid::frozenRowStaysInView() {
+  FlexGrid g;
+  listLayout(g, 100);
+  g.setFrozenRows(1);
+  g.setTopRow(50);
+  QCOMPARE(g.topRow(), 50);
+  QVERIFY(g.rowIsVisible(1));
+  QVERIFY(!g.rowIsVisible(2));
+  QVERIFY(g.rowIsVisible(50));
+  QCOMPARE(g.bottomRow(), 74);  // one row fewer: the frozen row takes its place
+  g.setTopRow(0);
+  QCOMPARE(g.topRow(), 2);
+}
+
+void TestFlexGrid::afterScrollFromCodeAndUser() {
+  FlexGrid g;
+  listLayout(g, 100);
+  QSignalSpy spy(&g, &FlexGrid::afterScroll);
+
+  g.setTopRow(10);
+  QCOMPARE(spy.count(), 1);
+  QCOMPARE(spy.at(0), QList<QVariant>({1, 1, 10, 1}));
+  g.setTopRow(10);
+  QCOMPARE(spy.count(), 1);  // no change, no report
+
+  g.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  QCOMPARE(g.flexModel()->gridRowOfView(g.verticalScrollBar()->value()), 10);
+
+  // The user drags the scroll bar: view rows skip the hidden rows.
+  g.setRowHidden(2, true);
+  g.setRowHidden(3, true);
+  QCoreApplication::processEvents();
+  spy.clear();
+  g.verticalScrollBar()->setValue(5);  // view rows 0.. are grid rows 1, 4, 5, 6, 7, 8
+  QCOMPARE(spy.count(), 1);
+  QCOMPARE(spy.at(0).at(2).toInt(), 8);
+  QCOMPARE(g.topRow(), 8);
+  QVERIFY(g.rowIsVisible(8) && !g.rowIsVisible(7));
+
+  spy.clear();
+  QTest::keyClick(&g, Qt::Key_Down);
+  QCOMPARE(spy.count(), 1);
+  QCOMPARE(spy.at(0).at(0).toInt(), 8);
+  QCOMPARE(spy.at(0).at(2).toInt(), 9);
+
+  // To the end: the top row stays whole and the last row is on screen.
+  spy.clear();
+  QTest::keyClick(&g, Qt::Key_End);
+  QCOMPARE(spy.count(), 1);
+  QCOMPARE(spy.at(0).at(2).toInt(), 74);
+  QVERIFY(g.rowIsVisible(99));
+  const int viewTop = g.verticalHeader()->logicalIndexAt(0);
+  QCOMPARE(g.flexModel()->gridRowOfView(viewTop), 74);
+  QCOMPARE(g.verticalHeader()->sectionViewportPosition(viewTop), 0);
+
+  // A new binding starts again at the first row and says so.
+  spy.clear();
+  g.setDataSource(makeResult({"a"}, 200));
+  QCOMPARE(spy.count(), 1);
+  QCOMPARE(spy.at(0).at(2).toInt(), 1);
+}
+
+void TestFlexGrid::sortRangeByOrder_data() {
+  QTest::addColumn<int>("order");
+  QTest::addColumn<QStringList>("input");
+  QTest::addColumn<QStringList>("expected");
+  QTest::newRow("numeric descending") << 4 << QStringList{"3", "12", "7", "12x", "0"}
+                                      << QStringList{"12", "12x", "7", "3", "0"};
+  QTest::newRow("numeric ascending") << 3 << QStringList{"3", "12", "", "7"}
+                                     << QStringList{"", "3", "7", "12"};
+  QTest::newRow("generic ascending") << 1 << QStringList{"9", "10", "2.5"}
+                                     << QStringList{"2.5", "9", "10"};
+  QTest::newRow("generic descending") << 2 << QStringList{"9", "10", "2.5"}
+                                      << QStringList{"10", "9", "2.5"};
+  QTest::newRow("string ascending") << 7 << QStringList{"9", "10", "b", "A"}
+                                    << QStringList{"10", "9", "A", "b"};
+  QTest::newRow("string descending") << 8 << QStringList{"9", "10", "b", "A"}
+                                     << QStringList{"b", "A", "9", "10"};
+}
+
+void TestFlexGrid::sortRangeByOrder() {
+  QFETCH(int, order);
+  QFETCH(QStringList, input);
+  QFETCH(QStringList, expected);
+  // Rows 1..n sorted; row 0 and the row after the range stay put.
+  FlexGrid g;
+  g.setRows(int(input.size()) + 2);
+  g.setTextMatrix(0, 1, "head");
+  g.setTextMatrix(int(input.size()) + 1, 1, "-1");
+  for (int i = 0; i < input.size(); ++i) {
+    g.setTextMatrix(i + 1, 1, input[i]);
+    g.setTextMatrix(i + 1, 0, QString::number(i));
+  }
+  g.setColSort(1, order);
+  g.select(1, 0 + 1, int(input.size()), 1);
+  g.sort(order);
+  QStringList got;
+  for (int i = 0; i < input.size(); ++i) {
+    got << g.textMatrix(i + 1, 1);
+    // The whole row moved: column 0 still names the original place.
+    QCOMPARE(g.textMatrix(i + 1, 1), input[g.textMatrix(i + 1, 0).toInt()]);
+  }
+  QCOMPARE(got, expected);
+  QCOMPARE(g.textMatrix(0, 1), QString("head"));
+  QCOMPARE(g.textMatrix(int(input.size()) + 1, 1), QString("-1"));
+}
+
+void TestFlexGrid::rowsMoveWithPicturesAndHiddenState() {
+  FlexGrid g;
+  g.setRows(6);
+  const Picture pics[5] = {solid(1, 1, Qt::red), solid(2, 1, Qt::red), solid(3, 1, Qt::red),
+                           solid(4, 1, Qt::red), solid(5, 1, Qt::red)};
+  for (int r = 1; r <= 5; ++r) {
+    g.setTextMatrix(r, 1, QString::number(r * 10 % 7));  // 3 6 2 5 1
+    g.setCellPicture(r, 2, pics[r - 1]);
+    g.setCellForeColor(r, 1, QColor(r, 0, 0));
+  }
+  g.setRowHidden(2, true);  // the row of "6"
+  // The analysis window's way: ColSort 4, Select, Sort 4.
+  g.setColSort(1, FlexGrid::flexSortNumericDescending);
+  g.select(1, 0, 5, 1);
+  g.sort(4);
+  QCOMPARE(column(g, 1).mid(1), QStringList({"6", "5", "3", "2", "1"}));
+  const int from[] = {2, 4, 1, 3, 5};  // original row of each sorted row
+  for (int r = 1; r <= 5; ++r) {
+    QCOMPARE(g.cellPicture(r, 2), pics[from[r - 1] - 1]);
+    QCOMPARE(g.cellForeColor(r, 1), QColor(from[r - 1], 0, 0));
+    QCOMPARE(g.rowHidden(r), from[r - 1] == 2);
+  }
+  // Column 0 as a key too: Select over two columns sorts by 0, then by 1.
+  g.setTextMatrix(1, 0, "1");
+  g.setTextMatrix(2, 0, "0");
+  g.select(1, 0, 2, 1);
+  g.sort(FlexGrid::flexSortNumericAscending);
+  QCOMPARE(g.textMatrix(1, 1), QString("5"));
+}
+
+void TestFlexGrid::headerClickSortToggles() {
+  FlexGrid g;
+  listLayout(g, 6);
+  const QStringList nums{"", "30", "10", "50", "20", "40"};
+  for (int r = 1; r < 6; ++r) g.setTextMatrix(r, 1, nums[r]);
+  g.setHeaderSort(true);
+  g.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  QSignalSpy sorted(&g, &FlexGrid::afterSort);
+  QSignalSpy clicked(&g, &FlexGrid::cellClicked);
+  QHeaderView* h = g.horizontalHeader();
+  const QPoint at(h->sectionViewportPosition(0) + h->sectionSize(0) / 2, 5);  // column 1
+
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+  QCOMPARE(sorted.count(), 1);
+  QCOMPARE(sorted.at(0).at(0).toInt(), 1);
+  QCOMPARE(sorted.at(0).at(1).toInt(), int(FlexGrid::flexSortGenericAscending));
+  QCOMPARE(column(g, 1).mid(1), QStringList({"10", "20", "30", "40", "50"}));
+  QCOMPARE(clicked.count(), 1);
+  QCOMPARE(g.row(), 0);
+  QCOMPARE(g.col(), 1);
+
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+  QCOMPARE(sorted.count(), 2);
+  QCOMPARE(sorted.at(1).at(1).toInt(), int(FlexGrid::flexSortGenericDescending));
+  QCOMPARE(column(g, 1).mid(1), QStringList({"50", "40", "30", "20", "10"}));
+
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+  QCOMPARE(column(g, 1).mid(1), QStringList({"10", "20", "30", "40", "50"}));
+
+  // Without header sort a header click is only a click.
+  g.setHeaderSort(false);
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+  QCOMPARE(sorted.count(), 3);
+  QCOMPARE(clicked.count(), 4);
+}
+
+void TestFlexGrid::clearKeepsShape() {
+  FlexGrid g;
+  g.setRows(5);
+  g.setCols(4);
+  g.setColWidth(2, 615);
+  g.setRowHeight(3, 600);
+  g.setRowHidden(4, true);
+  g.setTextMatrix(0, 1, "head");
+  g.setTextMatrix(2, 2, "x");
+  g.setCellPicture(2, 3, solid(2, 2, Qt::blue));
+  g.setCellFloodPercent(1, 1, 50);
+  g.setCellBackColor(1, 2, Qt::green);
+  g.clear();
+  QCOMPARE(g.rows(), 5);
+  QCOMPARE(g.cols(), 4);
+  QCOMPARE(g.colWidth(2), 615);
+  QCOMPARE(g.rowHeight(3), 600);
+  QVERIFY(g.rowHidden(4));
+  QCOMPARE(g.textMatrix(0, 1), QString());
+  QCOMPARE(g.textMatrix(2, 2), QString());
+  QVERIFY(g.cellPicture(2, 3).isNull());
+  QCOMPARE(g.cellFloodPercent(1, 1), 0);
+  QVERIFY(!g.cellBackColor(1, 2).isValid());
+}
+
+void TestFlexGrid::findRow_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("col");
+  QTest::addColumn<int>("start");
+  QTest::addColumn<int>("expected");
+  QTest::newRow("first data row on") << "1,2,3" << 1 << -1 << 2;
+  QTest::newRow("from a later row") << "1,2,3" << 1 << 3 << 4;
+  QTest::newRow("header row not searched by default") << "ticket" << 1 << -1 << -1;
+  QTest::newRow("from row 0") << "ticket" << 1 << 0 << 0;
+  QTest::newRow("exact text only") << "1,2" << 1 << -1 << -1;
+  QTest::newRow("other column") << "1,2,3" << 2 << -1 << -1;
+}
+
+void TestFlexGrid::findRow() {
+  QFETCH(QString, text);
+  QFETCH(int, col);
+  QFETCH(int, start);
+  QFETCH(int, expected);
+  FlexGrid g;
+  g.setRows(5);
+  const QStringList texts{"ticket", "4,5,6", "1,2,3", "7,8,9", "1,2,3"};
+  for (int r = 0; r < 5; ++r) g.setTextMatrix(r, 1, texts[r]);
+  QCOMPARE(g.findRow(text, col, start), expected);
+}
+
+void TestFlexGrid::removeItemAndMoveColumn() {
+  FlexGrid g;
+  g.setRows(4);
+  g.setCols(5);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 5; ++c) g.setTextMatrix(r, c, QString("%1%2").arg(r).arg(c));
+  g.setCellPicture(3, 1, solid(1, 1, Qt::red));
+  g.removeItem(2);
+  QCOMPARE(g.rows(), 3);
+  QCOMPARE(column(g, 1), QStringList({"01", "11", "31"}));
+  QVERIFY(!g.cellPicture(2, 1).isNull());
+
+  g.setColWidth(1, 300);
+  g.moveColumn(1, 3);
+  QCOMPARE(g.textMatrix(0, 3), QString("01"));
+  QCOMPARE(g.textMatrix(0, 1), QString("02"));
+  QCOMPARE(g.colWidth(3), 300);
+  QVERIFY(!g.cellPicture(2, 3).isNull());
+
+  // A column dragged by its header: the data moves, the header's order stays.
+  g.setColumnsMovable(true);
+  QSignalSpy moved(&g, &FlexGrid::afterMoveColumn);
+  g.horizontalHeader()->moveSection(2, 0);  // view column 2 = grid column 3
+  QCOMPARE(moved.count(), 1);
+  QCOMPARE(moved.at(0), QList<QVariant>({3, 1}));
+  QCOMPARE(g.textMatrix(0, 1), QString("01"));
+  QCOMPARE(g.horizontalHeader()->visualIndex(2), 2);
+}
+
+void TestFlexGrid::mouseEventsInTwips() {
+  FlexGrid g;
+  g.setRowHeightAll(315);                   // 21 px
+  g.setColWidth(-1, 600);                   // 40 px
+  g.setColWidth(0, 300);                    // fixed column 20 px
+  g.moveTwips(0, 0, 6000, 4500);
+  g.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  QSignalSpy down(&g, &FlexGrid::mouseDown);
+  QSignalSpy up(&g, &FlexGrid::mouseUp);
+  QSignalSpy clicked(&g, &FlexGrid::cellClicked);
+  QSignalSpy dbl(&g, &FlexGrid::cellDoubleClicked);
+
+  // Viewport (50, 30): column 1 + 10 px into column 2, row 1 + 9 px into row 2.
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 30));
+  QCOMPARE(down.count(), 1);
+  // Widget x = frame 1 + fixed column 20 + 50; y = frame 1 + header 21 + 30.
+  QCOMPARE(down.at(0), QList<QVariant>({1, 1, 71 * 15, 52 * 15}));
+  QCOMPARE(up.count(), 1);
+  QCOMPARE(clicked.count(), 1);
+  QCOMPARE(g.row(), 2);
+  QCOMPARE(g.col(), 2);
+  QCOMPARE(g.mouseRow(), 2);
+
+  // Right button with Ctrl: no click, the current cell stays.
+  QTest::mouseClick(g.viewport(), Qt::RightButton, Qt::ControlModifier, QPoint(5, 5));
+  QCOMPARE(down.at(1).at(0).toInt(), 2);
+  QCOMPARE(down.at(1).at(1).toInt(), 2);
+  QCOMPARE(clicked.count(), 1);
+  QCOMPARE(g.row(), 2);
+
+  // A click on the fixed column names its cell.
+  QTest::mouseClick(g.verticalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 50));
+  QCOMPARE(clicked.count(), 2);
+  QCOMPARE(g.row(), 3);
+  QCOMPARE(g.col(), 0);
+  QCOMPARE(down.last().at(2).toInt(), 6 * 15);
+  QCOMPARE(down.last().at(3).toInt(), (1 + 21 + 50) * 15);
+
+  QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  QCOMPARE(dbl.count(), 1);
+  QCOMPARE(g.row(), 1);
+  QCOMPARE(g.col(), 1);
+}
+
+void TestFlexGrid::singleCellUpdateIsCheap() {
+  FlexGrid g;
+  listLayout(g, 200);
+  QCoreApplication::processEvents();
+  QSignalSpy changed(g.model(), &QAbstractItemModel::dataChanged);
+  QSignalSpy layout(g.model(), &QAbstractItemModel::layoutChanged);
+  QSignalSpy reset(g.model(), &QAbstractItemModel::modelReset);
+  g.setCellPicture(5, 6, solid(3, 3, Qt::red));
+  g.setTextMatrix(6, 1, "x");
+  QCOMPARE(changed.count(), 2);
+  QCOMPARE(changed.at(0).at(0).toModelIndex(), changed.at(0).at(1).toModelIndex());
+  QCOMPARE(layout.count(), 0);
+  QCOMPARE(reset.count(), 0);
+
+  // Hiding many rows publishes once.
+  for (int r = 1; r < 200; r += 2) g.setRowHidden(r, true);
+  QCOMPARE(reset.count(), 0);
+  QCoreApplication::processEvents();
+  QCOMPARE(reset.count(), 1);
+  QCOMPARE(g.model()->rowCount(), 99);
+
+  g.setRedraw(false);
+  QVERIFY(!g.updatesEnabled());
+  g.setRedraw(true);
+  QVERIFY(g.updatesEnabled());
+}
+
+void TestFlexGrid::painting() {
+  FlexGrid g;
+  g.setRows(3);
+  g.setCols(4);
+  g.setFixedCols(0);
+  g.setRowHeightAll(450);  // 30 px
+  g.setColWidth(-1, 600);  // 40 px
+  g.setColWidth(3, 0);
+  g.setGridBackColor(Qt::white);
+  g.setGridBackColorFixed(Qt::gray);
+  g.moveTwips(0, 0, 3000, 2250);
+  g.setCellPicture(1, 0, solid(10, 10, Qt::red));  // from the left-top corner
+  g.setCellPicture(1, 1, solid(10, 10, Qt::red));
+  g.setCellPictureAlignment(1, 1, FlexGrid::flexAlignCenterCenter);
+  g.setCellFloodPercent(1, 2, 50);
+  g.setCellFloodColor(1, 2, Qt::blue);
+  g.setCellBackColor(2, 0, Qt::green);
+  g.setTextMatrix(1, 3, "hidden in a zero-width column");
+  g.setCellPictureAlignment(0, 1, FlexGrid::flexAlignCenterCenter);
+  g.setCellPicture(0, 1, solid(10, 10, Qt::red));
+  g.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  const QImage img = g.grab().toImage();
+  // Cell (r, c) starts at (1 + 40c, 1 + 30r): frame, then rows of 30 and
+  // columns of 40 pixels, the header row being row 0.
+  auto at = [&](int r, int c, int dx, int dy) {
+    return QColor(img.pixel(1 + 40 * c + dx, 1 + 30 * r + dy));
+  };
+  QCOMPARE(at(1, 0, 2, 2), QColor(Qt::red));
+  QCOMPARE(at(1, 0, 12, 12), QColor(Qt::white));
+  QCOMPARE(at(1, 1, 2, 2), QColor(Qt::white));
+  QCOMPARE(at(1, 1, 19, 14), QColor(Qt::red));  // (39 - 10) / 2 = 14, (29 - 10) / 2 = 9
+  QCOMPARE(at(0, 1, 19, 14), QColor(Qt::red));  // header picture centred too
+  QCOMPARE(at(0, 1, 2, 2), QColor(Qt::gray));
+  QCOMPARE(at(1, 2, 5, 15), QColor(Qt::blue));
+  QCOMPARE(at(1, 2, 30, 15), QColor(Qt::white));
+  QCOMPARE(at(2, 0, 5, 5), QColor(Qt::green));
+  // Past column 2 the grid's background shows: column 3 takes no place.
+  QVERIFY(at(1, 3, 5, 5) != QColor(Qt::white));
+}
+
+void TestFlexGrid::eightyThousandRows() {
+  // A list as the main window keeps it: 80,000 draws bound, a picture in
+  // four cells of every row, then walked with the per-row operations.
+  QueryResult r = makeResult({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, 80000);
+  const Picture pic = solid(20, 20, Qt::red);
+  QElapsedTimer t;
+  t.start();
+  FlexGrid g;
+  g.setRowHeightAll(315);
+  g.setScrollBars(2);
+  g.setDataSource(r);
+  qDebug() << "bind" << t.elapsed();
+  g.setCols(15);
+  QCoreApplication::processEvents();
+  qDebug() << "cols+sync" << t.elapsed();
+  g.moveTwips(0, 0, 8210, 8535);
+  QCOMPARE(g.rows(), 80001);
+  for (int row = 1; row < g.rows(); ++row)
+    for (int c = 11; c < 15; ++c) g.setCellPicture(row, c, pic);
+  qDebug() << "pics" << t.elapsed();
+  int shown = 0;
+  for (int row = 1; row < g.rows(); ++row)
+    if (!g.rowHidden(row) && g.rowIsVisible(row) && !g.textMatrix(row, 1).isEmpty()) ++shown;
+  qDebug() << "walk" << t.elapsed();
+  QVERIFY(shown > 0 && shown < 40);
+  // The search's way: hide most rows, then walk again.
+  for (int row = 1; row < g.rows(); ++row) g.setRowHidden(row, row % 1000 != 0);
+  shown = 0;
+  for (int row = 1; row < g.rows(); ++row)
+    if (!g.rowHidden(row) && g.rowIsVisible(row)) ++shown;
+  QCOMPARE(shown, 26);
+  qDebug() << "hide+walk" << t.elapsed();
+  g.setRedraw(true);
+  qDebug() << "sync" << t.elapsed();
+  QCOMPARE(g.model()->rowCount(), 80);
+  g.show(); QVERIFY(QTest::qWaitForWindowExposed(&g));
+  for (int row = 1; row < g.rows(); ++row) g.setRowHidden(row, false);
+  g.setRedraw(true);
+  qDebug() << "unhide+sync shown" << t.elapsed();
+  for (int row = 1; row < g.rows(); ++row) g.setCellPicture(row, 12, pic);
+  qDebug() << "pics shown" << t.elapsed();
+  g.setRowHeightAll(300);  QCoreApplication::processEvents();
+  qDebug() << "rowheightall shown" << t.elapsed();
+  g.sortByColumn(1, FlexGrid::flexSortNumericDescending);
+  QCOMPARE(g.textMatrix(1, 1), QString("79999"));
+  qDebug() << "sort" << t.elapsed();
+  QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed()) + " ms"));
+}
+
+QTEST_MAIN(TestFlexGrid)
+#include "tst_flexgrid.moc"

@@ -1,0 +1,208 @@
+#include <QtTest>
+
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/windowservices.h"
+
+namespace {
+QStringList g_log;  // what the windows' handlers did, in order
+
+class TestForm : public Form {
+ public:
+  explicit TestForm(const QString& name = "A") : name_(name) {
+    Text1.set(0, new TextBox(this));
+    Text1.set(1, new TextBox(this));
+    placeTwips(Text1(0), 90, 90, 1500, 300);
+    placeTwips(Text1(1), 90, 450, 1500, 300);
+    Text1.connectAll(&TextBox::keyDown, [this](int i, int& code, int) {
+      g_log << QString("%1 Text1(%2) down %3").arg(name_).arg(i).arg(code);
+    });
+    Text1.connectAll(&TextBox::keyPress, [this](int i, int& ascii) {
+      g_log << QString("%1 Text1(%2) press %3").arg(name_).arg(i).arg(ascii);
+    });
+  }
+  void Form_Load() override {
+    ++loads;
+    g_log << name_ + " load";
+    setKeyPreview(true);
+  }
+  void Form_QueryUnload(bool& cancel) override {
+    g_log << name_ + " query";
+    cancel = refuseClose;
+  }
+  void Form_Unload() override { g_log << name_ + " unload"; }
+  // Enter and Down move on, Up moves back; Enter never reaches a control.
+  void Form_KeyDown(int& code, int shift) override {
+    g_log << QString("%1 form down %2").arg(name_).arg(code);
+    if (shift == 0 && (code == 13 || code == 40 || code == 38)) {
+      windowservices::sendTab(code == 38);
+      code = 0;
+    }
+  }
+  void Form_KeyPress(int& ascii) override {
+    g_log << QString("%1 form press %2").arg(name_).arg(ascii);
+    if (ascii == 13) ascii = 0;
+  }
+
+  ControlArray<TextBox> Text1;
+  int loads = 0;
+  bool refuseClose = false;
+  QString name_;
+};
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+}  // namespace
+
+class TstForm : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    g_log.clear();
+    Forms::unloadAll();
+    flushDeletes();
+  }
+  void loadedOnFirstUse();
+  void closeUnloadsAndNextUseLoadsAfresh();
+  void queryUnloadCancelKeepsWindow();
+  void keyPreviewSeesKeysFirst();
+  void keyPreviewMovesFocus();
+  void unloadAll();
+  void twipsGeometry();
+};
+
+void TstForm::loadedOnFirstUse() {
+  FormSlot<TestForm> slot;
+  QVERIFY(!slot.isLoaded());
+  QVERIFY(!slot.ifLoaded());
+  TestForm* f = slot.get();
+  QVERIFY(slot.isLoaded());
+  QCOMPARE(slot.get(), f);
+  QCOMPARE(slot->loads, 1);
+  QVERIFY(!f->isVisible());  // loaded, not shown
+  f->Form_Load();            // a window may run its load again
+  QCOMPARE(f->loads, 2);
+  QCOMPARE(slot.get(), f);
+  f->unload();
+}
+
+void TstForm::closeUnloadsAndNextUseLoadsAfresh() {
+  FormSlot<TestForm> slot;
+  slot->show();
+  QPointer<TestForm> first = slot.get();
+  first->Text1(0)->setText("typed");
+  QVERIFY(first->close());  // the close box
+  QCOMPARE(g_log, (QStringList{"A load", "A query", "A unload"}));
+  QCOMPARE(first->unloadMode(), Form::vbFormControlMenu);
+  QVERIFY(!slot.isLoaded());
+  QVERIFY(!first->isVisible());
+  flushDeletes();
+  QVERIFY(first.isNull());
+
+  TestForm* second = slot.get();
+  QCOMPARE(second->loads, 1);
+  QCOMPARE(second->Text1(0)->text(), QString());  // design values again
+  QVERIFY(second->unload());
+  QVERIFY(!slot.isLoaded());
+}
+
+void TstForm::queryUnloadCancelKeepsWindow() {
+  FormSlot<TestForm> slot;
+  slot->show();
+  slot->refuseClose = true;
+  QVERIFY(!slot->close());
+  QVERIFY(!slot->unload());
+  QVERIFY(slot.isLoaded());
+  QVERIFY(slot->isVisible());
+  QCOMPARE(g_log.count("A unload"), 0);
+  slot->refuseClose = false;
+  QVERIFY(slot->unload());
+}
+
+void TstForm::keyPreviewSeesKeysFirst() {
+  FormSlot<TestForm> slot;
+  TestForm* f = slot.get();
+  g_log.clear();
+  QSignalSpy enter(f->Text1(0), &QLineEdit::returnPressed);
+  QTest::keyClick(f->Text1(0), Qt::Key_A);
+  QCOMPARE(g_log, (QStringList{"A form down 65", "A Text1(0) down 65", "A form press 97",
+                               "A Text1(0) press 97"}));
+  QCOMPARE(f->Text1(0)->text(), QString("a"));
+
+  // Enter: the window's key down moves on and swallows it; the control
+  // never hears of it.
+  g_log.clear();
+  QTest::keyClick(f->Text1(0), Qt::Key_Return);
+  QCOMPARE(g_log, QStringList{"A form down 13"});
+  QCOMPARE(enter.count(), 0);
+
+  // Without preview the control alone handles its keys.
+  f->setKeyPreview(false);
+  g_log.clear();
+  QTest::keyClick(f->Text1(0), Qt::Key_B);
+  QCOMPARE(g_log, (QStringList{"A Text1(0) down 66", "A Text1(0) press 98"}));
+  f->unload();
+}
+
+void TstForm::keyPreviewMovesFocus() {
+  FormSlot<TestForm> slot;
+  TestForm* f = slot.get();
+  f->show();
+  QVERIFY(QTest::qWaitForWindowActive(f));
+  f->Text1(0)->setFocus();
+  QCOMPARE(QApplication::focusWidget(), f->Text1(0));
+  windowservices::clearSentKeys();
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QCOMPARE(QApplication::focusWidget(), f->Text1(1));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  QCOMPARE(QApplication::focusWidget(), f->Text1(0));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ShiftModifier);  // held Shift
+  QCOMPARE(QApplication::focusWidget(), f->Text1(0));
+  QCOMPARE(windowservices::sentKeys(),
+           QString("Tab down, Tab up, Shift down, Tab down, Tab up, Shift up"));
+  // The synthesised Tab is not a key the window's handlers see.
+  QVERIFY(!g_log.join('|').contains("down 9"));
+  f->unload();
+}
+
+void TstForm::unloadAll() {
+  FormSlot<TestForm> a([] { return new TestForm("A"); });
+  FormSlot<TestForm> b([] { return new TestForm("B"); });
+  FormSlot<TestForm> c([] { return new TestForm("C"); });
+  a.get();
+  b.get();
+  c.get();
+  b->refuseClose = true;
+  g_log.clear();
+  QVERIFY(!Forms::unloadAll());
+  QCOMPARE(g_log, (QStringList{"C query", "C unload", "B query", "A query", "A unload"}));
+  QVERIFY(!a.isLoaded());
+  QVERIFY(b.isLoaded());
+  QVERIFY(!c.isLoaded());
+  QCOMPARE(Forms::loaded().size(), size_t(1));
+  b->refuseClose = false;
+  QVERIFY(Forms::unloadAll());
+  QVERIFY(Forms::loaded().empty());
+}
+
+void TstForm::twipsGeometry() {
+  TestForm f;
+  f.setBorderStyle(Form::FixedSingle);
+  f.resizeTwips(10595, 9755);
+  QCOMPARE(f.widthTwips(), 10595);
+  QCOMPARE(f.heightTwips(), 9755);
+  QCOMPARE(f.size(), QSize((10595 - 120) / 15, (9755 - 450) / 15));
+  f.setWidthTwips(6350);  // a fixed border still follows the window's own sizing
+  QCOMPARE(f.widthTwips(), 6350);
+  QCOMPARE(f.heightTwips(), 9755);
+  f.moveTwips(1000, 2000);
+  QCOMPARE(f.leftTwips(), 1000);
+  QCOMPARE(f.topTwips(), 2000);
+  f.centerOnScreen();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QVERIFY(qAbs(f.leftTwips() / 15 + 6350 / 30 - screen.center().x()) <= 1);
+}
+
+QTEST_MAIN(TstForm)
+#include "tst_form.moc"

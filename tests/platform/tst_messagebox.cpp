@@ -1,0 +1,65 @@
+#include <QtTest>
+
+#include "platform/messagebox.h"
+
+class TstMessageBox : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    MsgBoxService::clearResponder();
+    MsgBoxService::clearCalls();
+  }
+  void responderAnswersAndCallsAreRecorded();
+  void defaultAnswerWithoutResponder_data();
+  void defaultAnswerWithoutResponder();
+};
+
+void TstMessageBox::responderAnswersAndCallsAreRecorded() {
+  QList<MsgBoxCall> seen;
+  MsgBoxService::setResponder([&](const MsgBoxCall& c) {
+    seen << c;
+    return vbNo;
+  });
+  const int style = vbYesNo + vbInformation;
+  QCOMPARE(MsgBox("Lumarixを終了します。", style, "終了確認"), vbNo);
+  QCOMPARE(MsgBox("プリンタ設定をして下さい。"), vbNo);
+
+  QCOMPARE(seen.size(), 2);
+  const auto& calls = MsgBoxService::calls();
+  QCOMPARE(calls.size(), 2);
+  QCOMPARE(calls[0].prompt, QString("Lumarixを終了します。"));
+  QCOMPARE(calls[0].style, style);
+  QCOMPARE(calls[0].title, QString("終了確認"));
+  QCOMPARE(calls[0].answer, vbNo);
+  QCOMPARE(calls[1].style, vbOKOnly);
+  QCOMPARE(seen[0].title, calls[0].title);
+  MsgBoxService::clearCalls();
+  QVERIFY(MsgBoxService::calls().isEmpty());
+}
+
+void TstMessageBox::defaultAnswerWithoutResponder_data() {
+  QTest::addColumn<int>("style");
+  QTest::addColumn<int>("answer");
+  QTest::newRow("OK only") << vbOKOnly << vbOK;
+  QTest::newRow("OK/Cancel, exclamation") << vbOKCancel + vbExclamation << vbOK;
+  QTest::newRow("Abort/Retry/Ignore") << vbAbortRetryIgnore << vbAbort;
+  QTest::newRow("Yes/No/Cancel, 3rd default") << vbYesNoCancel + vbDefaultButton3 << vbCancel;
+  QTest::newRow("Yes/No, question") << vbYesNo + vbQuestion << vbYes;
+  QTest::newRow("Yes/No, 2nd default") << vbYesNo + vbDefaultButton2 << vbNo;
+  QTest::newRow("Retry/Cancel, critical") << vbRetryCancel + vbCritical << vbRetry;
+}
+
+// Under LUMARIX_TEST a box without a responder never opens a dialog (this
+// test would hang otherwise); it answers with the default button.
+void TstMessageBox::defaultAnswerWithoutResponder() {
+  QFETCH(int, style);
+  QFETCH(int, answer);
+  qputenv("LUMARIX_TEST", "1");
+  QCOMPARE(MsgBox("予想データを保存しますか？", style, "予想の保存"), answer);
+  QCOMPARE(MsgBoxService::calls().size(), 1);
+  QCOMPARE(MsgBoxService::calls()[0].answer, answer);
+}
+
+QTEST_MAIN(TstMessageBox)
+#include "tst_messagebox.moc"

@@ -1,0 +1,231 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <unistd.h>
+
+#include "platform/profile.h"
+
+class TstProfile : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir tmp_;
+
+  QString path(const QString& name) const { return tmp_.filePath(name); }
+
+  static void writeFile(const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+  }
+  static QByteArray readFile(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(tmp_.isValid()); }
+
+  void read_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray ini =
+        "; settings\n"
+        "top=outside any section\n"
+        "[MAGIC]\n"
+        "SUM=100\n"
+        "  OPTION_OE  =  2  \n"
+        "EMPTY=\n"
+        "[PRINTER]\r\n"
+        "MARKSHEET=Canon,ipp://h/x,usb\r\n"
+        "DEFAULT=a=b\r\n"
+        "[ Hi_Low ]\n"
+        "MAX=30\n"
+        "[MAGIC]\n"
+        "SUM=500\n"
+        "OPTION_HL=4";
+    QTest::newRow("plain") << ini << "MAGIC" << "SUM" << "100";
+    QTest::newRow("names ignore case") << ini << "magic" << "option_oe" << "2";
+    QTest::newRow("blanks around section name") << ini << "HI_LOW" << "max" << "30";
+    QTest::newRow("value with commas") << ini << "PRINTER" << "MARKSHEET" << "Canon,ipp://h/x,usb";
+    QTest::newRow("value with '='") << ini << "PRINTER" << "DEFAULT" << "a=b";
+    QTest::newRow("empty value") << ini << "MAGIC" << "EMPTY" << "";
+    QTest::newRow("missing key") << ini << "MAGIC" << "NOPE" << "";
+    QTest::newRow("missing section") << ini << "NOPE" << "SUM" << "";
+    QTest::newRow("key of another section") << ini << "PRINTER" << "SUM" << "";
+    QTest::newRow("key before any section") << ini << "" << "top" << "";
+    QTest::newRow("repeated section, later key") << ini << "MAGIC" << "OPTION_HL" << "4";
+    QTest::newRow("empty file") << QByteArray() << "MAGIC" << "SUM" << "";
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[MAGIC]\nSUM=50\n") << "MAGIC" << "SUM"
+                                     << "50";
+  }
+  void read() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    writeFile(path("read.ini"), content);
+    QCOMPARE(profile::getString(path("read.ini"), section, key), expected);
+  }
+
+  void missingFile() {
+    QCOMPARE(profile::getString(path("none.ini"), "MAGIC", "SUM"), QString(""));
+    QCOMPARE(profile::getString(path("no/such/dir/x.ini"), "MAGIC", "SUM"), QString(""));
+  }
+
+  // Writing one key changes exactly one line and keeps all the others.
+  void write_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray ini =
+        "; keep me\n"
+        "[MAGIC]\n"
+        "SUM=100\n"
+        "OPTION_OE=1\n"
+        "\n"
+        "[PRINTER]\n"
+        "DEFAULT=old\n";
+    QTest::newRow("replace") << ini << "MAGIC" << "SUM" << "全て"
+                             << QByteArray("; keep me\n[MAGIC]\nSUM=全て\nOPTION_OE=1\n\n"
+                                           "[PRINTER]\nDEFAULT=old\n");
+    QTest::newRow("replace, other case") << ini << "magic" << "option_oe" << "2"
+                                         << QByteArray("; keep me\n[MAGIC]\nSUM=100\noption_oe=2\n\n"
+                                                       "[PRINTER]\nDEFAULT=old\n");
+    QTest::newRow("new key after the section's last line")
+        << ini << "MAGIC" << "OPTION_HL" << "5"
+        << QByteArray("; keep me\n[MAGIC]\nSUM=100\nOPTION_OE=1\nOPTION_HL=5\n\n"
+                      "[PRINTER]\nDEFAULT=old\n");
+    QTest::newRow("new key in the last section")
+        << ini << "PRINTER" << "MARKSHEET" << "Canon,ipp://h/x,usb"
+        << QByteArray("; keep me\n[MAGIC]\nSUM=100\nOPTION_OE=1\n\n"
+                      "[PRINTER]\nDEFAULT=old\nMARKSHEET=Canon,ipp://h/x,usb\n");
+    QTest::newRow("new section") << ini << "HI_LOW" << "MAX" << "30"
+                                 << ini + "[HI_LOW]\nMAX=30\n";
+    QTest::newRow("unterminated last line") << QByteArray("[A]\nx=1") << "B" << "y" << "2"
+                                            << QByteArray("[A]\nx=1\n[B]\ny=2\n");
+    QTest::newRow("CRLF file stays CRLF") << QByteArray("[A]\r\nx=1\r\n") << "A" << "y" << "2"
+                                          << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
+    QTest::newRow("empty file") << QByteArray() << "MAGIC" << "SUM" << "50"
+                                << QByteArray("[MAGIC]\nSUM=50\n");
+  }
+  void write() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    const QString file = path("write.ini");
+    writeFile(file, before);
+    QVERIFY(profile::writeString(file, section, key, value));
+    QCOMPARE(readFile(file), after);
+    QCOMPARE(profile::getString(file, section, key), value);
+  }
+
+  void createsMissingFile() {
+    const QString file = path("new.ini");
+    QFile::remove(file);
+    QVERIFY(profile::writeString(file, "PRINTER", "DEFAULT", "LumarixPDF1"));
+    QCOMPARE(profile::getString(file, "PRINTER", "DEFAULT"), QString("LumarixPDF1"));
+    QVERIFY(profile::writeString(file, "PRINTER", "DEFAULT", "LumarixPDF2"));
+    QCOMPARE(readFile(file), QByteArray("[PRINTER]\nDEFAULT=LumarixPDF2\n"));
+  }
+
+  void roundTrip_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("commas") << "Canon,ipp://h/x,usb";
+    QTest::newRow("japanese") << "全て";
+    QTest::newRow("empty") << "";
+    QTest::newRow("254 bytes") << QString(254, u'x');
+    QTest::newRow("quotes and semicolon") << "\"a\";b";
+  }
+  void roundTrip() {
+    QFETCH(QString, value);
+    const QString file = path("round.ini");
+    QVERIFY(profile::writeString(file, "S", "K", value));
+    QCOMPARE(profile::getString(file, "S", "K"), value);
+  }
+
+  // Long values come back cut to 254 bytes, never in the middle of a character.
+  void longValue_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QString ascii;
+    for (int i = 0; i < 300; ++i) ascii += QChar(u'a' + i % 26);
+    QTest::newRow("300 ascii") << ascii << ascii.left(254);
+    // 3 bytes each: 84 characters are 252 bytes, the 85th would pass 254.
+    QTest::newRow("300 bytes of japanese") << QString(100, u'全') << QString(84, u'全');
+  }
+  void longValue() {
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    const QString file = path("long.ini");
+    QVERIFY(profile::writeString(file, "S", "K", value));
+    QCOMPARE(profile::getString(file, "S", "K"), expected);
+  }
+
+  void refusesWhatOneLineCannotHold_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("empty key") << "S" << "" << "v";
+    QTest::newRow("'=' in key") << "S" << "a=b" << "v";
+    QTest::newRow("line break in value") << "S" << "K" << "a\nb";
+    QTest::newRow("']' in section") << "S]" << "K" << "v";
+  }
+  void refusesWhatOneLineCannotHold() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const QString file = path("refuse.ini");
+    writeFile(file, "[S]\nK=old\n");
+    QVERIFY(!profile::writeString(file, section, key, value));
+    QCOMPARE(readFile(file), QByteArray("[S]\nK=old\n"));
+  }
+
+  // A folder that cannot take the file: false, and nothing is left behind.
+  void unwritableFolder_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("readOnlyDir");
+    QTest::newRow("missing folder") << "missing/sub" << false;
+    QTest::newRow("folder is a file") << "plainfile" << false;
+    QTest::newRow("read-only folder") << "ro" << true;
+  }
+  void unwritableFolder() {
+    QFETCH(QString, folder);
+    QFETCH(bool, readOnlyDir);
+    if (readOnlyDir && geteuid() == 0) QSKIP("root writes into read-only folders");
+    QDir(tmp_.path()).mkdir("ro");
+    QFile(path("ro")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    writeFile(path("plainfile"), "x");
+    const QStringList before = QDir(tmp_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    const QString file = path(folder + "/_Lumarix.ini");
+    QVERIFY(!profile::writeString(file, "PRINTER", "DEFAULT", "x"));
+    QVERIFY(!QFileInfo::exists(file));
+    QCOMPARE(QDir(tmp_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    if (readOnlyDir)
+      QVERIFY(QDir(path("ro")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    QFile(path("ro")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
+  // The target is a folder: the write fails and the folder stays as it was.
+  void targetIsFolder() {
+    const QString dir = path("isdir.ini");
+    QDir(tmp_.path()).mkpath("isdir.ini/inner");
+    QVERIFY(!profile::writeString(dir, "S", "K", "v"));
+    QVERIFY(QFileInfo(dir).isDir());
+    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"inner"});
+  }
+};
+
+QTEST_GUILESS_MAIN(TstProfile)
+#include "tst_profile.moc"

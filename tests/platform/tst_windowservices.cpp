@@ -1,0 +1,122 @@
+#include <QtTest>
+
+#include "platform/controls.h"
+#include "platform/windowservices.h"
+
+using namespace windowservices;
+
+class TstWindowServices : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void comboRows();
+  void sendTabMovesFocus();
+  void postTabAfterMouseClick();
+  void redrawLockCounts();
+  void keepOnTop();
+};
+
+void TstWindowServices::comboRows() {
+  // A list of 13-pixel items under a 300-twip edit part, 10 rows.
+  QCOMPARE(comboDropHeight(300, 13, 10), 152);
+  QCOMPARE(comboDropHeight(360, 13, 11), 24 + 143 + 2);
+
+  QWidget w;
+  ComboBox c(&w);
+  for (int i = 0; i < 30; ++i) c.addItem(QString::number(i));
+  placeTwips(&c, 15330, 1890, 1335, 405);
+  const int h = setComboRows(&c, 10);
+  QCOMPARE(c.maxVisibleItems(), 10);
+  QVERIFY(comboItemHeight(&c) > 0);
+  QCOMPARE(h, comboDropHeight(405, comboItemHeight(&c), 10));
+}
+
+void TstWindowServices::sendTabMovesFocus() {
+  QWidget w;
+  auto* a = new QLineEdit(&w);
+  auto* b = new QLineEdit(&w);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  a->setFocus();
+  QCOMPARE(QApplication::focusWidget(), a);
+
+  clearSentKeys();
+  sendTab(false);
+  QCOMPARE(QApplication::focusWidget(), b);
+  QCOMPARE(sentKeys(), QString("Tab down, Tab up"));
+
+  clearSentKeys();
+  sendTab(true);
+  QCOMPARE(QApplication::focusWidget(), a);
+  QCOMPARE(sentKeys(), QString("Shift down, Tab down, Tab up, Shift up"));
+
+  // A window that is not active: the keys go to the focus of that window.
+  QWidget hidden;
+  auto* c = new QLineEdit(&hidden);
+  auto* d = new QLineEdit(&hidden);
+  c->setFocus();
+  sendTab(false, c);
+  QCOMPARE(hidden.focusWidget(), d);
+}
+
+// A game button passes the focus on when it gets it: a mouse click still
+// runs its handler, and the focus then moves on.
+void TstWindowServices::postTabAfterMouseClick() {
+  QWidget w;
+  OptionGroup g;
+  auto* game = new OptionButton(&w);
+  game->setGroup(&g);
+  auto* box = new TextBox(&w);
+  placeTwips(game, 90, 90, 2115, 765);
+  placeTwips(box, 2250, 345, 435, 390);
+  int clicks = 0;
+  connect(game, &OptionButton::gotFocus, [] { postTab(false); });
+  connect(game, &OptionButton::optionClick, [&] { ++clicks; });
+  w.show();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QTest::mouseClick(game, Qt::LeftButton);
+  QCOMPARE(clicks, 1);
+  QTRY_COMPARE(QApplication::focusWidget(), box);
+}
+
+void TstWindowServices::redrawLockCounts() {
+  QWidget w;
+  auto* child = new QWidget(&w);
+  {
+    RedrawLock outer(&w);
+    QVERIFY(!w.updatesEnabled());
+    QVERIFY(!child->updatesEnabled());
+    RedrawLock::lock(&w);
+    QCOMPARE(RedrawLock::depth(&w), 2);
+    RedrawLock::unlock(&w);
+    QVERIFY(!w.updatesEnabled());  // the outer lock still holds
+  }
+  QCOMPARE(RedrawLock::depth(&w), 0);
+  QVERIFY(w.updatesEnabled());
+  QVERIFY(child->updatesEnabled());
+  RedrawLock::unlock(&w);  // an unlock too many does nothing
+  QCOMPARE(RedrawLock::depth(&w), 0);
+  QVERIFY(w.updatesEnabled());
+}
+
+void TstWindowServices::keepOnTop() {
+  QWidget w;
+  w.move(40, 50);
+  w.show();
+  windowservices::keepOnTop(&w, true);
+  QVERIFY(isKeptOnTop(&w));
+  QVERIFY(w.isVisible());
+  QCOMPARE(w.pos(), QPoint(40, 50));
+  w.hide();
+  windowservices::keepOnTop(&w, false);  // back among the normal windows, and shown
+  QVERIFY(!isKeptOnTop(&w));
+  QVERIFY(w.isVisible());
+
+  QWidget hidden;
+  windowservices::keepOnTop(&hidden, true);  // a hidden window stays hidden
+  QVERIFY(isKeptOnTop(&hidden));
+  QVERIFY(!hidden.isVisible());
+}
+
+QTEST_MAIN(TstWindowServices)
+#include "tst_windowservices.moc"
