@@ -58,9 +58,11 @@ bool loadGame(Database& db, const QString& csvPath, int gameIndex, QString* erro
 }
 }  // namespace
 
-bool createSampleDatabase(const QString& csvDir, const QString& dbPath, QString* error) {
-  QString dummy;
-  if (!error) error = &dummy;
+namespace {
+// Creates the file (which must not exist yet) and runs `fill` on it inside
+// one transaction; the file exists afterwards only when everything worked.
+template <class Fill>
+bool buildDatabase(const QString& dbPath, QString* error, Fill fill) {
   if (QFileInfo::exists(dbPath)) {
     *error = QStringLiteral("%1 already exists").arg(dbPath);
     return false;
@@ -81,10 +83,8 @@ bool createSampleDatabase(const QString& csvDir, const QString& dbPath, QString*
   {
     Database db;
     ok = db.open(tmp) && db.execScript(QStringLiteral("BEGIN;"));
-    for (int gi = 0; ok && gi < 5; ++gi) {
-      ok = db.execScript(drawdb::createTableStatement(gi)) &&
-           loadGame(db, csvDir + '/' + QString::fromLatin1(kCsvNames[gi]), gi, error);
-    }
+    for (int gi = 0; ok && gi < 5; ++gi) ok = db.execScript(drawdb::createTableStatement(gi));
+    if (ok) ok = fill(db);
     if (ok) ok = db.execScript(QStringLiteral("COMMIT;"));
     if (!ok && error->isEmpty()) *error = db.lastError();
   }
@@ -94,4 +94,21 @@ bool createSampleDatabase(const QString& csvDir, const QString& dbPath, QString*
     return false;
   }
   return true;
+}
+}  // namespace
+
+bool createSampleDatabase(const QString& csvDir, const QString& dbPath, QString* error) {
+  QString dummy;
+  if (!error) error = &dummy;
+  return buildDatabase(dbPath, error, [&](Database& db) {
+    for (int gi = 0; gi < 5; ++gi)
+      if (!loadGame(db, csvDir + '/' + QString::fromLatin1(kCsvNames[gi]), gi, error)) return false;
+    return true;
+  });
+}
+
+bool createEmptyDrawDatabase(const QString& dbPath, QString* error) {
+  QString dummy;
+  if (!error) error = &dummy;
+  return buildDatabase(dbPath, error, [](Database&) { return true; });
 }

@@ -7,3 +7,7 @@
 // line, then draw,date,numbers...). Refuses to overwrite an existing file.
 // The file appears only when it is complete.
 bool createSampleDatabase(const QString& csvDir, const QString& dbPath, QString* error);
+
+// Creates a new, empty draw database file with the five game tables.
+// Refuses to overwrite an existing file.
+bool createEmptyDrawDatabase(const QString& dbPath, QString* error);

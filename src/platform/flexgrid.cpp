@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -186,7 +187,9 @@ struct FlexGrid::Impl {
 
   struct Layout {
     bool valid = false;
-    int w = -1, h = -1;
+    // What the layout was computed for besides the grid's own state.
+    int w = -1, h = -1, frame = -1;
+    Qt::ScrollBarPolicy vPolicy = Qt::ScrollBarAsNeeded, hPolicy = Qt::ScrollBarAsNeeded;
     int area = 0;      // pixel height of the scrolling part
     int maxTop = 0;    // largest top row
     int effTop = 0;    // top row in effect
@@ -281,17 +284,22 @@ struct FlexGrid::Impl {
 
   const Layout& layout() {
     const int w = q->width(), h = q->height();
-    if (lay.valid && lay.w == w && lay.h == h) return lay;
+    const int frame = q->frameWidth();
+    const Qt::ScrollBarPolicy vp = q->verticalScrollBarPolicy();
+    const Qt::ScrollBarPolicy hp = q->horizontalScrollBarPolicy();
+    if (lay.valid && lay.w == w && lay.h == h && lay.frame == frame && lay.vPolicy == vp &&
+        lay.hPolicy == hp)
+      return lay;
     lay.valid = true;
     lay.w = w;
     lay.h = h;
-    const int frame = q->frameWidth();
+    lay.frame = frame;
+    lay.vPolicy = vp;
+    lay.hPolicy = hp;
     const int hExtent = q->horizontalScrollBar()->sizeHint().height();
     const int vExtent = q->verticalScrollBar()->sizeHint().width();
     const int areaNoBar = h - 2 * frame - bandHeightPx();
     const int areaBar = areaNoBar - hExtent;
-    const Qt::ScrollBarPolicy vp = q->verticalScrollBarPolicy();
-    const Qt::ScrollBarPolicy hp = q->horizontalScrollBarPolicy();
     const int content = contentWidthPx();
     const int width = w - 2 * frame - bandWidthPx();
     bool v = vp == Qt::ScrollBarAlwaysOn || (vp == Qt::ScrollBarAsNeeded && !fitsAll(areaNoBar));
@@ -476,6 +484,17 @@ class FlexGrid::Impl::Delegate : public QAbstractItemDelegate {
   }
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
     return QSize(0, 0);
+  }
+  // Cells have no tooltips of their own: the grid's tooltip shows over them.
+  bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem&,
+                 const QModelIndex&) override {
+    if (e->type() != QEvent::ToolTip) return false;
+    const QString tip = d_->q->toolTip();
+    if (tip.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(e->globalPos(), tip, view);
+    return true;
   }
 
  private:
@@ -1452,6 +1471,12 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
       break;
     case Qt::Key_End:
       vb->triggerAction(QAbstractSlider::SliderToMaximum);
+      break;
+    case Qt::Key_Left:
+      horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+      break;
+    case Qt::Key_Right:
+      horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
       break;
     default:
       QTableView::keyPressEvent(e);

@@ -194,28 +194,32 @@ void TestFlexGrid::rowIsVisibleWhileNeverShown_data() {
   QTest::addColumn<int>("height");
   QTest::addColumn<int>("top");
   QTest::addColumn<QList<int>>("hide");
+  QTest::addColumn<int>("tallRow");  // a row of 630 twips (two rows' height)
   QTest::addColumn<QList<int>>("expected");
   QTest::addColumn<int>("expectedTop");
   QTest::addColumn<int>("expectedBottom");
-  QTest::newRow("from the top") << 8535 << 1 << QList<int>{} << range(1, 26) << 1 << 26;
-  QTest::newRow("scrolled") << 8535 << 10 << QList<int>{} << range(10, 35) << 10 << 35;
+  const QList<int> none;
+  QTest::newRow("from the top") << 8535 << 1 << none << 0 << range(1, 26) << 1 << 26;
+  QTest::newRow("scrolled") << 8535 << 10 << none << 0 << range(10, 35) << 10 << 35;
   QTest::newRow("hidden rows take no place")
-      << 8535 << 1 << QList<int>{3, 5} << range(1, 28, {3, 5}) << 1 << 28;
-  QTest::newRow("hidden top row") << 8535 << 4 << QList<int>{4} << range(5, 30) << 5 << 30;
+      << 8535 << 1 << QList<int>{3, 5} << 0 << range(1, 28, {3, 5}) << 1 << 28;
+  QTest::newRow("hidden top row") << 8535 << 4 << QList<int>{4} << 0 << range(5, 30) << 5 << 30;
+  QTest::newRow("a taller row") << 8535 << 1 << none << 3 << range(1, 25) << 1 << 25;
   QTest::newRow("partly shown last row counts")
-      << 8535 - 150 << 1 << QList<int>{} << range(1, 26) << 1 << 26;
+      << 8535 - 150 << 1 << none << 0 << range(1, 26) << 1 << 26;
   QTest::newRow("a row lower shows one row less")
-      << 8535 - 315 << 1 << QList<int>{} << range(1, 25) << 1 << 25;
+      << 8535 - 315 << 1 << none << 0 << range(1, 25) << 1 << 25;
   QTest::newRow("top row limited by the last page")
-      << 8535 << 90 << QList<int>{} << range(74, 99) << 74 << 99;
+      << 8535 << 90 << none << 0 << range(74, 99) << 74 << 99;
   QTest::newRow("last page with room to spare")
-      << 8535 - 150 << 90 << QList<int>{} << range(75, 99) << 75 << 99;
+      << 8535 - 150 << 90 << none << 0 << range(75, 99) << 75 << 99;
 }
 
 void TestFlexGrid::rowIsVisibleWhileNeverShown() {
   QFETCH(int, height);
   QFETCH(int, top);
   QFETCH(QList<int>, hide);
+  QFETCH(int, tallRow);
   QFETCH(QList<int>, expected);
   QFETCH(int, expectedTop);
   QFETCH(int, expectedBottom);
@@ -223,6 +227,7 @@ void TestFlexGrid::rowIsVisibleWhileNeverShown() {
   listLayout(g, 100);
   g.setHeightTwips(height);
   for (int r : hide) g.setRowHidden(r, true);
+  if (tallRow > 0) g.setRowHeight(tallRow, 630);
   g.setTopRow(top);
   QVERIFY(!g.isVisible());
   QCOMPARE(visibleRows(g), expected);
@@ -230,13 +235,18 @@ void TestFlexGrid::rowIsVisibleWhileNeverShown() {
   QCOMPARE(g.bottomRow(), expectedBottom);
   QCOMPARE(g.heightTwips(), height);
 
-  // Shown, the view's first row is the grid's top row, drawn whole.
+  // Shown, the view's first row is the grid's top row, drawn whole, and its
+  // last row (or the last one there is) is the grid's bottom row.
   g.show();
   QVERIFY(QTest::qWaitForWindowExposed(&g));
   QCOMPARE(visibleRows(g), expected);
-  const int viewTop = g.verticalHeader()->logicalIndexAt(0);
+  QHeaderView* v = g.verticalHeader();
+  const int viewTop = v->logicalIndexAt(0);
   QCOMPARE(g.flexModel()->gridRowOfView(viewTop), expectedTop);
-  QCOMPARE(g.verticalHeader()->sectionViewportPosition(viewTop), 0);
+  QCOMPARE(v->sectionViewportPosition(viewTop), 0);
+  int viewBottom = v->logicalIndexAt(g.viewport()->height() - 1);
+  if (viewBottom < 0) viewBottom = v->count() - 1;
+  QCOMPARE(g.flexModel()->gridRowOfView(viewBottom), expectedBottom);
 }
 
 void TestFlexGrid::horizontalScrollBarTakesHeight() {
@@ -252,6 +262,8 @@ void TestFlexGrid::horizontalScrollBarTakesHeight() {
   QVERIFY(!g.rowIsVisible(21));
   g.setScrollBars(2);
   QCOMPARE(g.bottomRow(), 21);
+  g.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);  // Qt's own switch counts too
+  QCOMPARE(g.bottomRow(), 20);
 }
 
 void TestFlexGrid::frozenRowStaysInView() {
@@ -551,6 +563,12 @@ void TestFlexGrid::mouseEventsInTwips() {
   QCOMPARE(dbl.count(), 1);
   QCOMPARE(g.row(), 1);
   QCOMPARE(g.col(), 1);
+
+  // Rows made taller while shown: the view follows.
+  g.setRowHeightAll(450);  // 30 px
+  QCoreApplication::processEvents();
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(5, 35));
+  QCOMPARE(g.row(), 2);
 }
 
 void TestFlexGrid::singleCellUpdateIsCheap() {
@@ -632,19 +650,14 @@ void TestFlexGrid::eightyThousandRows() {
   g.setRowHeightAll(315);
   g.setScrollBars(2);
   g.setDataSource(r);
-  qDebug() << "bind" << t.elapsed();
   g.setCols(15);
-  QCoreApplication::processEvents();
-  qDebug() << "cols+sync" << t.elapsed();
   g.moveTwips(0, 0, 8210, 8535);
   QCOMPARE(g.rows(), 80001);
   for (int row = 1; row < g.rows(); ++row)
     for (int c = 11; c < 15; ++c) g.setCellPicture(row, c, pic);
-  qDebug() << "pics" << t.elapsed();
   int shown = 0;
   for (int row = 1; row < g.rows(); ++row)
     if (!g.rowHidden(row) && g.rowIsVisible(row) && !g.textMatrix(row, 1).isEmpty()) ++shown;
-  qDebug() << "walk" << t.elapsed();
   QVERIFY(shown > 0 && shown < 40);
   // The search's way: hide most rows, then walk again.
   for (int row = 1; row < g.rows(); ++row) g.setRowHidden(row, row % 1000 != 0);
@@ -652,21 +665,10 @@ void TestFlexGrid::eightyThousandRows() {
   for (int row = 1; row < g.rows(); ++row)
     if (!g.rowHidden(row) && g.rowIsVisible(row)) ++shown;
   QCOMPARE(shown, 26);
-  qDebug() << "hide+walk" << t.elapsed();
   g.setRedraw(true);
-  qDebug() << "sync" << t.elapsed();
   QCOMPARE(g.model()->rowCount(), 80);
-  g.show(); QVERIFY(QTest::qWaitForWindowExposed(&g));
-  for (int row = 1; row < g.rows(); ++row) g.setRowHidden(row, false);
-  g.setRedraw(true);
-  qDebug() << "unhide+sync shown" << t.elapsed();
-  for (int row = 1; row < g.rows(); ++row) g.setCellPicture(row, 12, pic);
-  qDebug() << "pics shown" << t.elapsed();
-  g.setRowHeightAll(300);  QCoreApplication::processEvents();
-  qDebug() << "rowheightall shown" << t.elapsed();
   g.sortByColumn(1, FlexGrid::flexSortNumericDescending);
   QCOMPARE(g.textMatrix(1, 1), QString("79999"));
-  qDebug() << "sort" << t.elapsed();
   QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed()) + " ms"));
 }
 

@@ -1,0 +1,316 @@
+// The main window driven offscreen on small draw databases.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/database.h"
+#include "app/frm_splash.h"
+#include "app/quorv_bas.h"
+#include "main_window/draw_list.h"
+#include "main_window/frm_main.h"
+#include "platform/messagebox.h"
+#include "testsupport.h"
+
+namespace {
+// The sprite cells of a cell picture, "x,y@dx" each, left to right.
+QString cells(const Picture& p) {
+  QStringList out;
+  if (p.isNull()) return "<none>";
+  for (const PictureCopy& c : p.copies()) out << QStringLiteral("%1,%2@%3").arg(c.sx).arg(c.sy).arg(c.dx);
+  return out.join(' ');
+}
+
+QList<QList<int>> numbers4Rows(int count) {
+  QList<QList<int>> rows;
+  for (int d = 1; d <= count; ++d) rows << QList<int>{d, d % 10, (d / 10) % 10, (3 * d) % 10, (7 * d) % 10};
+  return rows;
+}
+
+// Small draws of every game; LOTO6 and Numbers3 are laid out for the marks.
+QMap<int, QList<QList<int>>> smallDraws() {
+  return {
+      {0, {{1, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {2, 2, 4, 6, 8, 10, 12, 14, 1, 3}}},
+      {1, {{1, 1, 2, 3, 4, 5, 6, 7}, {2, 1, 4, 5, 6, 7, 8, 43}, {3, 2, 3, 5, 10, 20, 43, 1}}},
+      {2, {{1, 1, 2, 3, 4, 31, 6}, {2, 5, 6, 7, 8, 9, 1}}},
+      {3, numbers4Rows(120)},
+      {4, {{1, 0, 5, 9}, {2, 0, 0, 1}}},
+  };
+}
+}  // namespace
+
+class TestFrmMain : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir_;
+  QString dbPath_;
+  int answer_ = vbYes;
+
+  // A fresh main window loaded on the given day from `draws`.
+  frmMAIN* start(const QDate& day, const QMap<int, QList<QList<int>>>& draws = smallDraws()) {
+    if (mainWindowLoaded()) mainWindow()->unload();
+    QFile::remove(dbPath_);
+    if (!testsupport::makeDrawDatabase(dbPath_, draws)) return nullptr;
+    setSystemDateForTesting(day);
+    MsgBoxService::clearCalls();
+    return mainWindow();
+  }
+
+ private slots:
+  void initTestCase() {
+    qputenv("APPDATA", dir_.path().toUtf8());
+    QDir().mkpath(dir_.filePath("Quorvane/Lumarix/data"));
+    dbPath_ = dir_.filePath("Quorvane/Lumarix/data/Tessaly.db");
+    setSettingsFilePath(dir_.filePath("_Lumarix.ini"));
+    MsgBoxService::setResponder([this](const MsgBoxCall&) { return answer_; });
+  }
+  void cleanupTestCase() {
+    if (mainWindowLoaded()) mainWindow()->unload();
+    MsgBoxService::clearResponder();
+  }
+
+  void startsOnTheWeekdaysGame_data() {
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<int>("ballCnt");
+    QTest::newRow("Friday") << QDate(2026, 12, 18) << 7;
+    QTest::newRow("Tuesday") << QDate(2026, 12, 15) << 5;
+    QTest::newRow("Wednesday") << QDate(2026, 12, 16) << 4;
+    QTest::newRow("Sunday") << QDate(2026, 12, 20) << 6;
+    QTest::newRow("Thursday") << QDate(2026, 12, 17) << 6;
+  }
+  void startsOnTheWeekdaysGame() {
+    QFETCH(QDate, day);
+    QFETCH(int, ballCnt);
+    frmMAIN* w = start(day);
+    QVERIFY(w && w->started());
+    QCOMPARE(int(BALL_CNT), ballCnt);
+    const int shown = 7 - ballCnt;
+    for (int g = 0; g < 5; ++g) {
+      QCOMPARE(w->Option1(g)->value(), g == shown);
+      QCOMPARE(!w->listGrid(g)->isHidden(), g == shown);
+      QVERIFY(w->listGrid(g)->rows() > 1);   // every list was built
+      QCOMPARE(int(KOSIN_FLG[size_t(g)]), 0);
+      QVERIFY(w->tableGrid(g)->rows() > 1);  // and every hidden table read
+    }
+    // Search boxes Text1(0) .. Text1(BALL_CNT - 1) only.
+    for (int k = 0; k < 7; ++k) QCOMPARE(!w->Text1(k)->isHidden(), k < ballCnt);
+    QCOMPARE(w->heightTwips(), 9755);
+    QCOMPARE(w->widthTwips(), drawListLayout(shown).windowWidth);
+    QVERIFY(MsgBoxService::calls().isEmpty());
+  }
+
+  void hiddenTablesHoldTheDrawsNewestFirst() {
+    frmMAIN* w = start(QDate(2026, 12, 17));
+    FlexGrid* t = w->tableGrid(1);
+    QCOMPARE(t->rows(), 4);
+    QCOMPARE(t->textMatrix(0, 1), QStringLiteral("回数"));
+    QCOMPARE(t->textMatrix(1, 1), QStringLiteral("3"));
+    QCOMPARE(t->textMatrix(1, 2), QStringLiteral("2"));
+    QCOMPARE(t->textMatrix(3, 8), QStringLiteral("7"));
+  }
+
+  void rowPicturesAndMarks() {
+    frmMAIN* w = start(QDate(2026, 12, 17));  // Thursday: LOTO6 shown
+    FlexGrid* g = w->VSF_loto6;
+    QCOMPARE(g->cols(), 13);
+    QCOMPARE(g->textMatrix(1, 1), QStringLiteral("3"));
+    // Newest draw 2 3 5 10 20 43 (bonus 1) against 1 4 5 6 7 8 below it.
+    QCOMPARE(cells(g->cellPicture(1, 9)), QStringLiteral("20,0@0 40,0@20 80,0@40 180,0@60 380,0@80 840,0@100"));
+    QCOMPARE(cells(g->cellPicture(1, 10)), QStringLiteral("0,40@0"));
+    QCOMPARE(cells(g->cellPicture(1, 11)),
+             QStringLiteral("360,80@0 380,80@20 380,80@40 360,80@60 360,80@80 380,80@100"));
+    QCOMPARE(cells(g->cellPicture(1, 12)),
+             QStringLiteral("320,80@0 300,80@20 340,80@40 320,80@60 320,80@80 320,80@100"));
+    // The oldest draw has no change picture.
+    QVERIFY(!g->cellPicture(3, 11).isNull());
+    QVERIFY(g->cellPicture(3, 12).isNull() || g->cellPicture(3, 12).copies().empty());
+    // Headers: 回数, 当選番号, ボ, 偶数奇数, 前回差異.
+    QCOMPARE(g->textMatrix(0, 1), QString());
+    QCOMPARE(cells(g->cellPicture(0, 1)), QStringLiteral("440,80@0"));
+    QCOMPARE(cells(g->cellPicture(0, 10)), QStringLiteral("731,80@0"));
+    QCOMPARE(g->colWidth(2), 0);
+    QCOMPARE(g->colWidth(9), 1845);
+
+    // Numbers3: digits 0 0 1 over 0 5 9; a digit 0 is even; no bonus column.
+    FlexGrid* n3 = w->VSF_n3;
+    QCOMPARE(n3->cols(), 8);
+    QCOMPARE(cells(n3->cellPicture(1, 5)), QStringLiteral("200,60@0 200,60@20 220,60@40"));
+    QCOMPARE(cells(n3->cellPicture(1, 6)), QStringLiteral("360,80@0 360,80@20 380,80@40"));
+    QCOMPARE(cells(n3->cellPicture(1, 7)), QStringLiteral("340,80@0 300,80@20 300,80@40"));
+  }
+
+  void listsAreDrawnLazilyOnScrollAndSort() {
+    frmMAIN* w = start(QDate(2026, 12, 16));  // Wednesday: Numbers4, 120 draws
+    FlexGrid* g = w->VSF_n4;
+    QCOMPARE(g->rows(), 121);
+    const int onScreen = g->bottomRow();
+    QVERIFY(onScreen > 5 && onScreen < 60);
+    for (int r = 1; r < g->rows(); ++r)
+      QCOMPARE(!g->cellPicture(r, 6).isNull(), r <= onScreen);
+
+    g->setTopRow(100);  // a scroll report (the grid stops where its last row shows)
+    QVERIFY(g->topRow() > 60);
+    QCOMPARE(int(w->TOP_ROW[3]), g->topRow());
+    for (int r = g->topRow(); r < g->rows(); ++r) QCOMPARE(!g->cellPicture(r, 6).isNull(), g->rowIsVisible(r));
+    QVERIFY(!g->cellPicture(120, 6).isNull());
+    QVERIFY(g->cellPicture(120, 8).isNull());  // last row: no change picture
+    QVERIFY(g->cellPicture(60, 6).isNull());   // never on screen
+
+    // Oldest first: the marks now compare each draw with the one after it.
+    g->sortByColumn(1, FlexGrid::flexSortNumericAscending);
+    QCOMPARE(g->textMatrix(1, 1), QStringLiteral("1"));
+    for (int r = g->topRow(); r <= g->bottomRow(); ++r) QVERIFY(!g->cellPicture(r, 6).isNull());
+    const int r = g->topRow();
+    if (r < g->rows() - 1) {
+      const int here = g->textMatrix(r, 2).toInt(), next = g->textMatrix(r + 1, 2).toInt();
+      const QString mark = next == here ? "340,80@0" : (next > here ? "300,80@0" : "320,80@0");
+      QVERIFY(cells(g->cellPicture(r, 8)).startsWith(mark));
+    }
+  }
+
+  void hiddenRowsAreSkippedAndCounted() {
+    frmMAIN* w = start(QDate(2026, 12, 16));
+    FlexGrid* g = w->VSF_n4;
+    QCOMPARE(w->Label1->caption(), QStringLiteral("120"));
+    for (int r = 1; r <= 119; ++r) g->setRowHidden(r, true);
+    w->SHOW_COUNT(g);
+    QCOMPARE(w->Label1->caption(), QStringLiteral("1"));
+    g->setRowHidden(120, true);
+    w->SHOW_COUNT(g);
+    QCOMPARE(w->Label1->caption(), QString());
+    // Switching back to a list keeps its hidden rows; the count follows them.
+    w->Option1(4)->setValue(true);
+    w->Option1(3)->setValue(true);
+    QCOMPARE(w->Label1->caption(), QString());
+  }
+
+  void listIsReReadOnlyWhenFlagged() {
+    frmMAIN* w = start(QDate(2026, 12, 17));
+    QCOMPARE(w->VSF_loto6->rows(), 4);
+    {
+      Database other;
+      QVERIFY(other.open(dbPath_));
+      QVERIFY(other.exec("INSERT INTO LOTO6 VALUES (4, 1, 2, 3, 4, 5, 6, 7);"));
+    }
+    w->Option1(4)->setValue(true);
+    w->Option1(1)->setValue(true);
+    QCOMPARE(w->VSF_loto6->rows(), 4);  // flag clear: not read again
+    KOSIN_FLG[1] = TRUE_FLG;
+    w->KOSIN(1);  // also when LOTO6 is already shown
+    QCOMPARE(w->VSF_loto6->rows(), 5);
+    QCOMPARE(w->VSF_loto6->textMatrix(1, 1), QStringLiteral("4"));
+    QCOMPARE(int(KOSIN_FLG[1]), 0);
+    QCOMPARE(int(BALL_CNT), 6);
+  }
+
+  void switchWhileLoadingLeavesOneListShown() {
+    frmMAIN* w = start(QDate(2026, 12, 17));
+    KOSIN_FLG[3] = TRUE_FLG;
+    // A click on Numbers3 arrives while the Numbers4 list is loading.
+    QTimer::singleShot(0, w, [w] { w->Option1(4)->setValue(true); });
+    w->Option1(3)->setValue(true);
+    QCOMPARE(int(BALL_CNT), 3);
+    QVERIFY(w->Option1(4)->value());
+    for (int g = 0; g < 5; ++g) QCOMPARE(!w->listGrid(g)->isHidden(), g == 4);
+    QCOMPARE(int(KOSIN_FLG[3]), 0);
+  }
+
+  void activateFollowsTheGameChosenElsewhere() {
+    frmMAIN* w = start(QDate(2026, 12, 17));
+    BALL_CNT = 3;  // chosen in another window
+    w->Form_Activate();
+    QVERIFY(w->Option1(4)->value());
+    QVERIFY(!w->VSF_n3->isHidden());
+    QCOMPARE(w->widthTwips(), 6350);
+  }
+
+  void keypadFollowsTheGame() {
+    frmMAIN* w = start(QDate(2026, 12, 16));  // Numbers4
+    QCOMPARE(w->VSF->rows(), 5);
+    QCOMPARE(w->VSF->textMatrix(3, 9), QStringLiteral("40"));
+    QCOMPARE(cells(w->VSF->cellPicture(3, 9)), QStringLiteral("780,120@0"));
+    QVERIFY(w->pics.IC.isBlank());
+    w->Option1(1)->setValue(true);  // LOTO6: keys 1..43, ten a row
+    QCOMPARE(w->VSF->textMatrix(4, 2), QStringLiteral("43"));
+    QCOMPARE(cells(w->VSF->cellPicture(4, 2)), QStringLiteral("840,180@0"));
+    QCOMPARE(w->VSF->textMatrix(4, 3), QString());
+  }
+
+  void failingTableIsReportedAndTheRestShown() {
+    frmMAIN* w = nullptr;
+    {
+      QFile::remove(dbPath_);
+      QVERIFY(testsupport::makeDrawDatabase(dbPath_, smallDraws()));
+      Database db;
+      QVERIFY(db.open(dbPath_));
+      QVERIFY(db.exec("DROP TABLE Numbers3;"));
+      QVERIFY(db.exec("DELETE FROM MiniLOTO;"));
+    }
+    if (mainWindowLoaded()) mainWindow()->unload();
+    setSystemDateForTesting(QDate(2026, 12, 17));
+    MsgBoxService::clearCalls();
+    w = mainWindow();
+    QVERIFY(w->started());
+    QCOMPARE(int(BALL_CNT), 6);
+    QCOMPARE(w->VSF_loto6->rows(), 4);
+    QCOMPARE(MsgBoxService::calls().size(), 1);  // one message for the whole start
+    const QString text = MsgBoxService::calls().first().prompt;
+    QVERIFY2(text.contains("Numbers3") && text.contains("MiniLOTO"), qPrintable(text));
+    QVERIFY(KOSIN_FLG[4] != 0);  // tried again on the next switch
+    QCOMPARE(int(KOSIN_FLG[2]), 0);
+    // An empty list shows no rows and an empty count.
+    w->Option1(2)->setValue(true);
+    QCOMPARE(w->VSF_mini->rows(), 1);
+    QCOMPARE(w->Label1->caption(), QString());
+  }
+
+  void missingDatabaseIsNamedAndEndsTheStart() {
+    if (mainWindowLoaded()) mainWindow()->unload();
+    QFile::remove(dbPath_);
+    MsgBoxService::clearCalls();
+    frmMAIN* w = mainWindow();
+    QVERIFY(!w->started());
+    QVERIFY(!QFile::exists(dbPath_));
+    QCOMPARE(MsgBoxService::calls().size(), 1);
+    QVERIFY(MsgBoxService::calls().first().prompt.contains(dbPath_));
+    QVERIFY(!DB_CONN.isOpen());
+  }
+
+  void exitAsksFirst() {
+    frmMAIN* w = start(QDate(2026, 12, 17));
+    QSignalSpy ended(w, &frmMAIN::programEnded);
+    answer_ = vbNo;
+    w->Command3_Click();
+    QCOMPARE(MsgBoxService::calls().last().prompt, QStringLiteral("Lumarixを終了します。"));
+    QCOMPARE(MsgBoxService::calls().last().title, QStringLiteral("終了確認"));
+    QCOMPARE(MsgBoxService::calls().last().style, vbYesNo + vbInformation);
+    QVERIFY(DB_CONN.isOpen());
+    QCOMPARE(ended.count(), 0);
+    answer_ = vbYes;
+    w->Command3_Click();
+    QVERIFY(!DB_CONN.isOpen());
+    QCOMPARE(ended.count(), 1);
+  }
+
+  void closeBoxTakesTheSameWayOut() {
+    frmMAIN* w = start(QDate(2026, 12, 17));
+    QSignalSpy ended(w, &frmMAIN::programEnded);
+    w->close();
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!DB_CONN.isOpen());
+    QVERIFY(!mainWindowLoaded());
+  }
+
+  void splashKeyBeforeTheTickStillShowsTheMainWindow() {
+    if (mainWindowLoaded()) mainWindow()->unload();
+    QFile::remove(dbPath_);
+    QVERIFY(testsupport::makeDrawDatabase(dbPath_, smallDraws()));
+    FormSlot<frmSplash> splash;
+    QVERIFY(splash->mainStarted());
+    QVERIFY(!mainWindow()->isVisible());
+    int key = 'a';
+    splash->Form_KeyPress(key);  // before the timer's tick
+    QVERIFY(!splash.isLoaded());
+    QVERIFY(mainWindow()->isVisible());
+  }
+};
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frm_main.moc"
