@@ -66,7 +66,7 @@ static void BM_BindAndLayOutLargestList(benchmark::State& state) {
 }
 BENCHMARK(BM_BindAndLayOutLargestList)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) {  // shared by every benchmark file
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -1,6 +1,7 @@
 // The main window driven offscreen on small draw databases.
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 #include "app/database.h"
 #include "app/frm_splash.h"
@@ -18,6 +19,17 @@ QString cells(const Picture& p) {
   for (const PictureCopy& c : p.copies()) out << QStringLiteral("%1,%2@%3").arg(c.sx).arg(c.sy).arg(c.dx);
   return out.join(' ');
 }
+
+// Counts the statements run on the shared connection while alive.
+struct StatementCounter {
+  int count = 0;
+  StatementCounter() { sqlite3_trace_v2(DB_CONN.handle(), SQLITE_TRACE_STMT, &StatementCounter::onStatement, this); }
+  ~StatementCounter() { sqlite3_trace_v2(DB_CONN.handle(), 0, nullptr, nullptr); }
+  static int onStatement(unsigned, void* self, void*, void*) {
+    ++static_cast<StatementCounter*>(self)->count;
+    return 0;
+  }
+};
 
 QList<QList<int>> numbers4Rows(int count) {
   QList<QList<int>> rows;
@@ -189,11 +201,17 @@ class TestFrmMain : public QObject {
       QVERIFY(other.open(dbPath_));
       QVERIFY(other.exec("INSERT INTO LOTO6 VALUES (4, 1, 2, 3, 4, 5, 6, 7);"));
     }
-    w->Option1(4)->setValue(true);
-    w->Option1(1)->setValue(true);
-    QCOMPARE(w->VSF_loto6->rows(), 4);  // flag clear: not read again
+    {
+      StatementCounter statements;
+      w->Option1(4)->setValue(true);
+      w->Option1(1)->setValue(true);
+      QCOMPARE(statements.count, 0);  // flags clear: nothing is read
+    }
+    QCOMPARE(w->VSF_loto6->rows(), 4);
     KOSIN_FLG[1] = TRUE_FLG;
+    StatementCounter statements;
     w->KOSIN(1);  // also when LOTO6 is already shown
+    QCOMPARE(statements.count, 1);
     QCOMPARE(w->VSF_loto6->rows(), 5);
     QCOMPARE(w->VSF_loto6->textMatrix(1, 1), QStringLiteral("4"));
     QCOMPARE(int(KOSIN_FLG[1]), 0);
@@ -219,6 +237,26 @@ class TestFrmMain : public QObject {
     QVERIFY(w->Option1(4)->value());
     QVERIFY(!w->VSF_n3->isHidden());
     QCOMPARE(w->widthTwips(), 6350);
+  }
+
+  void arrowsAndEnterMoveTheFocus() {
+    frmMAIN* w = start(QDate(2026, 12, 17));
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->Text1(0)->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Text1(0)));
+    QTest::keyClick(w->Text1(0), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Text1(1)));
+    QTest::keyClick(w->Text1(1), Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Text1(0)));
+    QTest::keyClick(w->Text1(0), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Text1(0)));
+    // Enter moves on too, and never reaches the box itself.
+    int pressed = 0;
+    connect(w->Text1(0), &TextBox::keyPress, w, [&pressed](int&) { ++pressed; });
+    QTest::keyClick(w->Text1(0), Qt::Key_Return);
+    QCOMPARE(pressed, 0);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Text1(1)));
   }
 
   void keypadFollowsTheGame() {
