@@ -115,12 +115,12 @@ class SpritePainter {
   }
 
   // A round ball filling the 20 x 20 cell, with a darker rim.
-  void ball(int x, int y, const QColor& c) {
+  void ball(int x, int y, const QColor& c, double rimDarkness = 0.4) {
     p_.setPen(Qt::NoPen);
     p_.setBrush(c);
     p_.drawEllipse(QRectF(x + 0.5, y + 0.5, 19, 19));
     p_.setBrush(Qt::NoBrush);
-    p_.setPen(QPen(mix(c, kBlack, 0.4), 1.0));
+    p_.setPen(QPen(mix(c, kBlack, rimDarkness), 1.0));
     p_.drawEllipse(QRectF(x + 1, y + 1, 18, 18));
     p_.setPen(Qt::NoPen);
   }
@@ -176,15 +176,7 @@ class SpritePainter {
     p_.setPen(Qt::NoPen);
   }
 
-  void roundTile(int x, int y, const QColor& c) {
-    p_.setPen(Qt::NoPen);
-    p_.setBrush(c);
-    p_.drawEllipse(QRectF(x + 0.5, y + 0.5, 19, 19));
-    p_.setBrush(Qt::NoBrush);
-    p_.setPen(QPen(mix(c, kBlack, 0.3), 1.0));
-    p_.drawEllipse(QRectF(x + 1, y + 1, 18, 18));
-    p_.setPen(Qt::NoPen);
-  }
+  void roundTile(int x, int y, const QColor& c) { ball(x, y, c, 0.3); }
 
  private:
   const QPainterPath& glyphPath(const QString& s) {

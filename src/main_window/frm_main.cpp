@@ -379,7 +379,11 @@ void frmMAIN::loadList(int game) {
       reportError(QStringLiteral("%1 の当選番号を読み込めませんでした。\n%2")
                       .arg(QString::fromLatin1(info.name), DB_CONN.lastError()));
     } else {
+      // Binding reports a scroll back to the first row; the rows are drawn
+      // below, once the grid is laid out.
+      bindingGame_ = game;
       g->setDataSource(r);
+      bindingGame_ = -1;
       SET_GRID(game);
       KOSIN_FLG[size_t(game)] = FALSE_FLG;
       // A fresh list starts at its newest draw.
@@ -414,6 +418,7 @@ void frmMAIN::loadList(int game) {
 void frmMAIN::drawRows(int game, int top) {
   FlexGrid* g = lists_[size_t(game)];
   TOP_ROW[size_t(game)] = qint16(top);
+  if (bindingGame_ == game) return;
   g->setRedraw(true);
   // The remembered top row can lie below the rows now on screen (after a
   // re-read or a sort): start from whichever is higher up.

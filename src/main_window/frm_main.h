@@ -123,6 +123,7 @@ class frmMAIN : public Form {
   QStringList loadErrors_;
   int loadingDepth_ = 0;       // a list loader is letting events run
   int pendingGame_ = -1;       // a game chosen while a list was loading
+  int bindingGame_ = -1;       // the list being bound to a fresh read
   bool ending_ = false;
 };
 
