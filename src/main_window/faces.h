@@ -9,8 +9,8 @@
 
 class QPainter;
 
-// The Japanese proportional gothic the windows use ("ＭＳ Ｐゴシック" on the
-// original system), at a point size.
+// The Japanese proportional gothic of the windows (IPA P Gothic), at a
+// point size.
 QFont uiFont(double pointSize, bool bold = false);
 
 // Game button face: the game's logo; `down` draws the selected look on a
