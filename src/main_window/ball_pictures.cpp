@@ -5,8 +5,8 @@
 #include "main_window/ball_sprite.h"
 
 namespace {
-const QColor kLightYellow = colorFromBgr(0x00C0FFFF);
-const QColor kLightGrey = colorFromBgr(0x00E0E0E0);
+const QColor kLightYellow = colors::fromBGR(0x00C0FFFF);
+const QColor kLightGrey = colors::fromBGR(0x00E0E0E0);
 }  // namespace
 
 BallPictures::BallPictures()

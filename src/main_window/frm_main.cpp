@@ -14,7 +14,7 @@
 namespace {
 FormSlot<frmMAIN> g_main;
 
-const QColor kListBack = colors::fromBGR(0xC0FFFF);  // light yellow
+const QColor kListBack = colors::fromBGR(0xC0FFFF);  // light yellow, lists and search boxes
 const QString kListTip = QStringLiteral("回数ヘッダをクリックしてソート出来ます。");
 const QString kTitle = QStringLiteral("当選番号リスト");
 
@@ -118,7 +118,7 @@ void frmMAIN::buildControls() {
   for (int k = 0; k < 7; ++k) {
     auto* t = Text1.set(k, new TextBox(this));
     twips::place(t, 2250 + 450 * k, 345, 435, 390);
-    t->setBackColor(colors::fromBGR(0xC0FFFF));
+    t->setBackColor(kListBack);
     t->setRightAligned(true);
     t->setFont(uiFont(15.75, true));
   }

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/colors.h"
 #include "platform/units.h"
 
 class QPainter;
@@ -55,11 +56,8 @@ int width(const QWidget* w);
 int height(const QWidget* w);
 }  // namespace twips
 
-// Colours. The stored form &H00BBGGRR& (blue, green, red bytes) as a colour.
+// Colours of controls (colors::fromBGR reads the stored form).
 namespace colors {
-inline QColor fromBGR(quint32 bgr) {
-  return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
 void setFore(QWidget* w, const QColor& c);  // text colour of any control
 void setBack(QWidget* w, const QColor& c);  // opaque back colour of any control
 }  // namespace colors

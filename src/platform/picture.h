@@ -8,12 +8,9 @@
 #include <memory>
 #include <vector>
 
-class QPainter;
+#include "platform/colors.h"
 
-// A colour stored the Windows way, &H00BBGGRR& (red in the low byte).
-inline QColor colorFromBgr(quint32 bgr) {
-  return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
-}
+class QPainter;
 
 // One copy of a rectangle of a source image (normally the ball sprite) to a
 // place in a picture, optionally stretched.

@@ -30,12 +30,12 @@ class TestPicture : public QObject {
 
  private slots:
   void sizeInTwipsAndBgrColours() {
-    PictureBox ic(2520, 300, colorFromBgr(0x00C0FFFF));
+    PictureBox ic(2520, 300, colors::fromBGR(0x00C0FFFF));
     QCOMPARE(ic.size(), QSize(168, 20));
     QCOMPARE(ic.backColor(), QColor(255, 255, 192));
     QCOMPARE(PictureBox(210, 210, Qt::white).size(), QSize(14, 14));
-    QCOMPARE(colorFromBgr(0x00E0E0E0), QColor(224, 224, 224));
-    QCOMPARE(colorFromBgr(0x00FF0000), QColor(0, 0, 255));
+    QCOMPARE(colors::fromBGR(0x00E0E0E0), QColor(224, 224, 224));
+    QCOMPARE(colors::fromBGR(0x00FF0000), QColor(0, 0, 255));
 
     const Picture blank = ic.image();
     QVERIFY(!blank.isNull());
