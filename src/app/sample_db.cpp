@@ -63,6 +63,8 @@ namespace {
 // one transaction; the file exists afterwards only when everything worked.
 template <class Fill>
 bool buildDatabase(const QString& dbPath, QString* error, Fill fill) {
+  QString dummy;
+  if (!error) error = &dummy;
   if (QFileInfo::exists(dbPath)) {
     *error = QStringLiteral("%1 already exists").arg(dbPath);
     return false;
@@ -98,17 +100,16 @@ bool buildDatabase(const QString& dbPath, QString* error, Fill fill) {
 }  // namespace
 
 bool createSampleDatabase(const QString& csvDir, const QString& dbPath, QString* error) {
-  QString dummy;
-  if (!error) error = &dummy;
-  return buildDatabase(dbPath, error, [&](Database& db) {
+  QString loadError;
+  const bool ok = buildDatabase(dbPath, error, [&](Database& db) {
     for (int gi = 0; gi < 5; ++gi)
-      if (!loadGame(db, csvDir + '/' + QString::fromLatin1(kCsvNames[gi]), gi, error)) return false;
+      if (!loadGame(db, csvDir + '/' + QString::fromLatin1(kCsvNames[gi]), gi, &loadError)) return false;
     return true;
   });
+  if (!ok && error && !loadError.isEmpty()) *error = loadError;
+  return ok;
 }
 
 bool createEmptyDrawDatabase(const QString& dbPath, QString* error) {
-  QString dummy;
-  if (!error) error = &dummy;
   return buildDatabase(dbPath, error, [](Database&) { return true; });
 }
