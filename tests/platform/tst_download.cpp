@@ -253,6 +253,7 @@ class TstDownload : public QObject {
       if (requested.contains(p) || !previousRow_.contains(p)) asked << p;
     previousRow_ = server_.requested;
     QCOMPARE(asked, distinct(requested));
+    // A redirect loop must still have been followed as often as expected.
     QVERIFY(server_.requested.count(requested.value(0)) >= requested.count(requested.value(0)));
     QVERIFY2(elapsed < timeoutMs + 1500, qPrintable(QString::number(elapsed)));
     if (r.ok) {
