@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/database.h"
-#include "app/draw_database.h"
-#include "app/sample_db.h"
+#include "app/query_grid.h"
+#include "base/database.h"
+#include "base/draw_database.h"
+#include "base/sample_db.h"
 #include "platform/flexgrid.h"
+#include "platform/twips.h"
 
 namespace {
 // The full sample database, built once for every benchmark.
@@ -35,7 +37,7 @@ static void BM_ReadAllTablesIntoGrids(benchmark::State& state) {
       QueryResult r;
       grids[g].clear();
       db.query(drawdb::allDrawsStatement(g), &r);
-      grids[g].setDataSource(r);
+      grids[g].setDataSource(gridTable(r));
     }
     benchmark::DoNotOptimize(grids[4].rows());
   }
@@ -52,13 +54,13 @@ static void BM_BindAndLayOutLargestList(benchmark::State& state) {
     grid.setRowHeightAll(315);
     QueryResult r;
     db.query(drawdb::listStatement(3), &r);
-    grid.setDataSource(r);
+    grid.setDataSource(gridTable(r));
     grid.setCols(9);
     grid.setColWidth(0, 20);
     grid.setColWidth(1, 900);
     for (int c = 2; c <= 5; ++c) grid.setColWidth(c, 0);
     for (int c = 6; c <= 8; ++c) grid.setColWidth(c, 1215);
-    grid.moveTwips(2250, 750, 4865, 8535);
+    twips::place(&grid, 2250, 750, 4865, 8535);
     int drawn = 0;
     for (int row = 1; row < grid.rows() && grid.rowIsVisible(row); ++row) ++drawn;
     benchmark::DoNotOptimize(drawn);

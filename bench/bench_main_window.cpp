@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/quorv_bas.h"
-#include "app/sample_db.h"
+#include "base/sample_db.h"
 #include "main_window/frm_main.h"
 
 namespace {
@@ -25,6 +25,7 @@ void prepareData() {
                             dir.filePath("Quorvane/Lumarix/data/Tessaly.db"), &error))
     qFatal("cannot build the sample database: %s", qPrintable(error));
   setSettingsFilePath(dir.filePath("_Lumarix.ini"));
+  windows::provide<frmMAIN>();
   ready = true;
 }
 

@@ -3,14 +3,13 @@
 #include <QCoreApplication>
 #include <QPainter>
 
-#include "main_window/faces.h"
-#include "main_window/frm_main.h"
+#include "app/faces.h"
 
-frmSplash::frmSplash() {
+frmSplash::frmSplash(MainWindowHooks main) : main_(std::move(main)) {
   setBorderStyle(BorderNone);
   setControlBox(false);
   setWindowFlag(Qt::SplashScreen, true);  // no caption, not in the task bar
-  resizeTwips(5685, 3405);
+  twips::resize(this, 5685, 3405);
   Image1 = new ImageBox(this);
   twips::place(Image1, 0, 30, 5595, 3375);
   Image1->setFace([](QPainter& p, const QRect& r, bool) { paintSplashPicture(p, r); });
@@ -22,12 +21,20 @@ frmSplash::frmSplash() {
 }
 
 void frmSplash::Form_Load() {
+  // Keys and close requests that arrive while this runs (it lets window
+  // events run, and so does the main window's load) only mark the window
+  // for closing: it cannot go away in the middle of its own load.
+  loading_ = true;
   centerOnScreen();
   show();
   QCoreApplication::processEvents();
-  frmMAIN* main = mainWindow();  // its load runs now, without showing it
-  mainStarted_ = main->started();
+  mainStarted_ = main_.load && main_.load();
+  loading_ = false;
   if (!mainStarted_) return;
+  if (closeAsked_) {
+    unload();
+    return;
+  }
   Timer1->start();
 }
 
@@ -41,12 +48,18 @@ void frmSplash::Form_KeyPress(int& keyAscii) {
   unload();
 }
 
+void frmSplash::Form_QueryUnload(bool& cancel) {
+  if (!loading_) return;
+  // Out of sight at once; the window goes when the main window has loaded.
+  closeAsked_ = true;
+  hide();
+  cancel = true;
+}
+
 void frmSplash::Form_Unload() {
   Timer1->stop();
-  // However the start-up window goes (its tick or a key), the main window is
-  // shown once it has loaded.
-  if (mainStarted_ && mainWindowLoaded()) {
-    frmMAIN* main = mainWindow();
-    if (!main->isVisible()) main->show();
+  if (mainStarted_ && !mainShown_ && main_.show) {
+    mainShown_ = true;
+    main_.show();
   }
 }

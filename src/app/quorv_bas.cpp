@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "platform/printers.h"
-#include "platform/profile.h"
+#include "base/profile.h"
 #include "platform/windowservices.h"
 
 qint16 BALL_CNT = 0;

@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <array>
 
-#include "app/database.h"
+#include "base/database.h"
 
 class QWidget;
 class QComboBox;

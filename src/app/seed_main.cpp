@@ -2,7 +2,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "app/sample_db.h"
+#include "base/sample_db.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

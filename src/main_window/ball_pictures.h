@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "base/sprite_cells.h"
 #include "platform/picture.h"
 
 // The main window's sprite and its hidden scratch pictures, with the public
@@ -38,4 +39,7 @@ class BallPictures {
   // Paints the sprite cell (bx, by, cx, cy) one to one at (px, py) of `box`;
   // false when the cell is not wholly inside the sprite.
   bool paintCell(PictureBox& box, int px, int py, int bx, int by, int cx = 20, int cy = 20);
+  bool paintCell(PictureBox& box, int px, int py, SpriteCell cell) {
+    return paintCell(box, px, py, cell.x, cell.y, cell.w, cell.h);
+  }
 };

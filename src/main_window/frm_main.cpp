@@ -4,35 +4,32 @@
 #include <QCoreApplication>
 #include <QPainter>
 
-#include "app/draw_database.h"
-#include "app/games.h"
+#include "app/faces.h"
+#include "app/query_grid.h"
 #include "app/quorv_bas.h"
-#include "main_window/draw_list.h"
-#include "main_window/faces.h"
+#include "base/draw_database.h"
+#include "base/draw_list.h"
+#include "base/draw_rows.h"
+#include "base/games.h"
+#include "base/sprite_cells.h"
 #include "platform/messagebox.h"
+#include "platform/ui_font.h"
 
 namespace {
-FormSlot<frmMAIN> g_main;
-
 const QColor kListBack = colors::fromBGR(0xC0FFFF);  // light yellow, lists and search boxes
 const QString kListTip = QStringLiteral("回数ヘッダをクリックしてソート出来ます。");
 const QString kTitle = QStringLiteral("当選番号リスト");
 
-// Numeric value of a number cell; false when the cell holds no whole number
-// of the game's range (nothing is drawn for it then).
-bool cellNumber(const FlexGrid* g, int row, int col, const GameInfo& game, int* value) {
-  bool ok = false;
-  const int v = g->textMatrix(row, col).trimmed().toInt(&ok);
-  if (!ok) return false;
-  // Bonus columns hold LOTO numbers too; the range check is the game's.
-  if (v < game.minNumber || v > game.maxNumber) return false;
-  *value = v;
+// Number k (main numbers first, then the bonus numbers) of a row; false
+// when the cell holds no whole number of the game's range (nothing is drawn
+// for it then).
+bool cellNumber(const FlexGrid* g, int row, int k, const GameInfo& game, int* value) {
+  const std::optional<int> v = drawrows::number(*g, row, k);
+  if (!v || !game.holds(*v)) return false;
+  *value = *v;
   return true;
 }
 }  // namespace
-
-frmMAIN* mainWindow() { return g_main.get(); }
-bool mainWindowLoaded() { return g_main.isLoaded(); }
 
 frmMAIN::frmMAIN() { buildControls(); }
 
@@ -60,7 +57,7 @@ void frmMAIN::buildControls() {
   }
   Option1.connectAll(&OptionButton::optionClick, [this](int i) { Option1_Click(i); });
   // A game button passes the focus on when it gets it.
-  Option1.connectAll(&OptionButton::gotFocus, [](int) { SEND_TAB(0); });
+  Option1.connectAll(&ControlEvents::gotFocus, [](int) { SEND_TAB(0); });
 
   auto command = [this](int top, int height, const QString& words, FaceFigure fig, const QString& tip) {
     auto* b = new PictureButton(this);
@@ -133,7 +130,7 @@ void frmMAIN::buildControls() {
 
   // Search keypad, lying left of the window's edge until slid in.
   VSF = new FlexGrid(this);
-  VSF->moveTwips(-3180, 5580, 3540, 1635);
+  twips::place(VSF, -3180, 5580, 3540, 1635);
   searchGroup = new OptionGroup(this);
   const char* const modes[2] = {"BOX", "STR"};
   const char* const modeTips[2] = {"ボックス検索", "ストレート検索"};
@@ -173,14 +170,14 @@ void frmMAIN::buildControls() {
     list->setGridFont(uiFont(g == 4 ? 11.25 : 12));
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setHeaderSort(true);
-    list->moveTwips(kListLeft, kListTop, drawListLayout(g).gridWidth, kListHeight);
+    twips::place(list, kListLeft, kListTop, drawListLayout(g).gridWidth, kListHeight);
     list->setVisible(false);
     connect(list, &FlexGrid::afterScroll, this, [this, g](int, int, int newTop, int) { drawRows(g, newTop); });
     connect(list, &FlexGrid::afterSort, this, [this, g](int, int) { drawRows(g, TOP_ROW[size_t(g)]); });
     lists_[size_t(g)] = *listVars[g] = list;
 
     auto* table = new FlexGrid(this);
-    table->moveTwips(0, 0, 5535, 375);
+    twips::place(table, 0, 0, 5535, 375);
     table->setVisible(false);
     tables_[size_t(g)] = *tableVars[g] = table;
   }
@@ -208,7 +205,7 @@ void frmMAIN::Form_Load() {
   started_ = true;
   GET_ALLDATA();
   SKIP_LOSTFOCUS = FALSE_FLG;
-  setHeightTwips(kMainWindowHeight);
+  twips::setHeight(this, kMainWindowHeight);
   for (int game : startupGameOrder(systemDate())) Option1(game)->setValue(true);
   setKeyPreview(true);
   centerOnScreen();
@@ -264,8 +261,8 @@ void frmMAIN::switchGame(int i) {
   if (KOSIN_FLG[size_t(i)] != 0) loadList(i);
   if (ending_) return;
   const DrawListLayout& layout = drawListLayout(i);
-  setWidthTwips(layout.windowWidth);
-  lists_[size_t(i)]->setWidthTwips(layout.gridWidth);
+  twips::setWidth(this, layout.windowWidth);
+  twips::setWidth(lists_[size_t(i)], layout.gridWidth);
   BALL_CNT = qint16(7 - i);
   // Only the list of the game now current stays visible.
   for (int g = 0; g < 5; ++g) lists_[size_t(g)]->setVisible(g == i);
@@ -292,7 +289,7 @@ void frmMAIN::GET_ALLDATA() {
       failed << QStringLiteral("%1: %2").arg(QString::fromLatin1(gameByIndex(g).name), DB_CONN.lastError());
       continue;
     }
-    grid->setDataSource(r);
+    grid->setDataSource(gridTable(r));
   }
   if (!failed.isEmpty())
     reportError(QStringLiteral("当選番号を読み込めませんでした。\n%1").arg(failed.join('\n')));
@@ -314,17 +311,17 @@ void frmMAIN::SET_KEYBOARD() {
   VSF->setRowHeightAll(315);
   for (int c = 0; c < 10; ++c) VSF->setColWidth(c, 315);
   const GameInfo& game = gameByBallCnt(BALL_CNT);
-  auto key = [this](int row, int col, int bx, int by, int code) {
-    pics.paintCell(pics.IC, 0, 0, bx, by);
+  auto key = [this](int row, int col, SpriteCell face, int code) {
+    pics.paintCell(pics.IC, 0, 0, face);
     VSF->setCellPicture(row, col, pics.IC.image());
     VSF->setTextMatrix(row, col, QString::number(code));
     pics.IC.setPicture(pics.DEL_P.image());
   };
   if (game.isNumbers) {
     for (int p = 0; p < game.ballCnt; ++p)
-      for (int d = 0; d <= 9; ++d) key(p, d, 200 * p + 20 * d, 120, digitCode(p, d));
+      for (int d = 0; d <= 9; ++d) key(p, d, sprite::digitCode(digitCode(p, d)), digitCode(p, d));
   } else {
-    for (int k = 1; k <= game.maxNumber; ++k) key((k - 1) / 10, (k - 1) % 10, 20 * (k - 1), 180, k);
+    for (int k = 1; k <= game.maxNumber; ++k) key((k - 1) / 10, (k - 1) % 10, sprite::key(k), k);
   }
 }
 
@@ -333,13 +330,14 @@ void frmMAIN::SET_KEYBOARD() {
 void frmMAIN::SET_GRID(int p) {
   struct HeaderCell {
     PictureBox* box;
-    int x, w;
+    SpriteCell label;
   };
-  const HeaderCell headers[5] = {{&pics.A, 440, 32}, {&pics.B, 471, 56}, {&pics.C, 731, 19},
-                                 {&pics.D, 527, 56}, {&pics.E, 583, 56}};
+  const HeaderCell headers[5] = {{&pics.A, sprite::labelDrawNumber}, {&pics.B, sprite::labelWinning},
+                                 {&pics.C, sprite::labelBonus}, {&pics.D, sprite::labelEvenOdd},
+                                 {&pics.E, sprite::labelChange}};
   for (const HeaderCell& h : headers) {
     h.box->clear();
-    pics.paintCell(*h.box, 0, 0, h.x, 80, h.w, 20);
+    pics.paintCell(*h.box, 0, 0, h.label);
   }
   if (p < 0 || p > 4) return;
   const DrawListLayout& l = drawListLayout(p);
@@ -354,7 +352,7 @@ void frmMAIN::SET_GRID(int p) {
   g->setColWidth(l.evenOddCol, l.markWidth);
   g->setColWidth(l.changeCol, l.markWidth);
   g->setTextMatrix(0, 1, QString());
-  g->moveTwips(kListLeft, kListTop, l.gridWidth, kListHeight);
+  twips::place(g, kListLeft, kListTop, l.gridWidth, kListHeight);
   auto header = [g](int col, PictureBox& box) {
     g->setCellPictureAlignment(0, col, FlexGrid::flexAlignCenterCenter);
     g->setCellPicture(0, col, box.image());
@@ -382,7 +380,7 @@ void frmMAIN::loadList(int game) {
       // Binding reports a scroll back to the first row; the rows are drawn
       // below, once the grid is laid out.
       bindingGame_ = game;
-      g->setDataSource(r);
+      g->setDataSource(gridTable(r));
       bindingGame_ = -1;
       SET_GRID(game);
       KOSIN_FLG[size_t(game)] = FALSE_FLG;
@@ -393,7 +391,7 @@ void frmMAIN::loadList(int game) {
     }
   }
 
-  PB->setTopTwips(l.barTop);
+  twips::setTop(PB, l.barTop);
   const int rows = g->rows();
   PB->setMax(std::max(1, rows - 1));
   PB->setValue(0);
@@ -411,7 +409,7 @@ void frmMAIN::loadList(int game) {
   }
   --loadingDepth_;
   g->setRedraw(true);
-  PB->setTopTwips(kBarParkedTop);
+  twips::setTop(PB, kBarParkedTop);
   SHOW_COUNT(g);
 }
 
@@ -437,26 +435,25 @@ void frmMAIN::drawRow(int game, int row) {
 
   std::vector<int> numbers(size_t(count), 0);
   std::vector<bool> valid(size_t(count), false);
-  for (int j = 0; j < count; ++j)
-    valid[size_t(j)] = cellNumber(g, row, l.firstNumber + j, info, &numbers[size_t(j)]);
+  for (int j = 0; j < count; ++j) valid[size_t(j)] = cellNumber(g, row, j, info, &numbers[size_t(j)]);
 
   // Balls (digits for the Numbers games).
   IC.clear();
   for (int j = 0; j < count; ++j) {
     if (!valid[size_t(j)]) continue;
     const SpriteCell c = numberCell(game, numbers[size_t(j)]);
-    PRINT_NUM(g, 20 * j, 0, c.x, c.y, 20, 20);
+    PRINT_NUM(g, 20 * j, 0, c.x, c.y, c.w, c.h);
   }
   g->setCellPicture(row, l.ballCol, IC.image());
   IC.clear();
 
   // Bonus numbers as grey balls.
   if (l.bonusCol >= 0) {
-    for (int b = l.bonusFirst; b <= l.bonusLast; ++b) {
+    for (int b = 0; b < info.bonusCount; ++b) {
       int v = 0;
-      if (!cellNumber(g, row, b, info, &v)) continue;
+      if (!cellNumber(g, row, count + b, info, &v)) continue;
       const SpriteCell c = bonusCell(v);
-      PRINT_NUM(g, 20 * (b - l.bonusFirst), 0, c.x, c.y, 20, 20);
+      PRINT_NUM(g, 20 * b, 0, c.x, c.y, c.w, c.h);
     }
     g->setCellPicture(row, l.bonusCol, IC.image());
     IC.clear();
@@ -465,7 +462,7 @@ void frmMAIN::drawRow(int game, int row) {
   // Even / odd.
   const std::vector<SpriteCell> eo = evenOddMarks(numbers);
   for (int j = 0; j < count; ++j)
-    if (valid[size_t(j)]) PRINT_NUM(g, 20 * j, 0, eo[size_t(j)].x, eo[size_t(j)].y, 20, 20);
+    if (valid[size_t(j)]) PRINT_NUM(g, 20 * j, 0, eo[size_t(j)].x, eo[size_t(j)].y, eo[size_t(j)].w, eo[size_t(j)].h);
   g->setCellPicture(row, l.evenOddCol, IC.image());
   IC.clear();
 
@@ -474,11 +471,11 @@ void frmMAIN::drawRow(int game, int row) {
     std::vector<int> below(size_t(count), 0);
     std::vector<bool> belowValid(size_t(count), false);
     for (int j = 0; j < count; ++j)
-      belowValid[size_t(j)] = cellNumber(g, row + 1, l.firstNumber + j, info, &below[size_t(j)]);
+      belowValid[size_t(j)] = cellNumber(g, row + 1, j, info, &below[size_t(j)]);
     const std::vector<SpriteCell> ch = changeMarks(numbers, below);
     for (int j = 0; j < count; ++j)
       if (valid[size_t(j)] && belowValid[size_t(j)])
-        PRINT_NUM(g, 20 * j, 0, ch[size_t(j)].x, ch[size_t(j)].y, 20, 20);
+        PRINT_NUM(g, 20 * j, 0, ch[size_t(j)].x, ch[size_t(j)].y, ch[size_t(j)].w, ch[size_t(j)].h);
     g->setCellPicture(row, l.changeCol, IC.image());
     IC.clear();
   }
@@ -497,25 +494,33 @@ void frmMAIN::Command1_Click() {}
 void frmMAIN::Command2_Click() {}
 void frmMAIN::Command4_Click() {}
 void frmMAIN::Command5_Click() { FROM_MAIN = TRUE_FLG; }
-void frmMAIN::Command6_Click() { FROM_MAIN = TRUE_FLG; }
+
+void frmMAIN::Command6_Click() {
+  FROM_MAIN = TRUE_FLG;
+  TOPMOST_OFF(this);  // Check1 keeps its state
+  // The past-predictions window opens right beside this one.
+  if (Form* history = windows::load(Window::History))
+    twips::setLeft(history, twips::left(this) + twips::width(this));
+}
 
 void frmMAIN::Command3_Click() {
   if (MsgBox(QStringLiteral("Lumarixを終了します。"), vbYesNo + vbInformation, QStringLiteral("終了確認")) != vbYes)
     return;
-  endProgram();
+  unload(vbFormCode);
 }
 
-void frmMAIN::Form_Unload() {
-  // The close box takes the same way out as the exit button.
-  endProgram();
+void frmMAIN::Form_QueryUnload(bool& cancel) {
+  // The exit button and the close box take the same way out. Every other
+  // window is asked first; one that refuses (a save answered Cancel, a save
+  // that failed) keeps the program as it was, database open.
+  if (!Forms::unloadAllOrNone(vbAppWindows, this)) cancel = true;
 }
+
+void frmMAIN::Form_Unload() { endProgram(); }
 
 void frmMAIN::endProgram() {
   if (ending_) return;
   ending_ = true;
-  // The other windows' own closing steps run first.
-  for (Form* f : Forms::loaded())
-    if (f != this) f->unload(Form::vbAppWindows);
   DB_CONN.close();
   emit programEnded();
   QCoreApplication::quit();

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 
+#include "app/windows.h"
 #include "main_window/ball_pictures.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
@@ -90,6 +91,7 @@ class frmMAIN : public Form {
   // ---- handlers
   void Form_Load() override;
   void Form_Activate() override;
+  void Form_QueryUnload(bool& cancel) override;
   void Form_Unload() override;
   void Form_KeyDown(int& keyCode, int shift) override;
   void Form_KeyPress(int& keyAscii) override;
@@ -104,8 +106,6 @@ class frmMAIN : public Form {
 
   // False when the load could not open the draw database (the program ends).
   bool started() const { return started_; }
-  // Ends the program: the other windows' closing steps, the database closed.
-  void endProgram();
 
  signals:
   void programEnded();
@@ -113,6 +113,7 @@ class frmMAIN : public Form {
  private:
   void SET_GRID(int p);
   void switchGame(int index);
+  void endProgram();
   void reportError(const QString& text);
   void buildControls();
 
@@ -128,5 +129,5 @@ class frmMAIN : public Form {
 };
 
 // The main window, loaded on first use.
-frmMAIN* mainWindow();
-bool mainWindowLoaded();
+inline frmMAIN* mainWindow() { return windows::load<frmMAIN>(); }
+inline bool mainWindowLoaded() { return windows::isLoaded(Window::Main); }

@@ -10,72 +10,6 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 
-// ---------------------------------------------------------------------------
-// Twips geometry
-
-namespace {
-const char* const kTwipsProp = "lumarixTwips";
-
-QRect pxRect(const QRect& t) {
-  return QRect(twips::toPx(t.x()), twips::toPx(t.y()), twips::toPx(t.width()),
-               twips::toPx(t.height()));
-}
-
-// The exact twips of the widget's place: the ones last set while the widget
-// still stands where they put it, else read from its pixels.
-QRect twipsRect(const QWidget* w) {
-  const QVariant v = w->property(kTwipsProp);
-  if (v.isValid()) {
-    const QRect t = v.toRect();
-    if (pxRect(t) == w->geometry()) return t;
-  }
-  const QRect g = w->geometry();
-  return QRect(twips::fromPx(g.x()), twips::fromPx(g.y()), twips::fromPx(g.width()),
-               twips::fromPx(g.height()));
-}
-}  // namespace
-
-void placeTwips(QWidget* w, int left, int top, int width, int height) {
-  twips::place(w, left, top, width, height);
-}
-
-namespace twips {
-void place(QWidget* w, int left, int top, int width, int height) {
-  if (!w) return;
-  const QRect t(left, top, width, height);
-  w->setProperty(kTwipsProp, t);
-  w->setGeometry(pxRect(t));
-}
-void move(QWidget* w, int l, int t) {
-  const QRect r = twipsRect(w);
-  place(w, l, t, r.width(), r.height());
-}
-void resize(QWidget* w, int wd, int h) {
-  const QRect r = twipsRect(w);
-  place(w, r.x(), r.y(), wd, h);
-}
-void setLeft(QWidget* w, int v) {
-  const QRect r = twipsRect(w);
-  place(w, v, r.y(), r.width(), r.height());
-}
-void setTop(QWidget* w, int v) {
-  const QRect r = twipsRect(w);
-  place(w, r.x(), v, r.width(), r.height());
-}
-void setWidth(QWidget* w, int v) {
-  const QRect r = twipsRect(w);
-  place(w, r.x(), r.y(), v, r.height());
-}
-void setHeight(QWidget* w, int v) {
-  const QRect r = twipsRect(w);
-  place(w, r.x(), r.y(), r.width(), v);
-}
-int left(const QWidget* w) { return twipsRect(w).x(); }
-int top(const QWidget* w) { return twipsRect(w).y(); }
-int width(const QWidget* w) { return twipsRect(w).width(); }
-int height(const QWidget* w) { return twipsRect(w).height(); }
-}  // namespace twips
-
 namespace colors {
 void setFore(QWidget* w, const QColor& c) {
   QPalette p = w->palette();
@@ -165,6 +99,39 @@ int keyAscii(const QKeyEvent* e) {
 }
 }  // namespace keys
 
+// ---------------------------------------------------------------------------
+// ControlEvents
+
+ControlEvents::ControlEvents(QWidget* control) : QObject(control) {
+  keys::installDispatcher();
+  control->installEventFilter(this);
+}
+
+ControlEvents* ControlEvents::of(QWidget* w) {
+  return w ? w->findChild<ControlEvents*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool ControlEvents::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+    // Opening a drop-down list moves Qt's focus to the list for a moment;
+    // the control keeps the focus as far as the window is concerned.
+    const auto* fe = static_cast<QFocusEvent*>(e);
+    if (fe->reason() != Qt::PopupFocusReason) {
+      const bool in = e->type() == QEvent::FocusIn;
+      QWidget* control = static_cast<QWidget*>(parent());
+      const bool holds = in || control->hasFocus();
+      if (holds != focused_) {
+        focused_ = holds;
+        if (holds)
+          emit gotFocus();
+        else
+          emit lostFocus();
+      }
+    }
+  }
+  return QObject::eventFilter(watched, e);
+}
+
 namespace {
 // Qt key for a character code that a key-press handler put in place of the
 // typed one.
@@ -203,7 +170,7 @@ class KeyDispatcher : public QObject {
       auto* pv = window ? dynamic_cast<KeyPreviewer*>(window.data()) : nullptr;
       return (pv && pv->previewsKeys()) ? pv : nullptr;
     };
-    auto sink = [&]() -> KeyEventSink* { return w ? dynamic_cast<KeyEventSink*>(w.data()) : nullptr; };
+    auto sink = [&]() -> ControlEvents* { return w ? ControlEvents::of(w) : nullptr; };
     if (!previewer() && !sink()) return false;
 
     const auto swallow = [&] {
@@ -218,7 +185,7 @@ class KeyDispatcher : public QObject {
       if (code0 != 0 && code == 0) return swallow();
     }
     if (auto* s = sink()) {
-      s->controlKeyDown(code, shift);
+      emit s->keyDown(code, shift);
       if (code0 != 0 && code == 0) return swallow();
     }
     const int ascii0 = keys::keyAscii(ke);
@@ -229,7 +196,7 @@ class KeyDispatcher : public QObject {
         if (ascii == 0) return swallow();
       }
       if (auto* s = sink()) {
-        s->controlKeyPress(ascii);
+        emit s->keyPress(ascii);
         if (ascii == 0) return swallow();
       }
     }
@@ -286,11 +253,6 @@ QSize buttonHint(const QWidget* w, const QString& text) {
   return QSize(fm.horizontalAdvance(text) + 24, qMax(fm.height(), 16) + 6);
 }
 
-bool countsAsFocusChange(const QFocusEvent* e) {
-  // Opening a drop-down list moves Qt's focus to the list for a moment; the
-  // control keeps the focus as far as the window is concerned.
-  return e->reason() != Qt::PopupFocusReason;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -383,16 +345,6 @@ void OptionButton::paintEvent(QPaintEvent*) {
   style()->drawControl(QStyle::CE_RadioButton, &opt, &p, this);
 }
 
-void OptionButton::focusInEvent(QFocusEvent* e) {
-  QAbstractButton::focusInEvent(e);
-  if (countsAsFocusChange(e)) emit gotFocus();
-}
-
-void OptionButton::focusOutEvent(QFocusEvent* e) {
-  QAbstractButton::focusOutEvent(e);
-  if (countsAsFocusChange(e)) emit lostFocus();
-}
-
 // ---------------------------------------------------------------------------
 // CheckButton
 
@@ -438,16 +390,6 @@ void CheckButton::paintEvent(QPaintEvent*) {
   style()->drawControl(QStyle::CE_CheckBox, &opt, &p, this);
 }
 
-void CheckButton::focusInEvent(QFocusEvent* e) {
-  QAbstractButton::focusInEvent(e);
-  if (countsAsFocusChange(e)) emit gotFocus();
-}
-
-void CheckButton::focusOutEvent(QFocusEvent* e) {
-  QAbstractButton::focusOutEvent(e);
-  if (countsAsFocusChange(e)) emit lostFocus();
-}
-
 // ---------------------------------------------------------------------------
 // PictureButton
 
@@ -489,16 +431,6 @@ void PictureButton::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QAbstractButton::keyPressEvent(e);
-}
-
-void PictureButton::focusInEvent(QFocusEvent* e) {
-  QAbstractButton::focusInEvent(e);
-  if (countsAsFocusChange(e)) emit gotFocus();
-}
-
-void PictureButton::focusOutEvent(QFocusEvent* e) {
-  QAbstractButton::focusOutEvent(e);
-  if (countsAsFocusChange(e)) emit lostFocus();
 }
 
 // ---------------------------------------------------------------------------
@@ -595,16 +527,6 @@ void ComboBox::setBackColor(const QColor& c) {
   if (QLineEdit* le = lineEdit()) colors::setBack(le, c);
 }
 
-void ComboBox::focusInEvent(QFocusEvent* e) {
-  QComboBox::focusInEvent(e);
-  if (countsAsFocusChange(e)) emit gotFocus();
-}
-
-void ComboBox::focusOutEvent(QFocusEvent* e) {
-  QComboBox::focusOutEvent(e);
-  if (countsAsFocusChange(e)) emit lostFocus();
-}
-
 // ---------------------------------------------------------------------------
 // TextBox
 
@@ -615,16 +537,6 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
 
 void TextBox::setBackColor(const QColor& c) { colors::setBack(this, c); }
 void TextBox::setForeColor(const QColor& c) { colors::setFore(this, c); }
-
-void TextBox::focusInEvent(QFocusEvent* e) {
-  QLineEdit::focusInEvent(e);
-  if (countsAsFocusChange(e)) emit gotFocus();
-}
-
-void TextBox::focusOutEvent(QFocusEvent* e) {
-  QLineEdit::focusOutEvent(e);
-  if (countsAsFocusChange(e)) emit lostFocus();
-}
 
 // ---------------------------------------------------------------------------
 // Label
@@ -646,14 +558,16 @@ void Label::mouseReleaseEvent(QMouseEvent* e) {
 // ---------------------------------------------------------------------------
 // Mouse events in twips
 
-namespace {
-int buttonCode(Qt::MouseButtons b) {
-  return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
-         ((b & Qt::MiddleButton) ? 4 : 0);
+namespace mouse {
+MouseTwips twipsOf(const QMouseEvent* e, const QWidget* source, const QWidget* within) {
+  const Qt::MouseButtons b = e->type() == QEvent::MouseMove ? e->buttons() : Qt::MouseButtons(e->button());
+  QPoint p = e->position().toPoint();
+  if (source && within && source != within) p = source->mapTo(within, p);
+  return {((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
+              ((b & Qt::MiddleButton) ? 4 : 0),
+          keys::shiftState(e->modifiers()), twips::fromPx(p.x()), twips::fromPx(p.y())};
 }
-int xTw(const QMouseEvent* e) { return twips::fromPx(qRound(e->position().x())); }
-int yTw(const QMouseEvent* e) { return twips::fromPx(qRound(e->position().y())); }
-}  // namespace
+}  // namespace mouse
 
 // ---------------------------------------------------------------------------
 // ImageBox
@@ -688,15 +602,18 @@ void ImageBox::paintEvent(QPaintEvent*) {
 }
 
 void ImageBox::mousePressEvent(QMouseEvent* e) {
-  emit mouseDown(buttonCode(e->button()), keys::shiftState(e->modifiers()), xTw(e), yTw(e));
+  const MouseTwips m = mouse::twipsOf(e, this, this);
+  emit mouseDown(m.button, m.shift, m.x, m.y);
 }
 
 void ImageBox::mouseMoveEvent(QMouseEvent* e) {
-  emit mouseMove(buttonCode(e->buttons()), keys::shiftState(e->modifiers()), xTw(e), yTw(e));
+  const MouseTwips m = mouse::twipsOf(e, this, this);
+  emit mouseMove(m.button, m.shift, m.x, m.y);
 }
 
 void ImageBox::mouseReleaseEvent(QMouseEvent* e) {
-  emit mouseUp(buttonCode(e->button()), keys::shiftState(e->modifiers()), xTw(e), yTw(e));
+  const MouseTwips m = mouse::twipsOf(e, this, this);
+  emit mouseUp(m.button, m.shift, m.x, m.y);
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit imageClick();
 }
 
@@ -735,15 +652,18 @@ void Frame::paintEvent(QPaintEvent*) {
 }
 
 void Frame::mousePressEvent(QMouseEvent* e) {
-  emit mouseDown(buttonCode(e->button()), keys::shiftState(e->modifiers()), xTw(e), yTw(e));
+  const MouseTwips m = mouse::twipsOf(e, this, this);
+  emit mouseDown(m.button, m.shift, m.x, m.y);
 }
 
 void Frame::mouseMoveEvent(QMouseEvent* e) {
-  emit mouseMove(buttonCode(e->buttons()), keys::shiftState(e->modifiers()), xTw(e), yTw(e));
+  const MouseTwips m = mouse::twipsOf(e, this, this);
+  emit mouseMove(m.button, m.shift, m.x, m.y);
 }
 
 void Frame::mouseReleaseEvent(QMouseEvent* e) {
-  emit mouseUp(buttonCode(e->button()), keys::shiftState(e->modifiers()), xTw(e), yTw(e));
+  const MouseTwips m = mouse::twipsOf(e, this, this);
+  emit mouseUp(m.button, m.shift, m.x, m.y);
 }
 
 // ---------------------------------------------------------------------------

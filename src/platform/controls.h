@@ -23,38 +23,18 @@
 #include <QProgressBar>
 #include <QWidget>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/colors.h"
-#include "platform/units.h"
+#include "platform/twips.h"
 
 class QPainter;
 
 // Paints a graphical control's face into `r`; `down` asks for the pressed /
 // selected look.
 using FaceFn = std::function<void(QPainter&, const QRect&, bool down)>;
-
-// ---------------------------------------------------------------------------
-// Twips geometry of child controls. Places are relative to the parent's
-// top-left corner. The exact twips last set are kept with the widget, so a
-// place read back is the place set (pixels alone would round it).
-
-void placeTwips(QWidget* w, int left, int top, int width, int height);
-
-namespace twips {
-void place(QWidget* w, int left, int top, int width, int height);
-void move(QWidget* w, int left, int top);
-void resize(QWidget* w, int width, int height);
-void setLeft(QWidget* w, int left);
-void setTop(QWidget* w, int top);
-void setWidth(QWidget* w, int width);
-void setHeight(QWidget* w, int height);
-int left(const QWidget* w);
-int top(const QWidget* w);
-int width(const QWidget* w);
-int height(const QWidget* w);
-}  // namespace twips
 
 // Colours of controls (colors::fromBGR reads the stored form).
 namespace colors {
@@ -78,16 +58,36 @@ int shiftState(Qt::KeyboardModifiers m);
 int keyAscii(const QKeyEvent* e);
 }  // namespace keys
 
-// Implemented by controls that raise keyDown / keyPress. Key events reach
-// them through one dispatcher, which first lets the window preview the key
-// (see Form) and then asks the control, in this order: window key down,
-// control key down, window key press, control key press. Setting the code to
-// 0 anywhere swallows the key; a changed character code is typed instead.
-class KeyEventSink {
+// The focus and key events of a focusable control, raised by one object
+// that every such control owns (`events`):
+//  - gotFocus / lostFocus follow the control's focus (a drop-down list that
+//    opens takes no focus from its combo box);
+//  - keyDown (key code) and keyPress (character code) come from one key
+//    dispatcher, which first lets the window preview the key (see Form) and
+//    then asks the control, in this order: window key down, control key
+//    down, window key press, control key press. Setting the code to 0
+//    anywhere swallows the key; a changed character code is typed instead.
+// Connect them through the control array (connectAll finds `events`) or
+// directly: connect(box->events, &ControlEvents::keyPress, ...).
+class ControlEvents : public QObject {
+  Q_OBJECT
  public:
-  virtual ~KeyEventSink() = default;
-  virtual void controlKeyDown(int& keyCode, int shift) = 0;
-  virtual void controlKeyPress(int& keyAscii) = 0;
+  // Owned by `control`; watches its focus.
+  explicit ControlEvents(QWidget* control);
+  // The events object of control `w`, or nullptr.
+  static ControlEvents* of(QWidget* w);
+
+ signals:
+  void gotFocus();
+  void lostFocus();
+  void keyDown(int& keyCode, int shift);
+  void keyPress(int& keyAscii);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  bool focused_ = false;
 };
 
 // Implemented by a window that previews the keys of its controls.
@@ -98,6 +98,18 @@ class KeyPreviewer {
   virtual void previewKeyDown(int& keyCode, int shift) = 0;
   virtual void previewKeyPress(int& keyAscii) = 0;
 };
+
+// A mouse event as the handlers see it: the button (1 left, 2 right,
+// 4 middle; for a move, the buttons held), the shift state and the place in
+// twips.
+struct MouseTwips {
+  int button = 0, shift = 0, x = 0, y = 0;
+};
+namespace mouse {
+// The event that `source` received, placed relative to the top-left corner
+// of `within` (the same widget, or one that contains it).
+MouseTwips twipsOf(const QMouseEvent* e, const QWidget* source, const QWidget* within);
+}  // namespace mouse
 
 namespace keys {
 // Installs the key dispatcher on the application (done by every control and
@@ -127,9 +139,10 @@ class OptionGroup : public QObject {
 
 // Option button: a plain radio button, or graphical (face painted by the
 // window, drawn "down" while the button is on).
-class OptionButton : public QAbstractButton, public KeyEventSink {
+class OptionButton : public QAbstractButton {
   Q_OBJECT
  public:
+  ControlEvents* const events = new ControlEvents(this);  // focus and keys
   explicit OptionButton(QWidget* parent = nullptr);
   OptionButton(const QString& caption, QWidget* parent = nullptr);
 
@@ -147,20 +160,12 @@ class OptionButton : public QAbstractButton, public KeyEventSink {
   bool isGraphical() const { return bool(face_); }
 
   QSize sizeHint() const override;
-  void controlKeyDown(int& keyCode, int shift) override { emit keyDown(keyCode, shift); }
-  void controlKeyPress(int& keyAscii) override { emit keyPress(keyAscii); }
 
  signals:
   void optionClick();
-  void gotFocus();
-  void lostFocus();
-  void keyDown(int& keyCode, int shift);
-  void keyPress(int& keyAscii);
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   friend class OptionGroup;
@@ -172,9 +177,10 @@ class OptionButton : public QAbstractButton, public KeyEventSink {
 
 // Check box: plain, or graphical (face drawn "down" while checked).
 // Value 0 unchecked, 1 checked (2 greyed is kept as set).
-class CheckButton : public QAbstractButton, public KeyEventSink {
+class CheckButton : public QAbstractButton {
   Q_OBJECT
  public:
+  ControlEvents* const events = new ControlEvents(this);  // focus and keys
   explicit CheckButton(QWidget* parent = nullptr);
   CheckButton(const QString& caption, QWidget* parent = nullptr);
 
@@ -186,20 +192,12 @@ class CheckButton : public QAbstractButton, public KeyEventSink {
   bool isGraphical() const { return bool(face_); }
 
   QSize sizeHint() const override;
-  void controlKeyDown(int& keyCode, int shift) override { emit keyDown(keyCode, shift); }
-  void controlKeyPress(int& keyAscii) override { emit keyPress(keyAscii); }
 
  signals:
   void checkClick();
-  void gotFocus();
-  void lostFocus();
-  void keyDown(int& keyCode, int shift);
-  void keyPress(int& keyAscii);
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   void init();
@@ -209,30 +207,23 @@ class CheckButton : public QAbstractButton, public KeyEventSink {
 
 // Graphical command button. A user click, Space, Enter on the focused button
 // or click() from code emit commandClick.
-class PictureButton : public QAbstractButton, public KeyEventSink {
+class PictureButton : public QAbstractButton {
   Q_OBJECT
  public:
+  ControlEvents* const events = new ControlEvents(this);  // focus and keys
   explicit PictureButton(QWidget* parent = nullptr);
   PictureButton(const QString& caption, QWidget* parent = nullptr);
 
   void setFace(FaceFn face);  // without a face: an ordinary push-button look
 
   QSize sizeHint() const override;
-  void controlKeyDown(int& keyCode, int shift) override { emit keyDown(keyCode, shift); }
-  void controlKeyPress(int& keyAscii) override { emit keyPress(keyAscii); }
 
  signals:
   void commandClick();
-  void gotFocus();
-  void lostFocus();
-  void keyDown(int& keyCode, int shift);
-  void keyPress(int& keyAscii);
 
  protected:
   void paintEvent(QPaintEvent*) override;
   void keyPressEvent(QKeyEvent* e) override;
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   FaceFn face_;
@@ -246,9 +237,10 @@ class PictureButton : public QAbstractButton, public KeyEventSink {
 //    drop-down list) and every setListIndex(i) with a valid i from code.
 // Adding items never changes the text; Enter adds nothing to the list and
 // picks nothing; typing is not completed from the list.
-class ComboBox : public QComboBox, public KeyEventSink {
+class ComboBox : public QComboBox {
   Q_OBJECT
  public:
+  ControlEvents* const events = new ControlEvents(this);  // focus and keys
   enum Style { DropDownCombo = 0, DropDownList = 2 };
   explicit ComboBox(QWidget* parent = nullptr);
   explicit ComboBox(Style style, QWidget* parent = nullptr);
@@ -276,20 +268,9 @@ class ComboBox : public QComboBox, public KeyEventSink {
 
   void setBackColor(const QColor& c);
 
-  void controlKeyDown(int& keyCode, int shift) override { emit keyDown(keyCode, shift); }
-  void controlKeyPress(int& keyAscii) override { emit keyPress(keyAscii); }
-
  signals:
   void change();
   void comboClick();
-  void gotFocus();
-  void lostFocus();
-  void keyDown(int& keyCode, int shift);
-  void keyPress(int& keyAscii);
-
- protected:
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   void hookEditor();
@@ -300,9 +281,10 @@ class ComboBox : public QComboBox, public KeyEventSink {
 
 // Single-line text box. change follows every change of the text (typed or
 // set in code, not a set to the same text).
-class TextBox : public QLineEdit, public KeyEventSink {
+class TextBox : public QLineEdit {
   Q_OBJECT
  public:
+  ControlEvents* const events = new ControlEvents(this);  // focus and keys
   explicit TextBox(QWidget* parent = nullptr);
 
   void setBackColor(const QColor& c);
@@ -313,19 +295,8 @@ class TextBox : public QLineEdit, public KeyEventSink {
   // Selection in the classic form: start and length.
   void setSel(int start, int length) { setSelection(start, length); }
 
-  void controlKeyDown(int& keyCode, int shift) override { emit keyDown(keyCode, shift); }
-  void controlKeyPress(int& keyAscii) override { emit keyPress(keyAscii); }
-
  signals:
   void change();
-  void gotFocus();
-  void lostFocus();
-  void keyDown(int& keyCode, int shift);
-  void keyPress(int& keyAscii);
-
- protected:
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
 };
 
 // Label: caption text, transparent or with a back colour; clickable.
@@ -436,15 +407,13 @@ class Line : public QWidget {
   int width_ = 1;
 };
 
-// Progress bar: Max, Value, place in twips, visibility.
+// Progress bar: Max and Value (placed with twips::place like every control).
 class ProgressBar : public QProgressBar {
   Q_OBJECT
  public:
   explicit ProgressBar(QWidget* parent = nullptr);
   int max() const { return maximum(); }
   void setMax(int m) { setMaximum(m); }
-  int topTwips() const { return twips::top(this); }
-  void setTopTwips(int t) { twips::setTop(this, t); }
 };
 
 // ---------------------------------------------------------------------------
@@ -456,7 +425,7 @@ class ProgressBar : public QProgressBar {
 //   Option1.set(i, new OptionButton(this));
 //   Option1.connectAll(&OptionButton::optionClick, [this](int i) { Option1_Click(i); });
 //   Option1(2)->setValue(true);
-//   Text1.connectAll(&TextBox::keyPress, [this](int i, int& keyAscii) { ... });
+//   Text1.connectAll(&ControlEvents::keyPress, [this](int i, int& keyAscii) { ... });
 template <class T>
 class ControlArray {
  public:
@@ -484,11 +453,17 @@ class ControlArray {
   void connectAll(void (C::*signal)(A...), F f) {
     for (int i = 0; i < count(); ++i) connectOne(i, signal, f);
   }
+  // The focus and key signals (&ControlEvents::gotFocus ...) connect to the
+  // control's `events`.
   template <class C, class... A, class F>
   void connectOne(int i, void (C::*signal)(A...), F f) {
     T* c = at(i);
     if (!c) return;
-    QObject::connect(c, signal, c, [f, i](A... args) { f(i, std::forward<A>(args)...); });
+    auto handler = [f, i](A... args) { f(i, std::forward<A>(args)...); };
+    if constexpr (std::is_same_v<C, ControlEvents>)
+      QObject::connect(c->events, signal, c, handler);
+    else
+      QObject::connect(c, signal, c, handler);
   }
 
  private:

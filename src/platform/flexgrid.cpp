@@ -13,9 +13,10 @@
 #include <cmath>
 #include <numeric>
 
-#include "app/database.h"
+#include "base/numbers.h"
 #include "platform/flexgrid_model.h"
-#include "platform/units.h"
+#include "platform/controls.h"
+#include "platform/twips.h"
 
 // How the grid is put together
 //
@@ -43,94 +44,11 @@ constexpr int kUseColSort = 10;         // Sort order: each key column by its Co
 
 int px(int twipsValue) { return std::max(0, twips::toPx(twipsValue)); }
 
-// Leading-number conversion: blanks, an optional sign, digits with an optional
-// decimal point and exponent; whatever follows is ignored. 0 when the text
-// does not start with a number.
-double leadingNumber(const QString& s) {
-  QByteArray num;
-  int i = 0;
-  const int n = int(s.size());
-  while (i < n && (s[i] == u' ' || s[i] == u'\t')) ++i;
-  if (i < n && (s[i] == u'+' || s[i] == u'-')) num += char(s[i++].unicode());
-  bool digits = false;
-  while (i < n && s[i].unicode() >= '0' && s[i].unicode() <= '9') {
-    num += char(s[i++].unicode());
-    digits = true;
-  }
-  if (i < n && s[i] == u'.') {
-    num += '.';
-    ++i;
-    while (i < n && s[i].unicode() >= '0' && s[i].unicode() <= '9') {
-      num += char(s[i++].unicode());
-      digits = true;
-    }
-  }
-  if (!digits) return 0;
-  if (i < n && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
-    int j = i + 1;
-    QByteArray exp = "e";
-    if (j < n && (s[j] == u'+' || s[j] == u'-')) exp += char(s[j++].unicode());
-    bool expDigits = false;
-    while (j < n && s[j].unicode() >= '0' && s[j].unicode() <= '9') {
-      exp += char(s[j++].unicode());
-      expDigits = true;
-    }
-    if (expDigits) num += exp;
-  }
-  bool ok = false;
-  const double v = num.toDouble(&ok);
-  return ok ? v : 0;
-}
-
 // True when the whole text (blanks aside) is a number.
 bool wholeNumber(const QString& s, double* v) {
   bool ok = false;
   *v = s.trimmed().toDouble(&ok);
   return ok && !s.trimmed().isEmpty();
-}
-
-QString valueText(const QVariant& v) {
-  if (v.isNull() || !v.isValid()) return QString();
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-      return QString::number(v.toLongLong());
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::UShort:
-      return QString::number(v.toULongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: {
-      const double d = v.toDouble();
-      if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
-        return QString::number(qint64(d));
-      return QString::number(d, 'g', 15);
-    }
-    case QMetaType::QByteArray:
-      return QString::fromUtf8(v.toByteArray());
-    default:
-      return v.toString();
-  }
-}
-
-int vbButton(Qt::MouseButton b) {
-  switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-  }
-}
-
-int vbButtons(Qt::MouseButtons b) {
-  return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
-         (b & Qt::MiddleButton ? 4 : 0);
-}
-
-int vbShift(Qt::KeyboardModifiers m) {
-  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-         (m & Qt::AltModifier ? 4 : 0);
 }
 
 Qt::Alignment textAlignment(int a) {
@@ -163,9 +81,6 @@ struct FlexGrid::Impl {
   int rowHeightMin = 0;
   bool customHeights = false;  // some row has a height of its own
   std::vector<int> resizedViewRows;  // view rows given a size other than the default
-
-  // Geometry in twips as last set, valid while it matches the pixel geometry.
-  int leftT = 0, topT = 0, widthT = 0, heightT = 0;
 
   QColor back{255, 255, 255}, backFixed{224, 224, 224}, backBkg{171, 171, 171};
   QColor fore{0, 0, 0}, foreFixed{0, 0, 0};
@@ -605,7 +520,7 @@ void FlexGrid::Impl::sortRows(int r1, int r2, const std::vector<std::pair<int, i
       const QString& t = m->row(r1 + i).cells[size_t(c)].text;
       k.text[size_t(i)] = &t;
       if (order == flexSortNumericAscending || order == flexSortNumericDescending) {
-        k.num[size_t(i)] = leadingNumber(t);
+        k.num[size_t(i)] = numbers::leadingNumber(t);
         k.isNum[size_t(i)] = 1;
       } else if (order == flexSortGenericAscending || order == flexSortGenericDescending) {
         double v = 0;
@@ -701,15 +616,12 @@ void FlexGrid::Impl::cellAt(QObject* source, QPoint pos, int* r, int* c) const {
 
 void FlexGrid::Impl::mouse(QObject* source, QMouseEvent* e) {
   syncIfPending();
-  QWidget* w = qobject_cast<QWidget*>(source);
   const QPoint local = e->position().toPoint();
-  const QPoint p = w ? w->mapTo(q, local) : local;
   int r = -1, c = -1;
   cellAt(source, local, &r, &c);
   q->mouseRow_ = r;
   q->mouseCol_ = c;
-  const int x = twips::fromPx(p.x()), y = twips::fromPx(p.y());
-  const int shift = vbShift(e->modifiers());
+  const MouseTwips m = mouse::twipsOf(e, qobject_cast<QWidget*>(source), q);
   switch (e->type()) {
     case QEvent::MouseButtonPress:
       pressed = true;
@@ -721,7 +633,7 @@ void FlexGrid::Impl::mouse(QObject* source, QMouseEvent* e) {
         q->row_ = r;
         q->col_ = c;
       }
-      emit q->mouseDown(vbButton(e->button()), shift, x, y);
+      emit q->mouseDown(m.button, m.shift, m.x, m.y);
       break;
     case QEvent::MouseButtonDblClick:
       pressed = true;
@@ -733,10 +645,10 @@ void FlexGrid::Impl::mouse(QObject* source, QMouseEvent* e) {
       }
       break;
     case QEvent::MouseMove:
-      emit q->mouseMove(vbButtons(e->buttons()), shift, x, y);
+      emit q->mouseMove(m.button, m.shift, m.x, m.y);
       break;
     case QEvent::MouseButtonRelease: {
-      emit q->mouseUp(vbButton(e->button()), shift, x, y);
+      emit q->mouseUp(m.button, m.shift, m.x, m.y);
       const bool click = pressed && !doubleClicked && !movedDuringPress &&
                          e->button() == Qt::LeftButton && pressRow >= 0;
       const int pr = pressRow, pc = pressCol;
@@ -883,7 +795,7 @@ void FlexGrid::setTextMatrix(int r, int c, const QString& text) {
   impl_->cellChanged(r, c);
 }
 
-double FlexGrid::valueMatrix(int r, int c) const { return leadingNumber(model_->text(r, c)); }
+double FlexGrid::valueMatrix(int r, int c) const { return numbers::leadingNumber(model_->text(r, c)); }
 
 Picture FlexGrid::cellPicture(int r, int c) const {
   const FlexCellExtra* x = model_->extra(r, c);
@@ -969,11 +881,11 @@ void FlexGrid::clear() {
   }
 }
 
-void FlexGrid::setDataSource(const QueryResult& result) {
+void FlexGrid::setDataSource(GridTable table) {
   const int fr = impl_->fixedRows, fc = impl_->fixedCols;
-  const int nf = int(result.fields.size());
-  const int nrec = int(result.rows.size());
-  const int newCols = std::max(cols(), nf + fc);
+  const int nf = int(table.fields.size());
+  const int nrec = int(table.records.size());
+  const int newCols = nf + fc;
   std::vector<FlexRow> old;
   old.swap(model_->rowsForWrite());
   std::vector<FlexRow> rows(size_t(nrec + fr));
@@ -986,12 +898,12 @@ void FlexGrid::setDataSource(const QueryResult& result) {
         row.cells[size_t(c)] = std::move(old[r].cells[size_t(c)]);
   }
   if (fr > 0)
-    for (int f = 0; f < nf; ++f) rows[size_t(fr - 1)].cells[size_t(fc + f)].text = result.fields[f];
+    for (int f = 0; f < nf; ++f) rows[size_t(fr - 1)].cells[size_t(fc + f)].text = table.fields[f];
   for (int i = 0; i < nrec; ++i) {
-    const std::vector<QVariant>& rec = result.rows[size_t(i)];
+    std::vector<QString>& rec = table.records[size_t(i)];
     FlexRow& row = rows[size_t(fr + i)];
     const int n = std::min(nf, int(rec.size()));
-    for (int f = 0; f < n; ++f) row.cells[size_t(fc + f)].text = valueText(rec[size_t(f)]);
+    for (int f = 0; f < n; ++f) row.cells[size_t(fc + f)].text = std::move(rec[size_t(f)]);
   }
   old.clear();
   const int oldTop = impl_->layout().effTop;
@@ -1274,47 +1186,6 @@ void FlexGrid::setColumnsMovable(bool on) {
 bool FlexGrid::columnsMovable() const { return impl_->columnsMovable; }
 
 void FlexGrid::moveColumn(int c, int position) { impl_->moveColumnData(c, position); }
-
-// --- geometry in twips
-
-void FlexGrid::moveTwips(int left, int top, int width, int height) {
-  impl_->leftT = left;
-  impl_->topT = top;
-  impl_->widthT = width;
-  impl_->heightT = height;
-  setGeometry(twips::toPx(left), twips::toPx(top), std::max(0, twips::toPx(width)),
-              std::max(0, twips::toPx(height)));
-  impl_->invalidate();
-}
-
-int FlexGrid::leftTwips() const {
-  return twips::toPx(impl_->leftT) == x() ? impl_->leftT : twips::fromPx(x());
-}
-int FlexGrid::topTwips() const {
-  return twips::toPx(impl_->topT) == y() ? impl_->topT : twips::fromPx(y());
-}
-int FlexGrid::widthTwips() const {
-  return twips::toPx(impl_->widthT) == width() ? impl_->widthT : twips::fromPx(width());
-}
-int FlexGrid::heightTwips() const {
-  return twips::toPx(impl_->heightT) == height() ? impl_->heightT : twips::fromPx(height());
-}
-
-void FlexGrid::setWidthTwips(int w) {
-  const int h = heightTwips();
-  impl_->widthT = w;
-  impl_->heightT = h;
-  resize(std::max(0, twips::toPx(w)), height());
-  impl_->invalidate();
-}
-
-void FlexGrid::setHeightTwips(int h) {
-  const int w = widthTwips();
-  impl_->heightT = h;
-  impl_->widthT = w;
-  resize(width(), std::max(0, twips::toPx(h)));
-  impl_->invalidate();
-}
 
 // --- looks
 

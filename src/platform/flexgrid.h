@@ -1,22 +1,31 @@
 #pragma once
 
 #include <QColor>
+#include <QStringList>
 #include <QString>
 #include <QTableView>
 #include <vector>
 
+#include "base/draw_rows.h"
 #include "platform/picture.h"
 
-struct QueryResult;
 class FlexGridModel;
 class QPainter;
 
 // The grid control every list, table, keypad and chart is built on. Rows and
 // columns are addressed from 0; row 0 / column 0 are the fixed (header) row
 // and column when FixedRows / FixedCols are 1. Sizes and mouse positions are
-// in twips. Cell pictures are Picture descriptions painted on demand, so a
+// in twips (the grid is placed with twips::place like every control). Cell
+// pictures are Picture descriptions painted on demand, so a
 // grid of many thousands of rows stays cheap.
-class FlexGrid : public QTableView {
+// What a grid binds (its DataSource): the field names and the records, each
+// record the texts of its fields in order.
+struct GridTable {
+  QStringList fields;
+  std::vector<std::vector<QString>> records;
+};
+
+class FlexGrid : public QTableView, public TextMatrix {
   Q_OBJECT
  public:
   // Values of Cell(setting, ...) that the windows use.
@@ -38,7 +47,7 @@ class FlexGrid : public QTableView {
   ~FlexGrid() override;
 
   // --- shape
-  int rows() const;
+  int rows() const override;
   void setRows(int n);  // keeps existing cells; new rows are empty
   int cols() const;
   void setCols(int n);
@@ -61,7 +70,7 @@ class FlexGrid : public QTableView {
   void setCol(int c) { col_ = c; }
 
   // --- contents
-  QString textMatrix(int r, int c) const;
+  QString textMatrix(int r, int c) const override;
   void setTextMatrix(int r, int c, const QString& text);
   double valueMatrix(int r, int c) const;  // leading-number conversion of the text, 0 if none
 
@@ -80,10 +89,11 @@ class FlexGrid : public QTableView {
 
   void clear();  // texts and pictures (and cell colours) of every cell; shape stays
 
-  // Binds a query result: row 0 the field names, rows 1.. the records,
-  // columns 1.. the fields (column 0 stays the fixed column). Rows becomes
-  // records + 1; Cols becomes at least fields + 1.
-  void setDataSource(const QueryResult& result);
+  // Binds a table: the fixed row gets the field names, the rows below it the
+  // records, the columns behind the fixed column the fields (what the fixed
+  // column held stays). Rows becomes records + FixedRows and Cols fields +
+  // FixedCols.
+  void setDataSource(GridTable table);
 
   // First row >= startRow whose text in column `col` equals `text` exactly, -1 if none.
   int findRow(const QString& text, int col, int startRow = -1) const;
@@ -124,15 +134,6 @@ class FlexGrid : public QTableView {
   void setHeaderSort(bool on) { headerSort_ = on; }
   bool headerSort() const { return headerSort_; }
   void sortByColumn(int c, int order);  // whole data rows; emits afterSort
-
-  // --- geometry in twips
-  void moveTwips(int left, int top, int width, int height);
-  int leftTwips() const;
-  int topTwips() const;
-  int widthTwips() const;
-  void setWidthTwips(int w);
-  int heightTwips() const;
-  void setHeightTwips(int h);
 
   // Grid-wide looks.
   void setGridBackColor(const QColor& c);

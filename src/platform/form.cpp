@@ -44,10 +44,21 @@ void Form::load() {
 
 bool Form::unload(UnloadMode mode) {
   if (!loaded_ || unloading_) return true;
+  if (!queryUnload(mode)) return false;
+  unloadWithoutAsking();
+  return true;
+}
+
+bool Form::queryUnload(UnloadMode mode) {
+  if (!loaded_ || unloading_) return true;
   mode_ = mode;
   bool cancel = false;
   Form_QueryUnload(cancel);
-  if (cancel) return false;
+  return !cancel;
+}
+
+void Form::unloadWithoutAsking() {
+  if (!loaded_ || unloading_) return;
   unloading_ = true;
   Form_Unload();
   loaded_ = false;
@@ -55,7 +66,6 @@ bool Form::unload(UnloadMode mode) {
   if (g_lastActive == this) g_lastActive = nullptr;
   hide();
   deleteLater();
-  return true;
 }
 
 void Form::show() {
@@ -115,8 +125,10 @@ void Form::applyFlags() {
     if (wasVisible) QWidget::show();
   }
   if (!frameSetByWindow_) {
-    frameW_ = border_ == BorderNone ? 0 : 120;
-    frameH_ = border_ == BorderNone ? 0 : 450;
+    if (border_ == BorderNone)
+      twips::setFrame(this, 0, 0);
+    else
+      twips::setFrame(this, 120, 450);
   }
   applyFixedSize();
 }
@@ -152,64 +164,19 @@ void Form::setMaxButton(bool on) {
 
 void Form::setFrameTwips(int horizontal, int vertical) {
   frameSetByWindow_ = true;
-  frameW_ = horizontal;
-  frameH_ = vertical;
+  twips::setFrame(this, horizontal, vertical);
 }
 
 // ---------------------------------------------------------------------------
 // Geometry
 
-int Form::leftTwips() const {
-  if (posSet_ && QPoint(twips::toPx(posTw_.x()), twips::toPx(posTw_.y())) == pos())
-    return posTw_.x();
-  return twips::fromPx(pos().x());
-}
-
-int Form::topTwips() const {
-  if (posSet_ && QPoint(twips::toPx(posTw_.x()), twips::toPx(posTw_.y())) == pos())
-    return posTw_.y();
-  return twips::fromPx(pos().y());
-}
-
-namespace {
-QSize clientPx(const QSize& outerTw, int frameW, int frameH) {
-  return QSize(qMax(0, twips::toPx(outerTw.width() - frameW)),
-               qMax(0, twips::toPx(outerTw.height() - frameH)));
-}
-}  // namespace
-
-int Form::widthTwips() const {
-  if (sizeSet_ && clientPx(sizeTw_, frameW_, frameH_) == size()) return sizeTw_.width();
-  return twips::fromPx(width()) + frameW_;
-}
-
-int Form::heightTwips() const {
-  if (sizeSet_ && clientPx(sizeTw_, frameW_, frameH_) == size()) return sizeTw_.height();
-  return twips::fromPx(height()) + frameH_;
-}
-
-void Form::moveTwips(int left, int top) {
-  posTw_ = QPoint(left, top);
-  posSet_ = true;
-  move(twips::toPx(left), twips::toPx(top));
-}
-
-void Form::resizeTwips(int w, int h) {
-  sizeTw_ = QSize(w, h);
-  sizeSet_ = true;
-  setMinimumSize(0, 0);
-  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  resize(clientPx(sizeTw_, frameW_, frameH_));
-  applyFixedSize();
-}
-
 void Form::centerOnScreen() {
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!s) return;
   const QRect a = s->availableGeometry();
-  const int ow = twips::toPx(widthTwips()), oh = twips::toPx(heightTwips());
+  const int ow = twips::toPx(twips::width(this)), oh = twips::toPx(twips::height(this));
   const int x = a.x() + (a.width() - ow) / 2, y = a.y() + (a.height() - oh) / 2;
-  moveTwips(twips::fromPx(x), twips::fromPx(y));
+  twips::move(this, twips::fromPx(x), twips::fromPx(y));
 }
 
 // ---------------------------------------------------------------------------
@@ -247,5 +214,22 @@ bool unloadAll() {
     if (!f->unload(Form::vbFormCode)) all = false;
   }
   return all;
+}
+
+bool unloadAllOrNone(Form::UnloadMode mode, Form* except) {
+  // Windows may load or unload others in their handlers: each step works on
+  // the windows that are still loaded at that moment.
+  auto stillLoaded = [](Form* f) {
+    const auto& now = registry();
+    return std::find(now.begin(), now.end(), f) != now.end();
+  };
+  std::vector<QPointer<Form>> snapshot;
+  for (auto it = registry().rbegin(); it != registry().rend(); ++it)
+    if (*it != except) snapshot.emplace_back(*it);
+  for (const QPointer<Form>& f : snapshot)
+    if (f && stillLoaded(f) && !f->queryUnload(mode)) return false;
+  for (const QPointer<Form>& f : snapshot)
+    if (f && stillLoaded(f)) f->unloadWithoutAsking();
+  return true;
 }
 }  // namespace Forms

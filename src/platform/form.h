@@ -19,8 +19,8 @@
 //
 // Sizes and places of a window are in twips and count the window's frame,
 // as the windows' layouts do: width = client width + the frame allowance.
-// Size a window through these (resizeTwips, setWidthTwips, ...): a fixed
-// border keeps the size set there.
+// Size a window through twips::place and its kin: a fixed border keeps the
+// size set there.
 
 #include <QPointer>
 #include <QWidget>
@@ -56,6 +56,11 @@ class Form : public QWidget, public KeyPreviewer {
   // Closes the window as the code's Unload does: Form_QueryUnload (may
   // cancel: returns false), Form_Unload, then hides it and deletes it later.
   bool unload(UnloadMode mode = vbFormCode);
+  // The two steps of unload, for closing several windows as one: ask every
+  // window first, then unload them all. queryUnload runs Form_QueryUnload
+  // and answers whether the window may close.
+  bool queryUnload(UnloadMode mode);
+  void unloadWithoutAsking();
   UnloadMode unloadMode() const { return mode_; }
   // Shows the window modeless and brings it to the front (loads it first
   // when needed).
@@ -77,21 +82,9 @@ class Form : public QWidget, public KeyPreviewer {
   void setMaxButton(bool on);
   // Twips that the frame adds to the client area (both sides together):
   // by default 120 across and 450 down (a title bar), 0 without border.
+  // Places and sizes of the window are set and read with twips::place and
+  // its kin (platform/twips.h), which count the frame allowance.
   void setFrameTwips(int horizontal, int vertical);
-  int frameWidthTwips() const { return frameW_; }
-  int frameHeightTwips() const { return frameH_; }
-
-  // ---- geometry in twips (outer size, position of the frame on screen)
-  int leftTwips() const;
-  int topTwips() const;
-  int widthTwips() const;
-  int heightTwips() const;
-  void setLeftTwips(int v) { moveTwips(v, topTwips()); }
-  void setTopTwips(int v) { moveTwips(leftTwips(), v); }
-  void setWidthTwips(int v) { resizeTwips(v, heightTwips()); }
-  void setHeightTwips(int v) { resizeTwips(widthTwips(), v); }
-  void moveTwips(int left, int top);
-  void resizeTwips(int width, int height);
   void centerOnScreen();
 
   // Scale of the client area (twips): the inner size the controls can use.
@@ -123,12 +116,7 @@ class Form : public QWidget, public KeyPreviewer {
   UnloadMode mode_ = vbFormCode;
   BorderStyle border_ = Sizable;
   bool controlBox_ = true, minButton_ = true, maxButton_ = true;
-  int frameW_ = 120, frameH_ = 450;
   bool frameSetByWindow_ = false;
-  // Exact twips last set (returned while the pixels still match).
-  QPoint posTw_{0, 0};
-  QSize sizeTw_{0, 0};
-  bool posSet_ = false, sizeSet_ = false;
   FaceFn backFace_;
 };
 
@@ -140,6 +128,11 @@ std::vector<Form*> loaded();
 // Form_QueryUnload and Form_Unload. A window that cancels stays loaded;
 // returns false when any did.
 bool unloadAll();
+// Unloads every loaded window but `except` as one, the most recently loaded
+// first: every window's Form_QueryUnload is asked first; when one cancels,
+// nothing is unloaded and the answer is false; otherwise every window's
+// Form_Unload runs.
+bool unloadAllOrNone(Form::UnloadMode mode, Form* except = nullptr);
 }  // namespace Forms
 
 // A window loaded on its first use. get() (or ->) creates the window and runs

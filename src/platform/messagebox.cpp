@@ -94,7 +94,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
   MsgBoxCall call;
   call.prompt = prompt;
   call.style = style;
-  call.title = title.isEmpty() ? QCoreApplication::applicationName() : title;
+  call.title = title.isEmpty() ? QString::fromUtf16(kApplicationTitle) : title;
   if (responder()) {
     call.answer = responder()(call);
   } else if (qEnvironmentVariableIsSet("LUMARIX_TEST") ||

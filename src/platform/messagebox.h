@@ -42,8 +42,12 @@ struct MsgBoxCall {
   int answer = 0;  // what MsgBox returned
 };
 
+// The title of a message box that has none of its own: the application
+// title, which is not the program's name.
+inline constexpr char16_t kApplicationTitle[] = u"Tessaly";
+
 // Shows the message and returns the answer (vbOK .. vbNo). An empty title
-// shows the program's name.
+// shows the application title.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
 
 class MsgBoxService {

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <limits>
 
-#include "platform/units.h"
+#include "platform/twips.h"
 
 namespace {
 

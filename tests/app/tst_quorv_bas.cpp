@@ -5,6 +5,7 @@
 
 #include "app/quorv_bas.h"
 #include "platform/windowservices.h"
+#include "testsupport.h"
 
 class TestQuorvBas : public QObject {
   Q_OBJECT
@@ -34,6 +35,18 @@ class TestQuorvBas : public QObject {
     // A long value comes back cut to 254 bytes.
     QVERIFY(Put_INI("PRINTER", "MARKSHEET", QString(300, 'x')) != 0);
     QCOMPARE(Get_INI("PRINTER", "MARKSHEET"), QString(254, 'x'));
+  }
+
+  void dbOpenOpensOnlyADrawDatabase() {
+    const QString missing = dir_.filePath("nothing/Tessaly.db");
+    const QString full = dir_.filePath("Tessaly.db");
+    QVERIFY(testsupport::buildSampleDatabase(full));
+    QVERIFY(!DB_OPEN(missing));
+    QVERIFY(!DB_CONN.isOpen());
+    QVERIFY(!QFile::exists(missing));  // never created
+    QVERIFY(DB_OPEN(full));
+    QVERIFY(DB_CONN.isOpen());
+    DB_CONN.close();
   }
 
   void keyMoves_data() {

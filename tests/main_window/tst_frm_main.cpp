@@ -3,12 +3,12 @@
 #include <QtTest>
 #include <sqlite3.h>
 
-#include "app/database.h"
-#include "app/frm_splash.h"
+#include "base/database.h"
 #include "app/quorv_bas.h"
-#include "main_window/draw_list.h"
+#include "base/draw_list.h"
 #include "main_window/frm_main.h"
 #include "platform/messagebox.h"
+#include "fixture.h"
 #include "testsupport.h"
 
 namespace {
@@ -49,7 +49,7 @@ QMap<int, QList<QList<int>>> smallDraws() {
 }
 }  // namespace
 
-class TestFrmMain : public QObject {
+class TestFrmMain : public ProgramTest {
   Q_OBJECT
   QTemporaryDir dir_;
   QString dbPath_;
@@ -70,7 +70,7 @@ class TestFrmMain : public QObject {
     qputenv("APPDATA", dir_.path().toUtf8());
     QDir().mkpath(dir_.filePath("Quorvane/Lumarix/data"));
     dbPath_ = dir_.filePath("Quorvane/Lumarix/data/Tessaly.db");
-    setSettingsFilePath(dir_.filePath("_Lumarix.ini"));
+    windows::provide<frmMAIN>();
     MsgBoxService::setResponder([this](const MsgBoxCall&) { return answer_; });
   }
   void cleanupTestCase() {
@@ -103,8 +103,8 @@ class TestFrmMain : public QObject {
     }
     // Search boxes Text1(0) .. Text1(BALL_CNT - 1) only.
     for (int k = 0; k < 7; ++k) QCOMPARE(!w->Text1(k)->isHidden(), k < ballCnt);
-    QCOMPARE(w->heightTwips(), 9755);
-    QCOMPARE(w->widthTwips(), drawListLayout(shown).windowWidth);
+    QCOMPARE(twips::height(w), 9755);
+    QCOMPARE(twips::width(w), drawListLayout(shown).windowWidth);
     QVERIFY(MsgBoxService::calls().isEmpty());
   }
 
@@ -236,7 +236,7 @@ class TestFrmMain : public QObject {
     w->Form_Activate();
     QVERIFY(w->Option1(4)->value());
     QVERIFY(!w->VSF_n3->isHidden());
-    QCOMPARE(w->widthTwips(), 6350);
+    QCOMPARE(twips::width(w), 6350);
   }
 
   void arrowsAndEnterMoveTheFocus() {
@@ -253,7 +253,7 @@ class TestFrmMain : public QObject {
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Text1(0)));
     // Enter moves on too, and never reaches the box itself.
     int pressed = 0;
-    connect(w->Text1(0), &TextBox::keyPress, w, [&pressed](int&) { ++pressed; });
+    connect(w->Text1(0)->events, &ControlEvents::keyPress, w, [&pressed](int&) { ++pressed; });
     QTest::keyClick(w->Text1(0), Qt::Key_Return);
     QCOMPARE(pressed, 0);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Text1(1)));
@@ -334,19 +334,6 @@ class TestFrmMain : public QObject {
     QCOMPARE(ended.count(), 1);
     QVERIFY(!DB_CONN.isOpen());
     QVERIFY(!mainWindowLoaded());
-  }
-
-  void splashKeyBeforeTheTickStillShowsTheMainWindow() {
-    if (mainWindowLoaded()) mainWindow()->unload();
-    QFile::remove(dbPath_);
-    QVERIFY(testsupport::makeDrawDatabase(dbPath_, smallDraws()));
-    FormSlot<frmSplash> splash;
-    QVERIFY(splash->mainStarted());
-    QVERIFY(!mainWindow()->isVisible());
-    int key = 'a';
-    splash->Form_KeyPress(key);  // before the timer's tick
-    QVERIFY(!splash.isLoaded());
-    QVERIFY(mainWindow()->isVisible());
   }
 };
 

@@ -17,6 +17,7 @@ class TstControls : public QObject {
   void comboClick();
   void comboUserPick();
   void textBoxKeys();
+  void focusAndKeyEventsOfEveryControl();
   void controlArrayPassesIndex();
   void twipsPlaces();
 };
@@ -62,8 +63,8 @@ void TstControls::optionUserClick() {
   OptionButton a(&w), b(&w);
   a.setGroup(&g);
   b.setGroup(&g);
-  placeTwips(&a, 0, 0, 1500, 300);
-  placeTwips(&b, 0, 450, 1500, 300);
+  twips::place(&a, 0, 0, 1500, 300);
+  twips::place(&b, 0, 450, 1500, 300);
   bool drawnDown = false;  // graphical: behaves the same, drawn down while on
   b.setFace([&](QPainter&, const QRect&, bool down) { drawnDown = down; });
   int clicksA = 0, clicksB = 0;
@@ -112,7 +113,7 @@ void TstControls::checkButton() {
   QWidget w;
   CheckButton g(&w);
   g.setFace([](QPainter&, const QRect&, bool) {});
-  placeTwips(&g, 0, 0, 405, 375);
+  twips::place(&g, 0, 0, 405, 375);
   int n = 0;
   connect(&g, &CheckButton::checkClick, [&] { ++n; });
   w.show();
@@ -193,11 +194,11 @@ void TstControls::comboUserPick() {
 void TstControls::textBoxKeys() {
   TextBox t;
   QStringList downs;
-  connect(&t, &TextBox::keyDown, [&](int& code, int shift) {
+  connect(t.events, &ControlEvents::keyDown, [&](int& code, int shift) {
     downs << QString("%1/%2").arg(code).arg(shift);
     if (code == 38) code = 0;  // swallow Up
   });
-  connect(&t, &TextBox::keyPress, [&](int& ascii) {
+  connect(t.events, &ControlEvents::keyPress, [&](int& ascii) {
     if (ascii == '5') ascii = 0;  // swallowed
     if (ascii == 'x') ascii = 'y';  // typed instead
   });
@@ -216,6 +217,36 @@ void TstControls::textBoxKeys() {
   QCOMPARE(t.text(), QString("a"));
 }
 
+void TstControls::focusAndKeyEventsOfEveryControl() {
+  QWidget w;
+  auto* text = new TextBox(&w);
+  auto* edit = new ComboBox(ComboBox::DropDownCombo, &w);
+  auto* list = new ComboBox(ComboBox::DropDownList, &w);
+  auto* check = new CheckButton(QStringLiteral("x"), &w);
+  list->addItem("1");
+  list->addItem("2");
+  QStringList log;
+  const QList<QWidget*> controls{text, edit, list, check};
+  const QList<ControlEvents*> events{text->events, edit->events, list->events, check->events};
+  for (int i = 0; i < events.size(); ++i) {
+    connect(events[i], &ControlEvents::gotFocus, [&log, i] { log << QStringLiteral("got %1").arg(i); });
+    connect(events[i], &ControlEvents::lostFocus, [&log, i] { log << QStringLiteral("lost %1").arg(i); });
+    connect(events[i], &ControlEvents::keyDown, [&log, i](int& code, int) { log << QStringLiteral("down %1/%2").arg(i).arg(code); });
+  }
+  w.show();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  for (QWidget* c : controls) c->setFocus();
+  text->setFocus();
+  QCOMPARE(log, (QStringList{"got 0", "lost 0", "got 1", "lost 1", "got 2", "lost 2", "got 3",
+                             "lost 3", "got 0"}));
+  // Keys typed into the edit part of a combo box are the combo box's.
+  log.clear();
+  edit->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+  QCOMPARE(edit->text(), QString("a"));
+  QCOMPARE(log, (QStringList{"lost 0", "got 1", "down 1/65"}));
+}
+
 void TstControls::controlArrayPassesIndex() {
   QWidget w;
   ControlArray<TextBox> box;
@@ -223,11 +254,11 @@ void TstControls::controlArrayPassesIndex() {
   ControlArray<PictureButton> cmd;
   cmd.set(2, new PictureButton(&w));  // arrays may have gaps
   QList<int> lost, pressed, clicked;
-  box.connectAll(&TextBox::lostFocus, [&](int i) { lost << i; });
-  box.connectAll(&TextBox::keyPress, [&](int i, int& ascii) { pressed << i * 1000 + ascii; });
+  box.connectAll(&ControlEvents::lostFocus, [&](int i) { lost << i; });
+  box.connectAll(&ControlEvents::keyPress, [&](int i, int& ascii) { pressed << i * 1000 + ascii; });
   cmd.connectAll(&PictureButton::commandClick, [&](int i) { clicked << i; });
 
-  emit box(2)->lostFocus();
+  emit box(2)->events->lostFocus();
   QTest::keyClick(box(1), Qt::Key_Backspace);
   cmd(2)->click();
   QCOMPARE(lost, QList<int>{2});
@@ -241,7 +272,7 @@ void TstControls::controlArrayPassesIndex() {
 void TstControls::twipsPlaces() {
   QWidget w;
   TextBox t(&w);
-  placeTwips(&t, 2250 + 450 * 3, 345, 435, 390);
+  twips::place(&t, 2250 + 450 * 3, 345, 435, 390);
   QCOMPARE(t.geometry(), QRect(240, 23, 29, 26));
   QCOMPARE(twips::left(&t), 3600);
   QCOMPARE(twips::top(&t), 345);  // exact, though 345 twips is 23 pixels
@@ -249,7 +280,7 @@ void TstControls::twipsPlaces() {
 
   // A panel parked left of the edge and slid step by step keeps its twips.
   Frame f(&w);
-  placeTwips(&f, -3150, 0, 3540, 1635);
+  twips::place(&f, -3150, 0, 3540, 1635);
   int l = twips::left(&f);
   for (int s = 0; s <= 83; ++s) l += s;
   twips::setLeft(&f, l - 150);

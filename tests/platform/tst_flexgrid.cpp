@@ -6,22 +6,22 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/database.h"
 #include "platform/flexgrid.h"
+#include "platform/twips.h"
 #include "platform/flexgrid_model.h"
 #include "platform/picture.h"
 
 namespace {
 
-QueryResult makeResult(const QStringList& fields, int records) {
-  QueryResult r;
-  r.fields = fields;
+GridTable makeTable(const QStringList& fields, int records) {
+  GridTable t;
+  t.fields = fields;
   for (int i = 0; i < records; ++i) {
-    std::vector<QVariant> rec;
-    for (int f = 0; f < fields.size(); ++f) rec.emplace_back(qint64(1000 * f + i));
-    r.rows.push_back(std::move(rec));
+    std::vector<QString> rec;
+    for (int f = 0; f < fields.size(); ++f) rec.push_back(QString::number(1000 * f + i));
+    t.records.push_back(std::move(rec));
   }
-  return r;
+  return t;
 }
 
 Picture solid(int wPx, int hPx, QColor c) { return PictureBox(wPx * 15, hPx * 15, c).image(); }
@@ -37,7 +37,7 @@ void listLayout(FlexGrid& g, int rows) {
   g.setColWidth(1, 900);
   for (int c = 2; c <= 5; ++c) g.setColWidth(c, 0);
   for (int c = 6; c <= 8; ++c) g.setColWidth(c, 1215);
-  g.moveTwips(2250, 750, 4865, 8535);
+  twips::place(&g, 2250, 750, 4865, 8535);
   for (int r = 1; r < rows; ++r) g.setTextMatrix(r, 1, QString::number(r));
 }
 
@@ -95,29 +95,29 @@ void TestFlexGrid::dataBinding() {
   FlexGrid g;
   g.setCols(2);
   g.setTextMatrix(1, 0, "keep");
-  QueryResult r;
-  r.fields = {"回数", "N1", "名前", "率"};
-  r.rows.push_back({qint64(1234), qint64(7), QString("abc"), 2.5});
-  r.rows.push_back({qint64(1233), QVariant(), QString(), 3.0});
-  g.setDataSource(r);
-  r = QueryResult();  // the grid keeps its own copy
+  GridTable t;
+  t.fields = {"回数", "N1", "名前", "率"};
+  t.records.push_back({"1234", "7", "abc", "2.5"});
+  t.records.push_back({"1233", "", "", "3"});
+  g.setDataSource(t);
+  t = GridTable();  // the grid keeps its own copy
 
   QCOMPARE(g.rows(), 3);
   QCOMPARE(g.cols(), 5);
   QCOMPARE(column(g, 1), QStringList({"回数", "1234", "1233"}));
   QCOMPARE(g.textMatrix(0, 3), QString("名前"));
   QCOMPARE(g.textMatrix(1, 2), QString("7"));
-  QCOMPARE(g.textMatrix(2, 2), QString());  // NULL
+  QCOMPARE(g.textMatrix(2, 2), QString());
   QCOMPARE(g.textMatrix(1, 4), QString("2.5"));
   QCOMPARE(g.textMatrix(2, 4), QString("3"));
   QCOMPARE(g.textMatrix(1, 0), QString("keep"));  // column 0 is left alone
   QCOMPARE(g.valueMatrix(1, 1), 1234.0);
 
-  // Cols only grows; a wider grid keeps its columns.
+  // Cols becomes the fields and the fixed column, also on a wider grid.
   g.setCols(12);
-  g.setDataSource(makeResult({"a", "b"}, 5));
+  g.setDataSource(makeTable({"a", "b"}, 5));
   QCOMPARE(g.rows(), 6);
-  QCOMPARE(g.cols(), 12);
+  QCOMPARE(g.cols(), 3);
   QCOMPARE(g.textMatrix(5, 2), QString("1004"));
   QCOMPARE(g.textMatrix(0, 1), QString("a"));
   QCOMPARE(g.textMatrix(-1, 1), QString());
@@ -131,7 +131,7 @@ void TestFlexGrid::bindingWithoutFixedRowOrColumn() {
   g.setFixedRows(0);
   g.setFixedCols(0);
   g.setCols(1);
-  g.setDataSource(makeResult({"x", "y"}, 3));
+  g.setDataSource(makeTable({"x", "y"}, 3));
   QCOMPARE(g.rows(), 3);
   QCOMPARE(g.cols(), 2);
   QCOMPARE(column(g, 0), QStringList({"0", "1", "2"}));
@@ -225,7 +225,7 @@ void TestFlexGrid::rowIsVisibleWhileNeverShown() {
   QFETCH(int, expectedBottom);
   FlexGrid g;
   listLayout(g, 100);
-  g.setHeightTwips(height);
+  twips::setHeight(&g, height);
   for (int r : hide) g.setRowHidden(r, true);
   if (tallRow > 0) g.setRowHeight(tallRow, 630);
   g.setTopRow(top);
@@ -233,7 +233,7 @@ void TestFlexGrid::rowIsVisibleWhileNeverShown() {
   QCOMPARE(visibleRows(g), expected);
   QCOMPARE(g.topRow(), expectedTop);
   QCOMPARE(g.bottomRow(), expectedBottom);
-  QCOMPARE(g.heightTwips(), height);
+  QCOMPARE(twips::height(&g), height);
 
   // Shown, the view's first row is the grid's top row, drawn whole, and its
   // last row (or the last one there is) is the grid's bottom row.
@@ -254,7 +254,7 @@ void TestFlexGrid::horizontalScrollBarTakesHeight() {
   // A scroll bar of 2 to 22 pixels leaves 20 rows.
   FlexGrid g;
   listLayout(g, 100);
-  g.setHeightTwips(444 * 15);
+  twips::setHeight(&g, 444 * 15);
   g.setScrollBars(3);
   QCOMPARE(g.bottomRow(), 21);
   g.setColWidth(6, 6000);  // wider than the grid
@@ -324,7 +324,7 @@ void TestFlexGrid::afterScrollFromCodeAndUser() {
 
   // A new binding starts again at the first row and says so.
   spy.clear();
-  g.setDataSource(makeResult({"a"}, 200));
+  g.setDataSource(makeTable({"a"}, 200));
   QCOMPARE(spy.count(), 1);
   QCOMPARE(spy.at(0).at(2).toInt(), 1);
 }
@@ -525,7 +525,7 @@ void TestFlexGrid::mouseEventsInTwips() {
   g.setRowHeightAll(315);                   // 21 px
   g.setColWidth(-1, 600);                   // 40 px
   g.setColWidth(0, 300);                    // fixed column 20 px
-  g.moveTwips(0, 0, 6000, 4500);
+  twips::place(&g, 0, 0, 6000, 4500);
   g.show();
   QVERIFY(QTest::qWaitForWindowExposed(&g));
   QSignalSpy down(&g, &FlexGrid::mouseDown);
@@ -608,7 +608,7 @@ void TestFlexGrid::painting() {
   g.setColWidth(3, 0);
   g.setGridBackColor(Qt::white);
   g.setGridBackColorFixed(Qt::gray);
-  g.moveTwips(0, 0, 3000, 2250);
+  twips::place(&g, 0, 0, 3000, 2250);
   g.setCellPicture(1, 0, solid(10, 10, Qt::red));  // from the left-top corner
   g.setCellPicture(1, 1, solid(10, 10, Qt::red));
   g.setCellPictureAlignment(1, 1, FlexGrid::flexAlignCenterCenter);
@@ -642,7 +642,7 @@ void TestFlexGrid::painting() {
 void TestFlexGrid::eightyThousandRows() {
   // A list as the main window keeps it: 80,000 draws bound, a picture in
   // four cells of every row, then walked with the per-row operations.
-  QueryResult r = makeResult({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, 80000);
+  GridTable r = makeTable({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, 80000);
   const Picture pic = solid(20, 20, Qt::red);
   QElapsedTimer t;
   t.start();
@@ -651,7 +651,7 @@ void TestFlexGrid::eightyThousandRows() {
   g.setScrollBars(2);
   g.setDataSource(r);
   g.setCols(15);
-  g.moveTwips(0, 0, 8210, 8535);
+  twips::place(&g, 0, 0, 8210, 8535);
   QCOMPARE(g.rows(), 80001);
   for (int row = 1; row < g.rows(); ++row)
     for (int c = 11; c < 15; ++c) g.setCellPicture(row, c, pic);

@@ -12,12 +12,12 @@ class TestForm : public Form {
   explicit TestForm(const QString& name = "A") : name_(name) {
     Text1.set(0, new TextBox(this));
     Text1.set(1, new TextBox(this));
-    placeTwips(Text1(0), 90, 90, 1500, 300);
-    placeTwips(Text1(1), 90, 450, 1500, 300);
-    Text1.connectAll(&TextBox::keyDown, [this](int i, int& code, int) {
+    twips::place(Text1(0), 90, 90, 1500, 300);
+    twips::place(Text1(1), 90, 450, 1500, 300);
+    Text1.connectAll(&ControlEvents::keyDown, [this](int i, int& code, int) {
       g_log << QString("%1 Text1(%2) down %3").arg(name_).arg(i).arg(code);
     });
-    Text1.connectAll(&TextBox::keyPress, [this](int i, int& ascii) {
+    Text1.connectAll(&ControlEvents::keyPress, [this](int i, int& ascii) {
       g_log << QString("%1 Text1(%2) press %3").arg(name_).arg(i).arg(ascii);
     });
   }
@@ -189,19 +189,19 @@ void TstForm::unloadAll() {
 void TstForm::twipsGeometry() {
   TestForm f;
   f.setBorderStyle(Form::FixedSingle);
-  f.resizeTwips(10595, 9755);
-  QCOMPARE(f.widthTwips(), 10595);
-  QCOMPARE(f.heightTwips(), 9755);
+  twips::resize(&f, 10595, 9755);
+  QCOMPARE(twips::width(&f), 10595);
+  QCOMPARE(twips::height(&f), 9755);
   QCOMPARE(f.size(), QSize((10595 - 120) / 15, (9755 - 450) / 15));
-  f.setWidthTwips(6350);  // a fixed border still follows the window's own sizing
-  QCOMPARE(f.widthTwips(), 6350);
-  QCOMPARE(f.heightTwips(), 9755);
-  f.moveTwips(1000, 2000);
-  QCOMPARE(f.leftTwips(), 1000);
-  QCOMPARE(f.topTwips(), 2000);
+  twips::setWidth(&f, 6350);  // a fixed border still follows the window's own sizing
+  QCOMPARE(twips::width(&f), 6350);
+  QCOMPARE(twips::height(&f), 9755);
+  twips::move(&f, 1000, 2000);
+  QCOMPARE(twips::left(&f), 1000);
+  QCOMPARE(twips::top(&f), 2000);
   f.centerOnScreen();
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  QVERIFY(qAbs(f.leftTwips() / 15 + 6350 / 30 - screen.center().x()) <= 1);
+  QVERIFY(qAbs(twips::left(&f) / 15 + 6350 / 30 - screen.center().x()) <= 1);
 }
 
 QTEST_MAIN(TstForm)

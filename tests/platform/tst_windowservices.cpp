@@ -24,7 +24,7 @@ void TstWindowServices::comboRows() {
   QWidget w;
   ComboBox c(&w);
   for (int i = 0; i < 30; ++i) c.addItem(QString::number(i));
-  placeTwips(&c, 15330, 1890, 1335, 405);
+  twips::place(&c, 15330, 1890, 1335, 405);
   const int h = setComboRows(&c, 10);
   QCOMPARE(c.maxVisibleItems(), 10);
   QVERIFY(comboItemHeight(&c) > 0);
@@ -67,10 +67,10 @@ void TstWindowServices::postTabAfterMouseClick() {
   auto* game = new OptionButton(&w);
   game->setGroup(&g);
   auto* box = new TextBox(&w);
-  placeTwips(game, 90, 90, 2115, 765);
-  placeTwips(box, 2250, 345, 435, 390);
+  twips::place(game, 90, 90, 2115, 765);
+  twips::place(box, 2250, 345, 435, 390);
   int clicks = 0;
-  connect(game, &OptionButton::gotFocus, [] { postTab(false); });
+  connect(game->events, &ControlEvents::gotFocus, [] { postTab(false); });
   connect(game, &OptionButton::optionClick, [&] { ++clicks; });
   w.show();
   QVERIFY(QTest::qWaitForWindowActive(&w));

@@ -1,8 +1,8 @@
 #include "testsupport.h"
 
-#include "app/database.h"
-#include "app/games.h"
-#include "app/sample_db.h"
+#include "base/database.h"
+#include "base/games.h"
+#include "base/sample_db.h"
 
 namespace testsupport {
 QString drawsDir() { return QStringLiteral(LUMARIX_DRAWS_DIR); }

@@ -9,10 +9,6 @@
 
 class QPainter;
 
-// The Japanese proportional gothic of the windows (IPA P Gothic), at a
-// point size.
-QFont uiFont(double pointSize, bool bold = false);
-
 // Game button face: the game's logo; `down` draws the selected look on a
 // yellow ground. game = game index 0..4.
 void paintGameLogo(QPainter& p, const QRect& r, int game, bool down);

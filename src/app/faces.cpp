@@ -1,17 +1,11 @@
-#include "main_window/faces.h"
+#include "app/faces.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 
-QFont uiFont(double pointSize, bool bold) {
-  QFont f(QStringLiteral("IPAPGothic"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPointSizeF(pointSize);
-  f.setBold(bold);
-  return f;
-}
+#include "platform/ui_font.h"
 
 namespace {
 // Colour of each game's logo.

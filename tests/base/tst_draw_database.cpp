@@ -4,11 +4,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/database.h"
-#include "app/draw_database.h"
-#include "app/games.h"
-#include "app/quorv_bas.h"
-#include "app/sample_db.h"
+#include "base/database.h"
+#include "base/draw_database.h"
+#include "base/games.h"
+#include "base/sample_db.h"
 #include "testsupport.h"
 
 class TestDrawDatabase : public QObject {
@@ -38,12 +37,6 @@ class TestDrawDatabase : public QObject {
     f.close();
     QVERIFY(!db.open(text));
     QVERIFY(!db.isOpen());
-
-    QVERIFY(!DB_OPEN(missing));
-    QVERIFY(!DB_CONN.isOpen());
-    QVERIFY(DB_OPEN(full_));
-    QVERIFY(DB_CONN.isOpen());
-    DB_CONN.close();
   }
 
   void sampleDatabaseHasEveryDraw_data() {

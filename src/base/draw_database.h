@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "app/database.h"
+#include "base/database.h"
 
 // Where the program keeps its database files and what it sends to the draw
 // database.

@@ -13,15 +13,22 @@ struct GameInfo {
   int maxNumber;       // largest number (37, 43, 31) or digit (9)
   bool isNumbers;      // digit game: Numbers4, Numbers3
   int price;           // yen per ticket
-  int columnCount() const { return 1 + ballCnt + bonusCount; }
+  constexpr int columnCount() const { return 1 + ballCnt + bonusCount; }
+  // True when v is a number (or digit) of the game.
+  constexpr bool holds(int v) const { return v >= minNumber && v <= maxNumber; }
 };
 
 inline constexpr std::array<GameInfo, 5> kGames{{
-    {0, 7, "LOTO7", "LOTO7", 2, 1, 37, false, 300},
-    {1, 6, "LOTO6", "LOTO6", 1, 1, 43, false, 200},
-    {2, 5, "MiniLOTO", "MiniLOTO", 1, 1, 31, false, 200},
-    {3, 4, "Numbers4", "Numbers4", 0, 0, 9, true, 200},
-    {4, 3, "Numbers3", "Numbers3", 0, 0, 9, true, 200},
+    {.index = 0, .ballCnt = 7, .table = "LOTO7", .name = "LOTO7", .bonusCount = 2,
+     .minNumber = 1, .maxNumber = 37, .isNumbers = false, .price = 300},
+    {.index = 1, .ballCnt = 6, .table = "LOTO6", .name = "LOTO6", .bonusCount = 1,
+     .minNumber = 1, .maxNumber = 43, .isNumbers = false, .price = 200},
+    {.index = 2, .ballCnt = 5, .table = "MiniLOTO", .name = "MiniLOTO", .bonusCount = 1,
+     .minNumber = 1, .maxNumber = 31, .isNumbers = false, .price = 200},
+    {.index = 3, .ballCnt = 4, .table = "Numbers4", .name = "Numbers4", .bonusCount = 0,
+     .minNumber = 0, .maxNumber = 9, .isNumbers = true, .price = 200},
+    {.index = 4, .ballCnt = 3, .table = "Numbers3", .name = "Numbers3", .bonusCount = 0,
+     .minNumber = 0, .maxNumber = 9, .isNumbers = true, .price = 200},
 }};
 
 inline constexpr int gameIndexOf(int ballCnt) { return 7 - ballCnt; }

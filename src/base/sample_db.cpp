@@ -1,13 +1,13 @@
-#include "app/sample_db.h"
+#include "base/sample_db.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <sqlite3.h>
 
-#include "app/database.h"
-#include "app/draw_database.h"
-#include "app/games.h"
+#include "base/database.h"
+#include "base/draw_database.h"
+#include "base/games.h"
 
 namespace {
 const char* const kCsvNames[5] = {"loto7.csv", "loto6.csv", "miniloto.csv", "numbers4.csv",

@@ -1,7 +1,7 @@
 // Row marks, start-up order and count text of the draw lists.
 #include <QtTest>
 
-#include "main_window/draw_list.h"
+#include "base/draw_list.h"
 
 class TestDrawList : public QObject {
   Q_OBJECT
@@ -29,10 +29,10 @@ class TestDrawList : public QObject {
   void marksOfARow() {
     // Even/odd by the number itself; a Numbers digit 0 is even.
     const auto eo = evenOddMarks({0, 1, 2, 43});
-    QCOMPARE(eo, (std::vector<SpriteCell>{kMarkEven, kMarkOdd, kMarkEven, kMarkOdd}));
+    QCOMPARE(eo, (std::vector<SpriteCell>{sprite::markEven, sprite::markOdd, sprite::markEven, sprite::markOdd}));
     // Against the draw below: equal S, higher H, lower L.
     const auto ch = changeMarks({5, 10, 20}, {5, 12, 3});
-    QCOMPARE(ch, (std::vector<SpriteCell>{kMarkSame, kMarkLow, kMarkHigh}));
+    QCOMPARE(ch, (std::vector<SpriteCell>{sprite::markSame, sprite::markLow, sprite::markHigh}));
   }
 
   void spriteCellsPerGame() {

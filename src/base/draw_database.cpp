@@ -1,9 +1,9 @@
-#include "app/draw_database.h"
+#include "base/draw_database.h"
 
 #include <QDir>
 #include <QStandardPaths>
 
-#include "app/games.h"
+#include "base/games.h"
 
 namespace drawdb {
 

@@ -5,7 +5,7 @@
 #include <QtTest>
 #include <unistd.h>
 
-#include "platform/profile.h"
+#include "base/profile.h"
 
 class TstProfile : public QObject {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "app/database.h"
+#include "base/database.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>

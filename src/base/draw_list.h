@@ -9,6 +9,8 @@
 #include <array>
 #include <vector>
 
+#include "base/sprite_cells.h"
+
 // Layout of one game's list grid (column numbers from 0, sizes in twips).
 struct DrawListLayout {
   int gameIndex;
@@ -36,20 +38,10 @@ constexpr int kListRowHeight = 315;
 constexpr int kBarParkedTop = 10000;
 constexpr int kMainWindowHeight = 9755;
 
-// A sprite cell (x, y of its top-left corner in the ball sprite).
-struct SpriteCell {
-  int x, y;
-  bool operator==(const SpriteCell&) const = default;
-};
-
-// The sprite cells of a main number (or digit) of the game.
+// The picture of a main number of the game in a list: a ball (LOTO), a
+// digit tile (Numbers); and of a bonus number: a grey ball.
 SpriteCell numberCell(int gameIndex, int value);
 SpriteCell bonusCell(int value);
-constexpr SpriteCell kMarkEven{360, 80};
-constexpr SpriteCell kMarkOdd{380, 80};
-constexpr SpriteCell kMarkHigh{320, 80};
-constexpr SpriteCell kMarkLow{300, 80};
-constexpr SpriteCell kMarkSame{340, 80};
 
 // Even/odd mark per number: even E, odd O (a digit 0 is even).
 std::vector<SpriteCell> evenOddMarks(const std::vector<int>& numbers);

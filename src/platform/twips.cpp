@@ -1,0 +1,97 @@
+#include "platform/twips.h"
+
+#include <QRect>
+#include <QSize>
+#include <QVariant>
+#include <QWidget>
+
+namespace twips {
+namespace {
+const char* const kPlaceProp = "lumarixTwips";
+const char* const kFrameProp = "lumarixFrameTwips";
+
+QSize frameOf(const QWidget* w) {
+  if (!w->isWindow()) return QSize(0, 0);
+  const QVariant v = w->property(kFrameProp);
+  return v.isValid() ? v.toSize() : QSize(0, 0);
+}
+
+// Pixel geometry (a window: frame position and client size) of a twips place.
+QRect pixels(const QRect& t, QSize frame) {
+  return QRect(toPx(t.x()), toPx(t.y()), qMax(0, toPx(t.width() - frame.width())),
+               qMax(0, toPx(t.height() - frame.height())));
+}
+
+QRect pixelsNow(const QWidget* w) {
+  return w->isWindow() ? QRect(w->pos(), w->size()) : w->geometry();
+}
+
+QRect current(const QWidget* w) {
+  const QSize frame = frameOf(w);
+  const QRect px = pixelsNow(w);
+  const QVariant v = w->property(kPlaceProp);
+  if (v.isValid()) {
+    const QRect t = v.toRect();
+    if (pixels(t, frame) == px) return t;
+  }
+  return QRect(fromPx(px.x()), fromPx(px.y()), fromPx(px.width()) + frame.width(),
+               fromPx(px.height()) + frame.height());
+}
+}  // namespace
+
+void place(QWidget* w, int left, int top, int width, int height) {
+  if (!w) return;
+  const QRect t(left, top, width, height);
+  w->setProperty(kPlaceProp, t);
+  const QRect px = pixels(t, frameOf(w));
+  if (!w->isWindow()) {
+    w->setGeometry(px);
+    return;
+  }
+  const bool fixed = w->minimumSize() == w->maximumSize();
+  if (fixed) {
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  w->move(px.topLeft());
+  w->resize(px.size());
+  if (fixed) w->setFixedSize(px.size());
+}
+
+void move(QWidget* w, int l, int t) {
+  const QRect r = current(w);
+  place(w, l, t, r.width(), r.height());
+}
+void resize(QWidget* w, int wd, int h) {
+  const QRect r = current(w);
+  place(w, r.x(), r.y(), wd, h);
+}
+void setLeft(QWidget* w, int v) {
+  const QRect r = current(w);
+  place(w, v, r.y(), r.width(), r.height());
+}
+void setTop(QWidget* w, int v) {
+  const QRect r = current(w);
+  place(w, r.x(), v, r.width(), r.height());
+}
+void setWidth(QWidget* w, int v) {
+  const QRect r = current(w);
+  place(w, r.x(), r.y(), v, r.height());
+}
+void setHeight(QWidget* w, int v) {
+  const QRect r = current(w);
+  place(w, r.x(), r.y(), r.width(), v);
+}
+int left(const QWidget* w) { return current(w).x(); }
+int top(const QWidget* w) { return current(w).y(); }
+int width(const QWidget* w) { return current(w).width(); }
+int height(const QWidget* w) { return current(w).height(); }
+
+void setFrame(QWidget* window, int horizontal, int vertical) {
+  // The client area stays as it is: the outer size follows the allowance.
+  if (window) window->setProperty(kFrameProp, QSize(horizontal, vertical));
+}
+int frameWidth(const QWidget* w) { return frameOf(w).width(); }
+int frameHeight(const QWidget* w) { return frameOf(w).height(); }
+
+}  // namespace twips

@@ -1,0 +1,140 @@
+// The start-up window: whenever a key or a close request reaches it, also in
+// the middle of the main window's load, the main window ends up shown exactly
+// once and nothing crashes.
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+#include "app/frm_splash.h"
+#include "app/quorv_bas.h"
+#include "app/windows.h"
+#include "fixture.h"
+#include "main_window/frm_main.h"
+#include "testsupport.h"
+
+namespace {
+QList<QList<int>> numbers4Rows(int count) {
+  QList<QList<int>> rows;
+  for (int d = 1; d <= count; ++d) rows << QList<int>{d, d % 10, (d / 10) % 10, (3 * d) % 10, (7 * d) % 10};
+  return rows;
+}
+
+QList<QList<int>> numbers3Rows(int count) {
+  QList<QList<int>> rows;
+  for (QList<int> r : numbers4Rows(count)) rows << r.mid(0, 4);
+  return rows;
+}
+
+// Runs `act` at the given turn of the event loop from now on (turn 0: the
+// first time events are let run).
+void atTurn(int turn, std::function<void()> act) {
+  if (turn <= 0) {
+    QTimer::singleShot(0, qApp, act);
+    return;
+  }
+  QTimer::singleShot(0, qApp, [turn, act] { atTurn(turn - 1, act); });
+}
+
+int listsBuilt() {
+  int n = 0;
+  for (qint16 f : KOSIN_FLG) n += f == 0 ? 1 : 0;
+  return n;
+}
+}  // namespace
+
+class TestFrmSplash : public ProgramTest {
+  Q_OBJECT
+  QTemporaryDir dir_;
+
+  // Starts as the program's entry point does; counts how often the main
+  // window is shown.
+  struct Start {
+    QPointer<frmSplash> splash;
+    bool started = false;
+    int shows = 0;
+  };
+  void start(Start& s) {
+    MainWindowHooks hooks{[&s] {
+                            frmMAIN* w = windows::load<frmMAIN>();
+                            return s.started = w && w->started();
+                          },
+                          [&s] {
+                            ++s.shows;
+                            windows::show(Window::Main);
+                          }};
+    s.splash = new frmSplash(hooks);
+    s.splash->load();
+  }
+
+  void unloadMain() {
+    if (Form* m = windows::ifLoaded(Window::Main)) m->unloadWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  void setUp() override {
+    qputenv("APPDATA", dir_.path().toUtf8());
+    QDir().mkpath(dir_.filePath("Quorvane/Lumarix/data"));
+    const QString db = dir_.filePath("Quorvane/Lumarix/data/Tessaly.db");
+    QFile::remove(db);
+    QVERIFY(testsupport::makeDrawDatabase(
+        db, {{0, {{1, 1, 2, 3, 4, 5, 6, 7, 8, 9}}}, {1, {{1, 1, 2, 3, 4, 5, 6, 7}}},
+             {2, {{1, 1, 2, 3, 4, 5, 6}}}, {3, numbers4Rows(120)}, {4, numbers3Rows(60)}}));
+    windows::provide<frmMAIN>();
+  }
+
+ private slots:
+  void keyOrCloseAtAnyMomentShowsTheMainWindowOnce() {
+    int duringLoad = 0;
+    for (bool byClose : {false, true}) {
+      for (int turn : {0, 1, 2, 3, 5, 8, 13, 21, 30, 40, 60, 90}) {
+        const QString at = QStringLiteral("%1 at turn %2").arg(byClose ? "close" : "key").arg(turn);
+        Start s;
+        int builtWhenActed = -1;
+        atTurn(turn, [&s, &builtWhenActed, byClose] {
+          builtWhenActed = listsBuilt();
+          if (!s.splash) return;  // gone already
+          if (byClose)
+            s.splash->close();
+          else
+            QTest::keyClick(s.splash.data(), Qt::Key_A);
+        });
+        start(s);
+        QVERIFY2(s.started, qPrintable(at));
+        // The tick (or the act) ends the start-up.
+        QTRY_VERIFY2(builtWhenActed >= 0 && (!s.splash || !s.splash->isLoaded()), qPrintable(at));
+        QCoreApplication::processEvents();
+        QCOMPARE(s.shows, 1);
+        QVERIFY2(mainWindow()->isVisible(), qPrintable(at));
+        if (builtWhenActed > 0 && builtWhenActed < 5) ++duringLoad;
+        unloadMain();
+      }
+    }
+    // Some of those moments fell in the middle of building the lists.
+    QVERIFY(duringLoad >= 4);
+  }
+
+  void keyBeforeTheTickStillShowsTheMainWindow() {
+    Start s;
+    start(s);
+    QVERIFY(s.splash->mainStarted());
+    QVERIFY(!mainWindow()->isVisible());
+    int key = 'a';
+    s.splash->Form_KeyPress(key);  // before the timer's tick
+    QVERIFY(!s.splash->isLoaded());
+    QVERIFY(mainWindow()->isVisible());
+    QCOMPARE(s.shows, 1);
+  }
+
+  void mainWindowThatCannotStartEndsTheStartUp() {
+    QFile::remove(dir_.filePath("Quorvane/Lumarix/data/Tessaly.db"));
+    Start s;
+    start(s);
+    QVERIFY(!s.started);
+    s.splash->unload();
+    QCOMPARE(s.shows, 0);
+  }
+};
+
+QTEST_MAIN(TestFrmSplash)
+#include "tst_frm_splash.moc"

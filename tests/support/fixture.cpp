@@ -1,0 +1,41 @@
+#include "fixture.h"
+
+#include <QCoreApplication>
+
+#include "app/quorv_bas.h"
+#include "base/draw_list.h"
+#include "platform/form.h"
+#include "platform/messagebox.h"
+
+namespace testsupport {
+void resetProgramGlobals(const QString& settingsPath) {
+  BALL_CNT = 0;
+  KOSIN_FLG.fill(FALSE_FLG);
+  DB_CONN.close();
+  KAKUTEI_NUM.fill(QVariant());
+  FROM_MAIN = FALSE_FLG;
+  MsgBoxService::clearCalls();
+  setSystemDateForTesting(QDate());
+  setSettingsFilePath(settingsPath);
+}
+}  // namespace testsupport
+
+QString ProgramTest::scratchPath(const QString& name) const {
+  return scratch_ ? scratch_->filePath(name) : QString();
+}
+
+void ProgramTest::init() {
+  delete scratch_;
+  scratch_ = new QTemporaryDir();
+  testsupport::resetProgramGlobals(scratch_->filePath(QStringLiteral("_Lumarix.ini")));
+  setUp();
+}
+
+void ProgramTest::cleanup() {
+  tearDown();
+  // Whatever the test left loaded goes, also a window that would refuse.
+  for (Form* f : Forms::loaded()) f->unloadWithoutAsking();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  delete scratch_;
+  scratch_ = nullptr;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// The fixture of every test that drives the program's windows or its shared
+// module. A test class derives from ProgramTest instead of QObject:
+//
+//   class TestFrmMain : public ProgramTest {
+//     Q_OBJECT
+//     void setUp() override { ... }     // optional, after the reset
+//    private slots:
+//     void startsOnTheWeekdaysGame();
+//   };
+//
+// Before each test function every program global is back at its start
+// value: BALL_CNT 0, KOSIN_FLG all clear, DB_CONN closed, KAKUTEI_NUM empty,
+// FROM_MAIN clear, the message-box log empty, the real system date, and the
+// settings file a fresh one of this test function's own (never the one
+// beside the program). After it, the windows it left loaded are unloaded.
+// A test class must not define init() or cleanup() itself: it overrides
+// setUp() and tearDown().
+
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+
+class ProgramTest : public QObject {
+  Q_OBJECT
+ protected:
+  virtual void setUp() {}
+  virtual void tearDown() {}
+  // The folder of this test function's own files (the settings file among
+  // them); emptied before each test function.
+  QString scratchPath(const QString& name) const;
+
+ private slots:
+  void init();
+  void cleanup();
+
+ private:
+  QTemporaryDir* scratch_ = nullptr;
+};
+
+namespace testsupport {
+// Puts every program global back at its start value (what ProgramTest does
+// before each test function); the settings file goes to `settingsPath`.
+void resetProgramGlobals(const QString& settingsPath);
+}  // namespace testsupport
