@@ -15,30 +15,57 @@ bool Database::open(const QString& path) {
   close();
   lastError_.clear();
   const QFileInfo info(path);
-  if (!info.exists() || !info.isFile()) {
-    lastError_ = QStringLiteral("file not found: %1").arg(path);
+  if (!info.exists()) {
+    lastError_ = QStringLiteral("ファイルがありません: %1").arg(path);
+    return false;
+  }
+  if (info.isDir()) {
+    lastError_ = QStringLiteral("%1 はフォルダーです。データベースのファイルを指定してください。").arg(path);
+    return false;
+  }
+  if (!info.isFile()) {
+    lastError_ = QStringLiteral("%1 は普通のファイルではありません。").arg(path);
+    return false;
+  }
+  if (!info.isReadable()) {
+    lastError_ = QStringLiteral("%1 を読む権限がありません。").arg(path);
     return false;
   }
   sqlite3* db = nullptr;
   // Never create the file: read-write on an existing database only.
   const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) {
-    lastError_ = QStringLiteral("cannot open %1: %2")
-                     .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    const QString why = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    lastError_ = (rc & 0xff) == SQLITE_PERM || (rc & 0xff) == SQLITE_CANTOPEN
+                     ? QStringLiteral("%1 を開けません。読み書きの権限を確かめてください（%2）。").arg(path, why)
+                     : QStringLiteral("%1 を開けません（%2）。").arg(path, why);
     sqlite3_close(db);
     return false;
   }
+  // Another program may hold the file for a moment: wait for it, also at
+  // the very first statement.
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // A file that is not an SQLite database opens fine and fails only at its
   // first statement: probe it now.
   char* err = nullptr;
-  if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &err) != SQLITE_OK) {
-    lastError_ = QStringLiteral("%1 is not a readable database: %2")
-                     .arg(path, QString::fromUtf8(err ? err : "unknown error"));
+  const int probe = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &err);
+  if (probe != SQLITE_OK) {
+    const QString why = QString::fromUtf8(err ? err : sqlite3_errstr(probe));
+    switch (probe & 0xff) {
+      case SQLITE_BUSY:
+      case SQLITE_LOCKED:
+        lastError_ = QStringLiteral("%1 は他のプログラムが使用中です（%2）。").arg(path, why);
+        break;
+      case SQLITE_NOTADB:
+        lastError_ = QStringLiteral("%1 はデータベースのファイルではありません（%2）。").arg(path, why);
+        break;
+      default:
+        lastError_ = QStringLiteral("%1 を読めません（%2）。").arg(path, why);
+    }
     sqlite3_free(err);
     sqlite3_close(db);
     return false;
   }
-  sqlite3_busy_timeout(db, 2000);
   db_ = db;
   path_ = path;
   return true;

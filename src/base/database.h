@@ -26,9 +26,14 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
+  // How long a statement waits for a file that another program holds.
+  static constexpr int kBusyTimeoutMs = 2000;
+
   // Opens an existing database file for reading and writing; never creates
-  // one. Fails on a missing file and on a file that is not an SQLite
-  // database (probed with a first statement).
+  // one. Fails, with the reason in lastError() for the user, on a missing
+  // file, a folder, a file that may not be read, and a file that is not an
+  // SQLite database (probed with a first statement, which waits for a file
+  // that another program holds for a moment).
   bool open(const QString& path);
   void close();
   bool isOpen() const { return db_ != nullptr; }

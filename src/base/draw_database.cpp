@@ -52,6 +52,30 @@ bool maxDrawNumber(Database& db, int gameIndex, int* result) {
   return true;
 }
 
+std::array<QString, 5> tableProblems(Database& db) {
+  std::array<QString, 5> problems;
+  for (int gi = 0; gi < 5; ++gi) {
+    const GameInfo& g = gameByIndex(gi);
+    const QString table = QString::fromLatin1(g.table);
+    QueryResult r;
+    if (!db.query(QStringLiteral("SELECT count(*) FROM pragma_table_info(?);"), {table}, &r) ||
+        r.rows.empty()) {
+      problems[size_t(gi)] =
+          QStringLiteral("テーブル %1 を調べられません（%2）。").arg(table, db.lastError());
+      continue;
+    }
+    const int cols = r.rows[0][0].toInt();
+    if (cols == 0)
+      problems[size_t(gi)] = QStringLiteral("テーブル %1 がありません。").arg(table);
+    else if (cols != g.columnCount())
+      problems[size_t(gi)] = QStringLiteral("テーブル %1 の列が %2 列あります（回数と番号の %3 列のはずです）。")
+                                 .arg(table)
+                                 .arg(cols)
+                                 .arg(g.columnCount());
+  }
+  return problems;
+}
+
 QString createTableStatement(int gameIndex) {
   const GameInfo& g = gameByIndex(gameIndex);
   QStringList cols{QStringLiteral("回数 INTEGER PRIMARY KEY")};

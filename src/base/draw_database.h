@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <vector>
 
 #include "base/database.h"
@@ -28,6 +29,12 @@ bool readDraw(Database& db, int gameIndex, int drawNumber, bool* found, std::vec
 
 // Largest draw number of a game's table (0 for an empty table); false on error.
 bool maxDrawNumber(Database& db, int gameIndex, int* result);
+
+// What keeps each game's table (game index order) from being read as that
+// game's draws: "" when the table is there with the game's count of
+// columns; otherwise a sentence for the user that names the table and what
+// is wrong with it (missing, too few or too many columns, unreadable).
+std::array<QString, 5> tableProblems(Database& db);
 
 // CREATE TABLE statement of a game's table: 回数 as the integer key, then the
 // main numbers, then the bonus numbers.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPainter>
+#include <algorithm>
 
 #include "app/faces.h"
 #include "app/query_grid.h"
@@ -194,16 +195,26 @@ void frmMAIN::Form_Load() {
   TOP_ROW.fill(1);
   Check1->setValue(0);
   const QString path = drawdb::drawDatabasePath();
-  if (!DB_OPEN(path)) {
+  auto cannotStart = [this, &path](const QString& why) {
     inLoad_ = false;
     started_ = false;
-    MsgBox(QStringLiteral("当選番号データベースを開けません。\n%1\n\n%2\n\nLumarixを終了します。")
-               .arg(path, DB_CONN.lastError()),
+    loadErrors_.clear();
+    DB_CONN.close();
+    MsgBox(QStringLiteral("当選番号データベースを開けません。\n%1\n\n%2\n\nLumarixを終了します。").arg(path, why),
            vbCritical, QStringLiteral("Lumarix"));
+  };
+  if (!DB_OPEN(path)) {
+    cannotStart(DB_CONN.lastError());
+    return;
+  }
+  GET_ALLDATA();
+  if (std::all_of(tableProblem_.begin(), tableProblem_.end(), [](const QString& p) { return !p.isEmpty(); })) {
+    QStringList problems;
+    for (const QString& p : tableProblem_) problems << p;
+    cannotStart(QStringLiteral("このファイルは当選番号データベースではありません。\n") + problems.join('\n'));
     return;
   }
   started_ = true;
-  GET_ALLDATA();
   SKIP_LOSTFOCUS = FALSE_FLG;
   twips::setHeight(this, kMainWindowHeight);
   for (int game : startupGameOrder(systemDate())) Option1(game)->setValue(true);
@@ -279,10 +290,18 @@ void frmMAIN::KOSIN(int X) {
 }
 
 void frmMAIN::GET_ALLDATA() {
+  // A table that is missing or has other columns than its game's is not
+  // read at all: its numbers would land in the wrong places.
+  tableProblem_ = drawdb::tableProblems(DB_CONN);
   QStringList failed;
   for (int g = 0; g < 5; ++g) {
     FlexGrid* grid = tables_[size_t(g)];
     grid->clear();
+    if (!tableProblem_[size_t(g)].isEmpty()) {
+      grid->setRows(1);
+      failed << tableProblem_[size_t(g)];
+      continue;
+    }
     QueryResult r;
     if (!DB_CONN.query(drawdb::allDrawsStatement(g), &r)) {
       grid->setRows(1);
@@ -369,7 +388,13 @@ void frmMAIN::loadList(int game) {
   const DrawListLayout& l = drawListLayout(game);
   const GameInfo& info = gameByIndex(game);
   g->setRedraw(false);
-  if (KOSIN_FLG[size_t(game)] != 0) {
+  if (KOSIN_FLG[size_t(game)] != 0 && !tableProblem_[size_t(game)].isEmpty()) {
+    // Told already when the tables were read: an empty list, the flag kept
+    // so that a later switch tries again.
+    g->clear();
+    g->setRows(1);
+    SET_GRID(game);
+  } else if (KOSIN_FLG[size_t(game)] != 0) {
     QueryResult r;
     if (!DB_CONN.query(drawdb::listStatement(game), &r)) {
       // The list keeps what it showed; the flag stays set so the next

@@ -119,6 +119,7 @@ class frmMAIN : public Form {
 
   std::array<FlexGrid*, 5> lists_{};
   std::array<FlexGrid*, 5> tables_{};
+  std::array<QString, 5> tableProblem_;  // why a game's table cannot be read, "" when it can
   bool started_ = false;
   bool inLoad_ = false;        // Form_Load running: errors are collected
   QStringList loadErrors_;

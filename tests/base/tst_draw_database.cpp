@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
+#include <thread>
+#include <unistd.h>
 
 #include "base/database.h"
 #include "base/draw_database.h"
@@ -37,6 +40,61 @@ class TestDrawDatabase : public QObject {
     f.close();
     QVERIFY(!db.open(text));
     QVERIFY(!db.isOpen());
+  }
+
+  void openSaysPlainlyWhyItCannot() {
+    Database db;
+    QVERIFY(!db.open(dir_.path()));  // a folder
+    QVERIFY2(db.lastError().contains("フォルダー"), qPrintable(db.lastError()));
+
+    const QString locked = dir_.filePath("locked.db");
+    QFile::remove(locked);
+    QFile::copy(full_, locked);
+    if (::geteuid() != 0) {  // the superuser reads every file
+      QFile::setPermissions(locked, QFileDevice::WriteOwner);
+      QVERIFY(!db.open(locked));
+      QVERIFY2(db.lastError().contains("権限"), qPrintable(db.lastError()));
+      QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // Another program holds the file for a moment: the open waits for it.
+    Database other;
+    QVERIFY(other.open(locked));
+    QVERIFY(other.execScript("BEGIN EXCLUSIVE;"));
+    std::thread release([&other] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      other.execScript("COMMIT;");
+    });
+    const bool opened = db.open(locked);
+    release.join();
+    QVERIFY2(opened, qPrintable(db.lastError()));
+  }
+
+  void tablesThatAreNoDrawTablesAreNamed() {
+    // A file of zero bytes opens as an empty database: every table is missing.
+    const QString empty = dir_.filePath("empty.db");
+    QFile f(empty);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    Database db;
+    QVERIFY(db.open(empty));
+    const auto none = drawdb::tableProblems(db);
+    for (int g = 0; g < 5; ++g)
+      QVERIFY2(none[size_t(g)].contains(gameByIndex(g).table) && none[size_t(g)].contains("ありません"),
+               qPrintable(none[size_t(g)]));
+
+    // One table without its bonus column, one with a column too many.
+    const QString odd = dir_.filePath("odd.db");
+    QVERIFY(testsupport::makeDrawDatabase(odd, {}));
+    QVERIFY(db.open(odd));
+    QVERIFY(db.execScript("DROP TABLE LOTO6; CREATE TABLE LOTO6 (回数 INTEGER PRIMARY KEY, N1, N2, N3, N4, N5, N6);"
+                          "ALTER TABLE Numbers3 ADD COLUMN X;"));
+    const auto problems = drawdb::tableProblems(db);
+    QCOMPARE(problems[0], QString());
+    QVERIFY2(problems[1].contains("LOTO6") && problems[1].contains("7") && problems[1].contains("8"),
+             qPrintable(problems[1]));
+    QVERIFY2(problems[4].contains("Numbers3") && problems[4].contains("5"), qPrintable(problems[4]));
+    QCOMPARE(problems[2], QString());
   }
 
   void sampleDatabaseHasEveryDraw_data() {

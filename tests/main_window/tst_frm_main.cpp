@@ -299,6 +299,45 @@ class TestFrmMain : public ProgramTest {
     QCOMPARE(w->Label1->caption(), QString());
   }
 
+  void fileThatIsNoDrawDatabaseEndsTheStartWithOneMessage() {
+    if (mainWindowLoaded()) mainWindow()->unload();
+    QFile::remove(dbPath_);
+    QFile f(dbPath_);
+    QVERIFY(f.open(QIODevice::WriteOnly));  // zero bytes
+    f.close();
+    MsgBoxService::clearCalls();
+    frmMAIN* w = mainWindow();
+    QVERIFY(!w->started());
+    QVERIFY(!DB_CONN.isOpen());
+    QCOMPARE(MsgBoxService::calls().size(), 1);
+    const QString text = MsgBoxService::calls().first().prompt;
+    QVERIFY2(text.contains(dbPath_) && text.contains("LOTO7") && text.contains("Numbers3"), qPrintable(text));
+  }
+
+  void tableWithOtherColumnsIsNotShownShifted() {
+    QFile::remove(dbPath_);
+    QVERIFY(testsupport::makeDrawDatabase(dbPath_, smallDraws()));
+    {
+      Database db;
+      QVERIFY(db.open(dbPath_));
+      // LOTO6 without its bonus column: read as it is, the numbers would
+      // sit one column off.
+      QVERIFY(db.execScript("DROP TABLE LOTO6; CREATE TABLE LOTO6 (回数 INTEGER PRIMARY KEY, N1, N2, N3, N4, N5, N6);"
+                            "INSERT INTO LOTO6 VALUES (1, 1, 2, 3, 4, 5, 6);"));
+    }
+    if (mainWindowLoaded()) mainWindow()->unload();
+    setSystemDateForTesting(QDate(2026, 12, 17));  // Thursday: LOTO6 shown
+    MsgBoxService::clearCalls();
+    frmMAIN* w = mainWindow();
+    QVERIFY(w->started());
+    QCOMPARE(MsgBoxService::calls().size(), 1);
+    QVERIFY2(MsgBoxService::calls().first().prompt.contains("LOTO6"), qPrintable(MsgBoxService::calls().first().prompt));
+    QCOMPARE(w->VSF_loto6->rows(), 1);
+    QCOMPARE(w->tableGrid(1)->rows(), 1);
+    QVERIFY(KOSIN_FLG[1] != 0);
+    QCOMPARE(w->VSF_loto7->rows(), 3);  // the other games are shown
+  }
+
   void missingDatabaseIsNamedAndEndsTheStart() {
     if (mainWindowLoaded()) mainWindow()->unload();
     QFile::remove(dbPath_);
