@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QPointer>
+#include <QStringList>
+#include <cstdio>
+#include <unistd.h>
 
 #include "app/frm_splash.h"
 #include "app/quorv_bas.h"
@@ -7,8 +10,39 @@
 #include "main_window/frm_main.h"
 #include "platform/ui_font.h"
 
+namespace {
+const char kNoDisplay[] =
+    "lumarix: there is no display to open the windows on (DISPLAY is not set or cannot be "
+    "reached); start Lumarix in a desktop session or under xvfb-run\n";
+
+// While the application connects to the display, Qt's complaints are held
+// back: when the connection fails, Qt ends the process with a misleading
+// text about plugins, and the one line above is said instead.
+QStringList g_heldBack;
+void whileConnecting(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+  if (type == QtFatalMsg) {
+    std::fputs(kNoDisplay, stderr);
+    std::fflush(stderr);
+    ::_exit(1);
+  }
+  g_heldBack << msg;
+}
+
+bool displayNamed() {
+  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (!displayNamed()) {
+    std::fputs(kNoDisplay, stderr);
+    return 1;
+  }
+  const QtMessageHandler normal = qInstallMessageHandler(whileConnecting);
   QApplication app(argc, argv);
+  qInstallMessageHandler(normal);
+  for (const QString& msg : g_heldBack) std::fprintf(stderr, "%s\n", qPrintable(msg));
   QApplication::setApplicationName(QStringLiteral("Lumarix"));
   QApplication::setOrganizationName(QStringLiteral("Quorvane"));
   QApplication::setFont(uiFont(9));
