@@ -105,6 +105,7 @@ void frmMAIN::buildControls() {
   Label1->setForeColor(Qt::white);
   Label1->setFont(uiFont(12, true));
   Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label1->setShrinkToFit(true);  // counts of 100,000 and more show whole
 
   Check2 = new CheckButton(this);
   twips::place(Check2, 2250, 30, 555, 315);

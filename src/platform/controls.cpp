@@ -550,6 +550,35 @@ void Label::setBackColor(const QColor& c) { colors::setBack(this, c); }
 
 void Label::setTransparent(bool on) { setAutoFillBackground(!on); }
 
+void Label::setShrinkToFit(bool on) {
+  shrinkToFit_ = on;
+  update();
+}
+
+QFont Label::shownFont() const {
+  QFont f = font();
+  if (!shrinkToFit_) return f;
+  const int room = contentsRect().width() - 2 * margin();
+  qreal size = f.pointSizeF() > 0 ? f.pointSizeF() : 9;
+  while (size > 4 && QFontMetrics(f).horizontalAdvance(text()) > room) {
+    size -= 0.5;
+    f.setPointSizeF(size);
+  }
+  return f;
+}
+
+void Label::paintEvent(QPaintEvent* e) {
+  if (!shrinkToFit_ || QFontMetrics(font()).horizontalAdvance(text()) <= contentsRect().width() - 2 * margin()) {
+    QLabel::paintEvent(e);
+    return;
+  }
+  QPainter p(this);
+  p.setFont(shownFont());
+  p.setPen(palette().color(foregroundRole()));
+  p.drawText(contentsRect().adjusted(margin(), margin(), -margin(), -margin()),
+             int(alignment()) | Qt::TextSingleLine, text());
+}
+
 void Label::mouseReleaseEvent(QMouseEvent* e) {
   QLabel::mouseReleaseEvent(e);
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit labelClick();

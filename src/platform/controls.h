@@ -311,12 +311,21 @@ class Label : public QLabel {
   void setForeColor(const QColor& c);
   void setBackColor(const QColor& c);  // makes the label opaque
   void setTransparent(bool on);
+  // A one-line caption wider than the label is drawn in a smaller size of
+  // the label's font, so that it always shows whole.
+  void setShrinkToFit(bool on);
+  // The font the caption is drawn in now.
+  QFont shownFont() const;
 
  signals:
   void labelClick();
 
  protected:
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  bool shrinkToFit_ = false;
 };
 
 // Image control: shows an image or a face, may stretch; clickable, with

@@ -193,6 +193,19 @@ class TestFrmMain : public ProgramTest {
     QCOMPARE(w->Label1->caption(), QString());
   }
 
+  void largeCountsShowWhole() {
+    frmMAIN* w = start(QDate(2026, 12, 16));
+    FlexGrid big;
+    for (int count : {999, 7109, 100000, 1234567}) {
+      big.setRows(count + 1);
+      w->SHOW_COUNT(&big);
+      QCOMPARE(w->Label1->caption(), formatCount(count));
+      const QFontMetrics fm(w->Label1->shownFont());
+      QVERIFY2(fm.horizontalAdvance(w->Label1->caption()) <= w->Label1->contentsRect().width(),
+               qPrintable(w->Label1->caption()));
+    }
+  }
+
   void listIsReReadOnlyWhenFlagged() {
     frmMAIN* w = start(QDate(2026, 12, 17));
     QCOMPARE(w->VSF_loto6->rows(), 4);
