@@ -1,76 +1,169 @@
 #include "base/profile.h"
 
+#include <QByteArrayView>
 #include <QFile>
+#include <QList>
 #include <QSaveFile>
-#include <QStringList>
+#include <QStringDecoder>
+
+#include <optional>
 
 namespace profile {
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+// One line of the file as stored: its bytes without the line end, and the
+// line end itself ("\n" or "\r\n"; nothing, or a lone "\r", on an
+// unterminated last line).
+struct Line {
+  QByteArray text;
+  QByteArray end;
+};
 
-QStringView trimBlanks(QStringView s) {
+constexpr QByteArrayView kBom = "\xEF\xBB\xBF";
+
+QList<Line> splitLines(const QByteArray& bytes) {
+  QList<Line> lines;
+  qsizetype from = 0;
+  while (from < bytes.size()) {
+    const qsizetype nl = bytes.indexOf('\n', from);
+    const qsizetype stop = nl < 0 ? bytes.size() : nl;
+    // A carriage return just before the break (or at the very end) belongs
+    // to the line end.
+    const qsizetype textEnd = stop > from && bytes[stop - 1] == '\r' ? stop - 1 : stop;
+    const qsizetype next = nl < 0 ? bytes.size() : nl + 1;
+    lines.append({bytes.mid(from, textEnd - from), bytes.mid(textEnd, next - textEnd)});
+    from = next;
+  }
+  return lines;
+}
+
+// The line end for lines this program writes: CRLF when the file's lines end
+// in CRLF at least as often as in LF, LF otherwise (and for a new file).
+QByteArray lineEndOf(const QList<Line>& lines) {
+  qsizetype crlf = 0, lf = 0;
+  for (const Line& l : lines) {
+    if (l.end == "\r\n") ++crlf;
+    else if (l.end == "\n") ++lf;
+  }
+  return crlf > 0 && crlf >= lf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+}
+
+bool isValidUtf8(QByteArrayView bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString ignored = decoder.decode(bytes);
+  return !decoder.hasError();
+}
+
+// Older settings files were written in the Japanese code page. Its first
+// bytes 0x81-0x9F and 0xE0-0xFC start a two-byte character whose second
+// byte may be an ASCII letter or '[', '\\', ']'; only walking the text one
+// character at a time finds the real '=' and ']'.
+bool isShiftJisLead(uchar c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool isShiftJisTrail(uchar c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
+// Where the character starting at i ends. Text that is not UTF-8 is taken
+// for Shift_JIS; in UTF-8 no ASCII byte is ever part of a longer character,
+// so stepping byte by byte is enough there.
+qsizetype nextChar(QByteArrayView s, qsizetype i, bool shiftJis) {
+  if (shiftJis && isShiftJisLead(uchar(s[i])) && i + 1 < s.size() && isShiftJisTrail(uchar(s[i + 1])))
+    return i + 2;
+  return i + 1;
+}
+
+qsizetype indexOfChar(QByteArrayView s, char c, bool shiftJis) {
+  for (qsizetype i = 0; i < s.size(); i = nextChar(s, i, shiftJis))
+    if (s[i] == c) return i;
+  return -1;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+QByteArrayView trimBlanks(QByteArrayView s) {
   qsizetype b = 0, e = s.size();
   while (b < e && isBlank(s[b])) ++b;
   while (e > b && isBlank(s[e - 1])) --e;
+  return s.sliced(b, e - b);
+}
+
+QStringView trimBlanks(QStringView s) {
+  auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+  qsizetype b = 0, e = s.size();
+  while (b < e && blank(s[b])) ++b;
+  while (e > b && blank(s[e - 1])) --e;
   return s.mid(b, e - b);
 }
 
-// The lines of the file without their line ends; lineEnd gets the file's
-// line-end style and endsWithBreak whether the last line was terminated.
-struct Lines {
-  QStringList lines;
-  QString lineEnd = QStringLiteral("\n");
-  bool endsWithBreak = true;
-};
-
-Lines splitLines(const QByteArray& bytes) {
-  Lines out;
-  QString text = QString::fromUtf8(bytes);
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  if (text.contains(u"\r\n")) out.lineEnd = QStringLiteral("\r\n");
-  if (text.isEmpty()) return out;
-  out.endsWithBreak = text.endsWith(u'\n');
-  out.lines = text.split(u'\n');
-  if (out.endsWithBreak) out.lines.removeLast();
-  for (QString& l : out.lines)
-    if (l.endsWith(u'\r')) l.chop(1);
-  return out;
+QString fromShiftJis(QByteArrayView bytes) {
+  QStringDecoder decoder("Shift_JIS");
+  if (!decoder.isValid()) return QString::fromLatin1(bytes);
+  return decoder.decode(bytes);
 }
 
-// The name of a "[name]" line, or a null view when the line is no section.
-QStringView sectionName(QStringView line) {
-  QStringView t = trimBlanks(line);
-  if (!t.startsWith(u'[')) return {};
-  const qsizetype close = t.indexOf(u']');
-  if (close < 0) return {};
-  return trimBlanks(t.mid(1, close - 1));
+QString decode(QByteArrayView bytes) {
+  return isValidUtf8(bytes) ? QString::fromUtf8(bytes) : fromShiftJis(bytes);
+}
+
+// A line ready for matching: its text without a leading byte-order mark, and
+// whether it is to be read as Shift_JIS.
+struct Parsed {
+  QByteArrayView text;
+  bool shiftJis = false;
+};
+
+Parsed parse(const QList<Line>& lines, qsizetype i) {
+  QByteArrayView text = lines[i].text;
+  if (i == 0 && text.startsWith(kBom)) text = text.sliced(kBom.size());
+  return {text, !isValidUtf8(text)};
+}
+
+// The name of a "[name]" line; nothing when the line is no section.
+std::optional<QString> sectionName(const Parsed& line) {
+  const QByteArrayView t = trimBlanks(line.text);
+  if (!t.startsWith('[')) return std::nullopt;
+  const qsizetype close = indexOfChar(t, ']', line.shiftJis);
+  if (close < 0) return std::nullopt;
+  return decode(trimBlanks(t.sliced(1, close - 1)));
 }
 
 // Splits a "key=value" line; false for lines without '=' and comment lines.
-bool splitKey(QStringView line, QStringView* key, QStringView* value) {
-  const qsizetype eq = line.indexOf(u'=');
+bool splitKey(const Parsed& line, QString* key, QByteArrayView* value) {
+  const qsizetype eq = indexOfChar(line.text, '=', line.shiftJis);
   if (eq < 0) return false;
-  QStringView k = trimBlanks(line.left(eq));
-  if (k.startsWith(u';')) return false;
-  *key = k;
-  *value = trimBlanks(line.mid(eq + 1));
+  const QByteArrayView k = trimBlanks(line.text.first(eq));
+  if (k.startsWith(';')) return false;
+  *key = decode(k);
+  *value = trimBlanks(line.text.sliced(eq + 1));
   return true;
 }
+
+bool isBlankLine(const Parsed& line) { return trimBlanks(line.text).isEmpty(); }
 
 bool sameName(QStringView a, QStringView b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString cutToBytes(QStringView value, int maxBytes) {
-  const qsizetype zero = value.indexOf(QChar(0));
-  if (zero >= 0) value = value.left(zero);
-  QByteArray utf8 = value.toUtf8();
-  if (utf8.size() <= maxBytes) return value.toString();
-  qsizetype n = maxBytes;
-  // Step back over continuation bytes so that no character is split.
-  while (n > 0 && (uchar(utf8[n]) & 0xC0) == 0x80) --n;
-  return QString::fromUtf8(utf8.left(n));
+// The stored value as text: cut at its first zero character and to at most
+// maxBytes bytes as stored, never splitting a character. UTF-8 when it is
+// valid UTF-8, Shift_JIS otherwise.
+QString valueText(QByteArrayView value, int maxBytes) {
+  if (isValidUtf8(value)) {
+    QString text = QString::fromUtf8(value);
+    const qsizetype zero = text.indexOf(QChar(0));
+    if (zero >= 0) text.truncate(zero);
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.size() <= maxBytes) return text;
+    qsizetype n = maxBytes;
+    // Step back over continuation bytes so that no character is split.
+    while (n > 0 && (uchar(utf8[n]) & 0xC0) == 0x80) --n;
+    return QString::fromUtf8(utf8.left(n));
+  }
+  qsizetype n = 0;
+  while (n < value.size() && value[n] != '\0') {
+    const qsizetype next = nextChar(value, n, true);
+    if (next > maxBytes) break;
+    n = next;
+  }
+  return fromShiftJis(value.first(n));
 }
 
 bool storable(const QString& section, const QString& key, const QString& value) {
@@ -87,19 +180,20 @@ bool storable(const QString& section, const QString& key, const QString& value) 
 QString getString(const QString& file, const QString& section, const QString& key) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) return QString();
-  const Lines lines = splitLines(f.readAll());
+  const QList<Line> lines = splitLines(f.readAll());
   const QStringView wantSection = trimBlanks(section);
   const QStringView wantKey = trimBlanks(key);
   bool inSection = false;
-  for (const QString& line : lines.lines) {
-    const QStringView name = sectionName(line);
-    if (!name.isNull()) {
-      inSection = sameName(name, wantSection);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const Parsed line = parse(lines, i);
+    if (const std::optional<QString> name = sectionName(line)) {
+      inSection = sameName(*name, wantSection);
       continue;
     }
     if (!inSection) continue;
-    QStringView k, v;
-    if (splitKey(line, &k, &v) && sameName(k, wantKey)) return cutToBytes(v, kMaxValueBytes);
+    QString k;
+    QByteArrayView v;
+    if (splitKey(line, &k, &v) && sameName(k, wantKey)) return valueText(v, kMaxValueBytes);
   }
   return QString();
 }
@@ -110,59 +204,63 @@ bool writeString(const QString& file, const QString& section, const QString& key
   const QString cleanSection = trimBlanks(section).toString();
   const QString cleanKey = trimBlanks(key).toString();
   const QString cleanValue = trimBlanks(value).toString();
-  const QString newLine = cleanKey + u'=' + cleanValue;
 
-  Lines lines;
+  QList<Line> lines;
   QFile in(file);
   if (in.exists()) {
     if (!in.open(QIODevice::ReadOnly)) return false;
     lines = splitLines(in.readAll());
     in.close();
   }
+  const QByteArray lineEnd = lineEndOf(lines);
+  const Line newLine{(cleanKey + u'=' + cleanValue).toUtf8(), lineEnd};
 
   // Find the first section of that name, the key in it, and the line after
   // its last non-blank line (where a new key goes).
   qsizetype sectionAt = -1, keyAt = -1, insertAt = -1;
-  for (qsizetype i = 0; i < lines.lines.size(); ++i) {
-    const QString& line = lines.lines[i];
-    const QStringView name = sectionName(line);
-    if (!name.isNull()) {
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const Parsed line = parse(lines, i);
+    if (const std::optional<QString> name = sectionName(line)) {
       if (sectionAt >= 0) break;
-      if (sameName(name, cleanSection)) {
+      if (sameName(*name, cleanSection)) {
         sectionAt = i;
         insertAt = i + 1;
       }
       continue;
     }
     if (sectionAt < 0) continue;
-    if (!trimBlanks(line).isEmpty()) insertAt = i + 1;
-    QStringView k, v;
+    if (!isBlankLine(line)) insertAt = i + 1;
+    QString k;
+    QByteArrayView v;
     if (splitKey(line, &k, &v) && sameName(k, cleanKey)) {
       keyAt = i;
       break;
     }
   }
 
-  qsizetype writtenAt;
   if (keyAt >= 0) {
-    writtenAt = keyAt;
-    lines.lines[keyAt] = newLine;
+    lines[keyAt] = newLine;
   } else if (sectionAt >= 0) {
-    writtenAt = insertAt;
-    lines.lines.insert(insertAt, newLine);
+    lines.insert(insertAt, newLine);
   } else {
-    lines.lines << u'[' + cleanSection + u']' << newLine;
-    writtenAt = lines.lines.size() - 1;
+    lines.append({(u'[' + cleanSection + u']').toUtf8(), lineEnd});
+    lines.append(newLine);
   }
 
-  QString text = lines.lines.join(lines.lineEnd);
-  // The line written always ends with a line break; an untouched last line
-  // keeps its own.
-  if (lines.endsWithBreak || writtenAt == lines.lines.size() - 1) text += lines.lineEnd;
+  // Only the old last line can lack a line break; when lines now follow it,
+  // it gets one. A file holding nothing but a byte-order mark keeps the mark
+  // in front of the first written line.
+  QByteArray bytes;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const Line& l = lines[i];
+    bytes += l.text;
+    const bool followed = i + 1 < lines.size();
+    if (!followed || l.end.endsWith('\n')) bytes += l.end;
+    else if (!(i == 0 && QByteArrayView(l.text) == kBom)) bytes += lineEnd;
+  }
 
   QSaveFile out(file);
   if (!out.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = text.toUtf8();
   if (out.write(bytes) != bytes.size()) {
     out.cancelWriting();
     return false;

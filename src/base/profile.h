@@ -3,18 +3,23 @@
 #include <QString>
 
 // Profile files: "[section]" lines, each followed by "key=value" lines.
-// Files are UTF-8. Lines that are neither (comments, blanks, anything else)
-// are kept as they are when a key is written.
+// Values are written in UTF-8; settings files of older versions hold values
+// in Shift_JIS, which still read. Writing a key replaces or adds that one
+// line (and its section when missing); every other line (comments, blanks,
+// text in any encoding, a byte-order mark) keeps its bytes and its own line
+// end, except that an unterminated last line gets a line break once lines
+// follow it.
 namespace profile {
 
-// Longest value getString hands back, in bytes of UTF-8.
+// Longest value getString hands back, in bytes as stored in the file.
 constexpr int kMaxValueBytes = 254;
 
 // Value of key in section of file; "" when the file, section or key is
 // missing. Section and key names match case-insensitively; blanks around
 // the key and around the value are dropped, the value is otherwise kept as
-// written. The value comes back cut at its first zero character and to at
-// most kMaxValueBytes bytes of UTF-8 (never splitting a character).
+// written. A value that is valid UTF-8 reads as UTF-8, any other as
+// Shift_JIS. The value comes back cut at its first zero character and to at
+// most kMaxValueBytes bytes as stored (never splitting a character).
 QString getString(const QString& file, const QString& section, const QString& key);
 
 // Writes key=value into section (creating the file and the section when

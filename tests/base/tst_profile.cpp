@@ -225,6 +225,136 @@ class TstProfile : public QObject {
     QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"inner"});
   }
+
+  // Values of older versions' settings files are Shift_JIS; they read as
+  // such and are cut to 254 of their own bytes.
+  void readShiftJis_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray zen = "\x91\x53";  // 全
+    QTest::newRow("value") << QByteArray("[LOTO6]\r\nLAST=\x91\x53\x82\xC4\r\n") << "LOTO6" << "LAST"
+                           << "全て";
+    QTest::newRow("second byte is a backslash")
+        << QByteArray("[S]\nNOTE=\x95\x5C\x8E\xA6\n") << "S" << "NOTE" << "表示";
+    QTest::newRow("second byte is ']' in a section name")
+        << QByteArray("[\x83\x5D]\nK=1\n") << "ゾ" << "K" << "1";
+    QTest::newRow("cut to 254 bytes") << "[S]\nK=" + zen.repeated(130) + "\n" << "S" << "K"
+                                      << QString(127, u'全');
+    QTest::newRow("cut between characters") << "[S]\nK=a" + zen.repeated(130) + "\n" << "S" << "K"
+                                            << "a" + QString(126, u'全');
+    QTest::newRow("cut at a zero byte") << QByteArray("[S]\nK=\x91\x53") + '\0' + "\x82\xC4\n" << "S"
+                                        << "K" << "全";
+    QTest::newRow("UTF-8 value beside Shift_JIS ones")
+        << QByteArray("[S]\nA=\x91\x53\x82\xC4\nB=全て\n") << "S" << "B" << "全て";
+  }
+  void readShiftJis() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    writeFile(path("sjis.ini"), content);
+    QCOMPARE(profile::getString(path("sjis.ini"), section, key), expected);
+  }
+
+  // An older settings file: a byte-order mark, a Latin-1 comment, Shift_JIS
+  // values, CRLF and LF lines mixed and no line break at the end. Writing one
+  // key replaces lines [at, at + replaced) by the written ones; every other
+  // line keeps its bytes.
+  void writeKeepsOtherLines_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("replaced");
+    QTest::addColumn<QByteArrayList>("written");
+
+    QTest::newRow("key beside Shift_JIS values") << "LOTO6" << "COUNT" << "20" << 5 << 1
+                                                 << QByteArrayList{"COUNT=20\r\n"};
+    QTest::newRow("Shift_JIS value rewritten") << "loto6" << "last" << "全て" << 3 << 1
+                                               << QByteArrayList{"last=全て\r\n"};
+    QTest::newRow("new key in the Shift_JIS section") << "LOTO6" << "BONUS" << "1" << 6 << 0
+                                                      << QByteArrayList{"BONUS=1\r\n"};
+    QTest::newRow("LF line of a CRLF file") << "LOTO6" << "NOTE" << "x" << 4 << 1
+                                            << QByteArrayList{"NOTE=x\r\n"};
+    QTest::newRow("unterminated last line") << "PRINTER" << "DEFAULT" << "new" << 8 << 1
+                                            << QByteArrayList{"DEFAULT=new\r\n"};
+    QTest::newRow("new key after the unterminated last line")
+        << "PRINTER" << "MARKSHEET" << "usb" << 8 << 1
+        << QByteArrayList{"DEFAULT=old\r\n", "MARKSHEET=usb\r\n"};
+    QTest::newRow("new section") << "LOTO7" << "COUNT" << "3" << 8 << 1
+                                 << QByteArrayList{"DEFAULT=old\r\n", "[LOTO7]\r\n", "COUNT=3\r\n"};
+  }
+  void writeKeepsOtherLines() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(int, at);
+    QFETCH(int, replaced);
+    QFETCH(QByteArrayList, written);
+
+    const QByteArrayList before = {
+        "\xEF\xBB\xBF; Lumarix\r\n",
+        "; r\xE9glages\n",
+        "[LOTO6]\r\n",
+        "LAST=\x91\x53\x82\xC4\r\n",  // 全て
+        "NOTE=\x95\x5C\x8E\xA6\n",    // 表示
+        "COUNT=10\r\n",
+        "\r\n",
+        "[PRINTER]\r\n",
+        "DEFAULT=old",
+    };
+    const QString file = path("mixed.ini");
+    writeFile(file, before.join());
+    QVERIFY(profile::writeString(file, section, key, value));
+
+    const QByteArray after = readFile(file);
+    const QByteArray head = before.mid(0, at).join();
+    const QByteArray tail = before.mid(at + replaced).join();
+    QCOMPARE(after.left(head.size()), head);
+    QCOMPARE(after.mid(head.size(), after.size() - head.size() - tail.size()), written.join());
+    QCOMPARE(after.right(tail.size()), tail);
+    QCOMPARE(after.size(), head.size() + written.join().size() + tail.size());
+
+    QCOMPARE(profile::getString(file, section, key), value);
+    QCOMPARE(profile::getString(file, "LOTO6", "LAST"), QString("全て"));
+    QCOMPARE(profile::getString(file, "LOTO6", "NOTE"), key == "NOTE" ? value : QString("表示"));
+  }
+
+  // Whole files around one write, for the corners of keeping bytes.
+  void writeKeepsBytes_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF") << "A" << "x" << "1"
+                                            << QByteArray("\xEF\xBB\xBF[A]\nx=1\n");
+    QTest::newRow("byte-order mark before a section")
+        << QByteArray("\xEF\xBB\xBF[A]\r\nx=1\r\n") << "A" << "x" << "2"
+        << QByteArray("\xEF\xBB\xBF[A]\r\nx=2\r\n");
+    QTest::newRow("Shift_JIS section name") << QByteArray("[\x83\x5D]\r\nK=1\r\n") << "ゾ" << "K" << "2"
+                                            << QByteArray("[\x83\x5D]\r\nK=2\r\n");
+    QTest::newRow("mostly LF, one CRLF") << QByteArray("[A]\nx=1\ny=2\r\n") << "A" << "z" << "3"
+                                         << QByteArray("[A]\nx=1\ny=2\r\nz=3\n");
+    QTest::newRow("lone CR at the end") << QByteArray("[A]\r\nx=1\r") << "A" << "y" << "2"
+                                        << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
+  }
+  void writeKeepsBytes() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    const QString file = path("bytes.ini");
+    writeFile(file, before);
+    QVERIFY(profile::writeString(file, section, key, value));
+    QCOMPARE(readFile(file), after);
+    QCOMPARE(profile::getString(file, section, key), value);
+  }
 };
 
 QTEST_GUILESS_MAIN(TstProfile)
