@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <array>
 
+#include "base/sprite_cells.h"
+
 namespace ballsprite {
 
 QColor groupColor(int n) {
@@ -201,124 +203,135 @@ const QRectF kTileText(4, 3, 12, 14);     // digit or letter on a tile
 const QRectF kKeyText(3, 4, 14, 12);      // number on a square key
 const QRectF kLargeText(4, 2, 12, 16);    // large DigitCode digit
 
-QRectF at(const QRectF& box, int x, int y) { return box.translated(x, y); }
+QRectF at(const QRectF& box, SpriteCell cell) { return box.translated(cell.x, cell.y); }
 
 void drawLotoRows(SpritePainter& sp) {
   for (int n = 1; n <= 43; ++n) {
-    const int x = 20 * (n - 1);
     const QColor c = groupColor(n);
     const QString s = QString::number(n);
-    sp.ball(x, 0, c);
-    sp.text(at(kBallText, x, 0), s, kPlainSmall);
-    sp.ball(x, 20, c);
-    sp.text(at(kBallText, x, 20), s, kHighlightSmall);
-    sp.ball(x, 40, kBallGrey);
-    sp.text(at(kBallText, x, 40), s, kPlainSmall);
-    sp.tile(x, 180, 20, 20, c);
-    sp.text(at(kKeyText, x, 180), s, kPlainSmall);
-    sp.tile(x, 200, 20, 20, kDarkGrey);
-    sp.text(at(kKeyText, x, 200), s, {kWhite, QColor(), 0, 0.5});
-    sp.tile(x, 220, 20, 20, c);
-    sp.ringedBall(x, 220, c);
-    sp.text(at(kBallText, x, 220), s, kHighlightSmall);
-    sp.bar(x, 240, c);
-    const int sx = 15 * (n - 1);
-    sp.tile(sx, 280, 15, 15, c);
-    sp.text(QRectF(sx + 3, 283, 9, 9), s, {kWhite, QColor(), 0, 0.4});
+    const SpriteCell b = sprite::ball(n), hb = sprite::highlightedBall(n), g = sprite::greyBall(n);
+    sp.ball(b.x, b.y, c);
+    sp.text(at(kBallText, b), s, kPlainSmall);
+    sp.ball(hb.x, hb.y, c);
+    sp.text(at(kBallText, hb), s, kHighlightSmall);
+    sp.ball(g.x, g.y, kBallGrey);
+    sp.text(at(kBallText, g), s, kPlainSmall);
+    const SpriteCell k = sprite::key(n), u = sprite::usedKey(n), h = sprite::headerBall(n);
+    sp.tile(k.x, k.y, k.w, k.h, c);
+    sp.text(at(kKeyText, k), s, kPlainSmall);
+    sp.tile(u.x, u.y, u.w, u.h, kDarkGrey);
+    sp.text(at(kKeyText, u), s, {kWhite, QColor(), 0, 0.5});
+    sp.tile(h.x, h.y, h.w, h.h, c);
+    sp.ringedBall(h.x, h.y, c);
+    sp.text(at(kBallText, h), s, kHighlightSmall);
+    const SpriteCell bar = sprite::bar(n);
+    sp.bar(bar.x, bar.y, c);
+    const SpriteCell q = sprite::smallSquare(n);
+    sp.tile(q.x, q.y, q.w, q.h, c);
+    sp.text(QRectF(q.x + 3, q.y + 3, 9, 9), s, {kWhite, QColor(), 0, 0.4});
   }
 }
 
 void drawNumbersRows(SpritePainter& sp) {
   for (int d = 0; d <= 9; ++d) {
     const QString s = QString::number(d);
-    const int x = 20 * d;
-    sp.tile(x, 60, 20, 20, kNumbers4Tile);
-    sp.text(at(kTileText, x, 60), s, kPlain);
-    sp.tile(200 + x, 60, 20, 20, kNumbers3Tile);
-    sp.text(at(kTileText, 200 + x, 60), s, kPlain);
-    sp.tile(400 + x, 60, 20, 20, kNumbers4Tile);
-    sp.text(at(kTileText, 400 + x, 60), s, kHighlight);
-    sp.tile(600 + x, 60, 20, 20, kNumbers3Tile);
-    sp.text(at(kTileText, 600 + x, 60), s, kHighlight);
-    sp.tile(x, 80, 20, 20, kGreyTile);
-    sp.text(at(kTileText, x, 80), s, kPlain);
+    for (bool numbers4 : {true, false}) {
+      const QColor tile = numbers4 ? kNumbers4Tile : kNumbers3Tile;
+      const SpriteCell plain = sprite::digitTile(numbers4, d);
+      sp.tile(plain.x, plain.y, plain.w, plain.h, tile);
+      sp.text(at(kTileText, plain), s, kPlain);
+      const SpriteCell high = sprite::highlightedDigitTile(numbers4, d);
+      sp.tile(high.x, high.y, high.w, high.h, tile);
+      sp.text(at(kTileText, high), s, kHighlight);
+    }
+    const SpriteCell grey = sprite::greyDigit(d);
+    sp.tile(grey.x, grey.y, grey.w, grey.h, kGreyTile);
+    sp.text(at(kTileText, grey), s, kPlain);
   }
   for (int c = 1; c <= 40; ++c) {
     const int p = (c - 1) / 10 + 1;
-    const QString digit = QString::number((c - 1) % 10);
-    const int x = 20 * (c - 1);
+    const int d = (c - 1) % 10;
+    const QString digit = QString::number(d);
     const QColor pc = positionColor(p);
     // Row 100: small lowered position number in front of the digit.
-    sp.tile(x, 100, 20, 20, pc);
-    sp.text(QRectF(x + 2, 110, 5, 7), QString::number(p), {kBlack, QColor(), 0, 0.3});
-    sp.text(QRectF(x + 7, 102, 11, 15), digit, kPlain);
-    sp.tile(x, 120, 20, 20, pc);
-    sp.text(at(kLargeText, x, 120), digit, kPlain);
-    sp.tile(x, 140, 20, 20, pc);
-    sp.text(at(kLargeText, x, 140), digit, {kRed, kWhite, 0.9, 0.5});
-    sp.tile(x, 160, 20, 20, kDarkGrey);
-    sp.text(at(kLargeText, x, 160), digit, kPlain);
-    sp.bar(x, 260, pc);
+    const SpriteCell pd = sprite::positionDigit(p, d);
+    sp.tile(pd.x, pd.y, pd.w, pd.h, pc);
+    sp.text(QRectF(pd.x + 2, pd.y + 10, 5, 7), QString::number(p), {kBlack, QColor(), 0, 0.3});
+    sp.text(QRectF(pd.x + 7, pd.y + 2, 11, 15), digit, kPlain);
+    const SpriteCell code = sprite::digitCode(c), red = sprite::highlightedDigitCode(c),
+                     used = sprite::usedDigitCode(c);
+    sp.tile(code.x, code.y, code.w, code.h, pc);
+    sp.text(at(kLargeText, code), digit, kPlain);
+    sp.tile(red.x, red.y, red.w, red.h, pc);
+    sp.text(at(kLargeText, red), digit, {kRed, kWhite, 0.9, 0.5});
+    sp.tile(used.x, used.y, used.w, used.h, kDarkGrey);
+    sp.text(at(kLargeText, used), digit, kPlain);
+    const SpriteCell bar = sprite::positionBar(code.x);
+    sp.bar(bar.x, bar.y, pc);
   }
 }
 
-void drawButton(SpritePainter& sp, int x, int y, const QColor& c, const QString& caption) {
-  sp.tile(x, y, 40, 20, c);
-  sp.text(QRectF(x + 3, y + 3, 34, 14), caption, {kWhite, mix(c, kBlack, 0.55), 0.8, 0.3});
+void drawButton(SpritePainter& sp, SpriteCell b, const QColor& c, const QString& caption) {
+  sp.tile(b.x, b.y, b.w, b.h, c);
+  sp.text(QRectF(b.x + 3, b.y + 3, b.w - 6, b.h - 6), caption, {kWhite, mix(c, kBlack, 0.55), 0.8, 0.3});
 }
 
-void drawLabel(SpritePainter& sp, int x, int w, const QString& caption) {
-  sp.tile(x, 80, w, 20, kLabelBack);
-  sp.text(QRectF(x + 3, 83, w - 6, 14), caption, {kBlack, QColor(), 0, 0.3});
+void drawLabel(SpritePainter& sp, SpriteCell l, const QString& caption) {
+  sp.tile(l.x, l.y, l.w, l.h, kLabelBack);
+  sp.text(QRectF(l.x + 3, l.y + 3, l.w - 6, l.h - 6), caption, {kBlack, QColor(), 0, 0.3});
 }
 
 void drawMarksAndLabels(SpritePainter& sp) {
   const QString letters[5] = {QStringLiteral("L"), QStringLiteral("H"), QStringLiteral("S"),
                               QStringLiteral("E"), QStringLiteral("O")};
+  const SpriteCell marks[5] = {sprite::markLow, sprite::markHigh, sprite::markSame, sprite::markEven,
+                               sprite::markOdd};
   for (int i = 0; i < 5; ++i) {
     const QColor c = markColor(i);
     const TextStyle st{kWhite, mix(c, kBlack, 0.5), 0.8, 0.4};
-    const int rx = 200 + 20 * i;
-    sp.roundTile(rx, 80, c);
-    sp.text(QRectF(rx + 5.5, 85, 9, 10), letters[i], st);
-    const int mx = 300 + 20 * i;
-    sp.tile(mx, 80, 20, 20, c);
-    sp.text(at(kTileText, mx, 80), letters[i], st);
+    const SpriteCell r = sprite::roundLabel(i);
+    sp.roundTile(r.x, r.y, c);
+    sp.text(QRectF(r.x + 5.5, r.y + 5, 9, 10), letters[i], st);
+    const SpriteCell m = marks[i];
+    sp.tile(m.x, m.y, m.w, m.h, c);
+    sp.text(at(kTileText, m), letters[i], st);
   }
-  sp.tile(400, 80, 20, 20, kMarkWhite);
-  sp.ring(QRectF(404, 84, 12, 12), kRed, 2.2);
-  sp.tile(420, 80, 20, 20, kMarkWhite);
-  sp.cross(420, 80, QColor(0, 0, 255));
+  const SpriteCell circle = sprite::circleMark, cross = sprite::crossMark;
+  sp.tile(circle.x, circle.y, circle.w, circle.h, kMarkWhite);
+  sp.ring(QRectF(circle.x + 4, circle.y + 4, 12, 12), kRed, 2.2);
+  sp.tile(cross.x, cross.y, cross.w, cross.h, kMarkWhite);
+  sp.cross(cross.x, cross.y, QColor(0, 0, 255));
 
   // Header labels, drawn left to right: where two share a column the later
   // one keeps it.
-  drawLabel(sp, 440, 32, QStringLiteral("回数"));
-  drawLabel(sp, 471, 56, QStringLiteral("当選番号"));
-  drawLabel(sp, 527, 56, QStringLiteral("偶数奇数"));
-  drawLabel(sp, 583, 56, QStringLiteral("前回差異"));
-  drawLabel(sp, 639, 60, QStringLiteral("出現間隔"));
-  drawLabel(sp, 700, 32, QStringLiteral("次回"));
-  drawLabel(sp, 731, 19, QStringLiteral("ボ"));
+  drawLabel(sp, sprite::labelDrawNumber, QStringLiteral("回数"));
+  drawLabel(sp, sprite::labelWinning, QStringLiteral("当選番号"));
+  drawLabel(sp, sprite::labelEvenOdd, QStringLiteral("偶数奇数"));
+  drawLabel(sp, sprite::labelChange, QStringLiteral("前回差異"));
+  drawLabel(sp, sprite::labelInterval, QStringLiteral("出現間隔"));
+  drawLabel(sp, sprite::labelNext, QStringLiteral("次回"));
+  drawLabel(sp, sprite::labelBonus, QStringLiteral("ボ"));
 
-  drawButton(sp, 800, 60, kButtonGrey, QStringLiteral("採用"));
-  drawButton(sp, 840, 60, kButtonGreen, QStringLiteral("再購入"));
-  drawButton(sp, 880, 60, kButtonGrey, QStringLiteral("再購入"));
-  drawButton(sp, 800, 100, kButtonBlue, QStringLiteral("採用"));
-  drawButton(sp, 840, 100, kButtonDelete, QStringLiteral("削除"));
-  drawButton(sp, 880, 100, kButtonCheck, QStringLiteral("確認"));
+  drawButton(sp, sprite::buttonAdoptUsed, kButtonGrey, QStringLiteral("採用"));
+  drawButton(sp, sprite::buttonBuyAgain, kButtonGreen, QStringLiteral("再購入"));
+  drawButton(sp, sprite::buttonBuyAgainUsed, kButtonGrey, QStringLiteral("再購入"));
+  drawButton(sp, sprite::buttonAdopt, kButtonBlue, QStringLiteral("採用"));
+  drawButton(sp, sprite::buttonDelete, kButtonDelete, QStringLiteral("削除"));
+  drawButton(sp, sprite::buttonCheck, kButtonCheck, QStringLiteral("確認"));
 
-  sp.roundTile(800, 260, kLightBlue);
-  sp.text(QRectF(805, 263, 10, 14), QStringLiteral("?"), {kWhite, QColor(0, 51, 153), 0.9, 0.5});
-  sp.tile(820, 260, 20, 20, kLightBlue);
-  sp.text(QRectF(826, 266, 8, 9), QStringLiteral("L"), {QColor(0, 51, 153), QColor(), 0, 0.4});
-  sp.tile(840, 260, 20, 20, kMagenta);
-  sp.text(QRectF(846, 266, 8, 9), QStringLiteral("H"), {kWhite, QColor(), 0, 0.4});
+  const SpriteCell q = sprite::questionMark, lo = sprite::smallLow, hi = sprite::smallHigh;
+  sp.roundTile(q.x, q.y, kLightBlue);
+  sp.text(QRectF(q.x + 5, q.y + 3, 10, 14), QStringLiteral("?"), {kWhite, QColor(0, 51, 153), 0.9, 0.5});
+  sp.tile(lo.x, lo.y, lo.w, lo.h, kLightBlue);
+  sp.text(QRectF(lo.x + 6, lo.y + 6, 8, 9), QStringLiteral("L"), {QColor(0, 51, 153), QColor(), 0, 0.4});
+  sp.tile(hi.x, hi.y, hi.w, hi.h, kMagenta);
+  sp.text(QRectF(hi.x + 6, hi.y + 6, 8, 9), QStringLiteral("H"), {kWhite, QColor(), 0, 0.4});
 }
 
 }  // namespace
 
 QImage drawBallSprite() {
-  QImage img(kSize, QImage::Format_RGB32);
+  QImage img(QSize(sprite::kWidth, sprite::kHeight), QImage::Format_RGB32);
   {
     SpritePainter sp(img);
     sp.background(img.rect());

@@ -7,8 +7,9 @@
 
 // The ball sprite: one 921 x 295 picture of 20 x 20 cells (rows at
 // y = 0, 20, ... 260, and one band of 15 x 15 small squares at y = 280) from
-// which every grid picture of the program is cut. Every painter addresses
-// the cells by their pixel coordinates:
+// which every grid picture of the program is cut. Every painter, this one
+// included, addresses the cells through their names in base/sprite_cells.h;
+// the map:
 //
 //   y    x                     cell
 //   0    20(n-1)               ball n, group colour, n white outlined black
@@ -53,7 +54,6 @@
 // The highlighted balls of row 220 are the group colour at both points.
 namespace ballsprite {
 
-inline constexpr QSize kSize{921, 295};
 inline constexpr QPoint kBallSample{4, 10};
 inline constexpr QPoint kTileSample{2, 2};
 

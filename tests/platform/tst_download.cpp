@@ -119,7 +119,7 @@ class TstDownload : public QObject {
       closedPort_ = probe.serverPort();
     }
 
-    for (int i = 0; i < 300000; ++i) db_ += char((i * 7919 + i / 251) & 0xff);
+    for (quint32 i = 0; i < 300000; ++i) db_ += char((i * 7919u + i / 251u) & 0xffu);
     const QByteArray big(5000, 'x');
     const QByteArray self = "http://127.0.0.1:" + QByteArray::number(server_.port());
 

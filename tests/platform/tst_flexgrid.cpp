@@ -1,6 +1,5 @@
 // The grid control: binding, contents, geometry from twips (also while the
 // grid was never shown), scrolling, sorting, painting, mouse events, scale.
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -643,9 +642,8 @@ void TestFlexGrid::eightyThousandRows() {
   // A list as the main window keeps it: 80,000 draws bound, a picture in
   // four cells of every row, then walked with the per-row operations.
   GridTable r = makeTable({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, 80000);
+  // (How long it takes is measured in bench/, BM_GridEightyThousandRows.)
   const Picture pic = solid(20, 20, Qt::red);
-  QElapsedTimer t;
-  t.start();
   FlexGrid g;
   g.setRowHeightAll(315);
   g.setScrollBars(2);
@@ -669,7 +667,6 @@ void TestFlexGrid::eightyThousandRows() {
   QCOMPARE(g.model()->rowCount(), 80);
   g.sortByColumn(1, FlexGrid::flexSortNumericDescending);
   QCOMPARE(g.textMatrix(1, 1), QString("79999"));
-  QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed()) + " ms"));
 }
 
 QTEST_MAIN(TestFlexGrid)
