@@ -27,17 +27,16 @@ const QString& fullDatabase() {
 }
 }  // namespace
 
-// The five hidden draw-table grids filled as at start-up: clear, read, bind.
+// The five hidden draw-table grids filled as at start-up: read, bind.
 static void BM_ReadAllTablesIntoGrids(benchmark::State& state) {
   Database db;
   if (!db.open(fullDatabase())) state.SkipWithError("cannot open the database");
   FlexGrid grids[5];
   for (auto _ : state) {
     for (int g = 0; g < 5; ++g) {
-      QueryResult r;
-      grids[g].clear();
-      db.query(drawdb::allDrawsStatement(g), &r);
-      grids[g].setDataSource(gridTable(r));
+      TextResult r;
+      db.queryText(drawdb::allDrawsStatement(g), &r);
+      grids[g].setDataSource(gridTable(std::move(r)));
     }
     benchmark::DoNotOptimize(grids[4].rows());
   }
@@ -52,9 +51,9 @@ static void BM_BindAndLayOutLargestList(benchmark::State& state) {
   for (auto _ : state) {
     FlexGrid grid;
     grid.setRowHeightAll(315);
-    QueryResult r;
-    db.query(drawdb::listStatement(3), &r);
-    grid.setDataSource(gridTable(r));
+    TextResult r;
+    db.queryText(drawdb::listStatement(3), &r);
+    grid.setDataSource(gridTable(std::move(r)));
     grid.setCols(9);
     grid.setColWidth(0, 20);
     grid.setColWidth(1, 900);

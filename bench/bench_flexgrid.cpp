@@ -11,11 +11,8 @@
 static void BM_GridEightyThousandRows(benchmark::State& state) {
   GridTable table;
   table.fields = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
-  for (int i = 0; i < 80000; ++i) {
-    std::vector<QString> rec;
-    for (int f = 0; f < 10; ++f) rec.push_back(QString::number(1000 * f + i));
-    table.records.push_back(std::move(rec));
-  }
+  for (int i = 0; i < 80000; ++i)
+    for (int f = 0; f < 10; ++f) table.values.push_back(QString::number(1000 * f + i));
   const Picture pic = PictureBox(300, 300, Qt::red).image();
   for (auto _ : state) {
     FlexGrid g;

@@ -3,7 +3,7 @@
 #include "base/database.h"
 #include "platform/flexgrid.h"
 
-// A query result as the texts a grid binds: integers in decimal, other
-// numbers as short as they read, texts as they are, NULL as "".
-GridTable gridTable(const QueryResult& result);
-
+// A result read as texts, as the table a grid binds.
+inline GridTable gridTable(TextResult&& result) {
+  return {std::move(result.fields), std::move(result.values)};
+}

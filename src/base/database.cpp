@@ -1,7 +1,10 @@
 #include "base/database.h"
 
 #include <QFileInfo>
+#include <cmath>
 #include <sqlite3.h>
+
+#include "base/numbers.h"
 
 Database::~Database() { close(); }
 
@@ -32,8 +35,10 @@ bool Database::open(const QString& path) {
     return false;
   }
   sqlite3* db = nullptr;
-  // Never create the file: read-write on an existing database only.
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  // Never create the file: read-write on an existing database only. A
+  // connection is used by one thread at a time: SQLite need not lock it.
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const QString why = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     lastError_ = (rc & 0xff) == SQLITE_PERM || (rc & 0xff) == SQLITE_CANTOPEN
@@ -123,10 +128,27 @@ QVariant columnValue(sqlite3_stmt* st, int c) {
                                         sqlite3_column_bytes(st, c)));
   }
 }
+QString columnText(sqlite3_stmt* st, int c) {
+  switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+      return numbers::numberText(sqlite3_column_int64(st, c));
+    case SQLITE_FLOAT: {
+      const double d = sqlite3_column_double(st, c);
+      if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
+        return numbers::numberText(qint64(d));
+      return QString::number(d, 'g', 15);
+    }
+    case SQLITE_NULL:
+      return QString();
+    default:
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                               sqlite3_column_bytes(st, c));
+  }
+}
 }  // namespace
 
-bool Database::query(const QString& sql, const QVariantList& params, QueryResult* out) {
-  if (out) *out = QueryResult{};
+template <class Record>
+bool Database::run(const QString& sql, const QVariantList& params, QStringList* fields, Record record) {
   lastError_.clear();
   if (!db_) {
     lastError_ = QStringLiteral("the database is not open");
@@ -142,24 +164,41 @@ bool Database::query(const QString& sql, const QVariantList& params, QueryResult
     return fail(QStringLiteral("cannot bind the values of \"%1\"").arg(sql.trimmed()));
   }
   const int ncol = sqlite3_column_count(st);
-  QueryResult result;
-  for (int c = 0; c < ncol; ++c) result.fields << QString::fromUtf8(sqlite3_column_name(st, c));
+  if (fields)
+    for (int c = 0; c < ncol; ++c) *fields << QString::fromUtf8(sqlite3_column_name(st, c));
   int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    if (!out) continue;
-    std::vector<QVariant> row;
-    row.reserve(ncol);
-    for (int c = 0; c < ncol; ++c) row.push_back(columnValue(st, c));
-    result.rows.push_back(std::move(row));
-  }
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) record(st, ncol);
   if (rc != SQLITE_DONE) {
     fail(QStringLiteral("\"%1\" failed").arg(sql.trimmed()));
     sqlite3_finalize(st);
     return false;
   }
   sqlite3_finalize(st);
-  if (out) *out = std::move(result);
   return true;
+}
+
+bool Database::query(const QString& sql, const QVariantList& params, QueryResult* out) {
+  if (out) *out = QueryResult{};
+  QueryResult result;
+  const bool ok = run(sql, params, &result.fields, [&](sqlite3_stmt* st, int ncol) {
+    if (!out) return;
+    std::vector<QVariant> row;
+    row.reserve(size_t(ncol));
+    for (int c = 0; c < ncol; ++c) row.push_back(columnValue(st, c));
+    result.rows.push_back(std::move(row));
+  });
+  if (ok && out) *out = std::move(result);
+  return ok;
+}
+
+bool Database::queryText(const QString& sql, const QVariantList& params, TextResult* out) {
+  *out = TextResult{};
+  TextResult result;
+  const bool ok = run(sql, params, &result.fields, [&](sqlite3_stmt* st, int ncol) {
+    for (int c = 0; c < ncol; ++c) result.values.push_back(columnText(st, c));
+  });
+  if (ok) *out = std::move(result);
+  return ok;
 }
 
 bool Database::exec(const QString& sql, const QVariantList& params) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // A whole result read forward and kept: field names and every record. Values
 // are as SQLite returned them (integers as qint64, texts as QString, NULL as
@@ -14,6 +15,16 @@ struct QueryResult {
   QStringList fields;
   std::vector<std::vector<QVariant>> rows;
   bool atEnd() const { return rows.empty(); }
+};
+
+// A whole result as the texts that grids show: the field names and the
+// values of every record, one record after the other (field f of record r at
+// r * fields.size() + f). Integers in decimal, other numbers as short as they
+// read, texts as they are, NULL as "".
+struct TextResult {
+  QStringList fields;
+  std::vector<QString> values;
+  int records() const { return fields.isEmpty() ? 0 : int(values.size() / size_t(fields.size())); }
 };
 
 // One connection to an SQLite file through the C API. Statements are prepared
@@ -43,6 +54,9 @@ class Database {
   // every record. Returns false (result left empty) on failure.
   bool query(const QString& sql, const QVariantList& params, QueryResult* out);
   bool query(const QString& sql, QueryResult* out) { return query(sql, {}, out); }
+  // The same, every value read as its text.
+  bool queryText(const QString& sql, const QVariantList& params, TextResult* out);
+  bool queryText(const QString& sql, TextResult* out) { return queryText(sql, {}, out); }
   // Runs one statement that returns no rows (or whose rows are not needed).
   bool exec(const QString& sql, const QVariantList& params = {});
   // Runs several statements separated by ";" (no parameters); for schema set-up.
@@ -53,6 +67,10 @@ class Database {
 
  private:
   bool fail(const QString& what);
+  // Prepares `sql`, binds `params`, names the fields and calls `record` with
+  // the statement on each record in turn.
+  template <class Record>
+  bool run(const QString& sql, const QVariantList& params, QStringList* fields, Record record);
   sqlite3* db_ = nullptr;
   QString path_;
   QString lastError_;

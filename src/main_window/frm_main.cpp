@@ -297,19 +297,19 @@ void frmMAIN::GET_ALLDATA() {
   QStringList failed;
   for (int g = 0; g < 5; ++g) {
     FlexGrid* grid = tables_[size_t(g)];
+    // Binding replaces every cell; a table that cannot be read leaves the
+    // grid empty.
+    TextResult r;
+    const QString& problem = tableProblem_[size_t(g)];
+    if (problem.isEmpty() && DB_CONN.queryText(drawdb::allDrawsStatement(g), &r)) {
+      grid->setDataSource(gridTable(std::move(r)));
+      continue;
+    }
     grid->clear();
-    if (!tableProblem_[size_t(g)].isEmpty()) {
-      grid->setRows(1);
-      failed << tableProblem_[size_t(g)];
-      continue;
-    }
-    QueryResult r;
-    if (!DB_CONN.query(drawdb::allDrawsStatement(g), &r)) {
-      grid->setRows(1);
-      failed << QStringLiteral("%1: %2").arg(QString::fromLatin1(gameByIndex(g).name), DB_CONN.lastError());
-      continue;
-    }
-    grid->setDataSource(gridTable(r));
+    grid->setRows(1);
+    failed << (problem.isEmpty() ? QStringLiteral("%1: %2").arg(QString::fromLatin1(gameByIndex(g).name),
+                                                                DB_CONN.lastError())
+                                 : problem);
   }
   if (!failed.isEmpty())
     reportError(QStringLiteral("当選番号を読み込めませんでした。\n%1").arg(failed.join('\n')));
@@ -396,8 +396,8 @@ void frmMAIN::loadList(int game) {
     g->setRows(1);
     SET_GRID(game);
   } else if (KOSIN_FLG[size_t(game)] != 0) {
-    QueryResult r;
-    if (!DB_CONN.query(drawdb::listStatement(game), &r)) {
+    TextResult r;
+    if (!DB_CONN.queryText(drawdb::listStatement(game), &r)) {
       // The list keeps what it showed; the flag stays set so the next
       // switch to this game tries again.
       reportError(QStringLiteral("%1 の当選番号を読み込めませんでした。\n%2")
@@ -406,13 +406,14 @@ void frmMAIN::loadList(int game) {
       // Binding reports a scroll back to the first row; the rows are drawn
       // below, once the grid is laid out.
       bindingGame_ = game;
-      g->setDataSource(gridTable(r));
+      const bool none = r.records() == 0;
+      g->setDataSource(gridTable(std::move(r)));
       bindingGame_ = -1;
       SET_GRID(game);
       KOSIN_FLG[size_t(game)] = FALSE_FLG;
       // A fresh list starts at its newest draw.
       g->setTopRow(1);
-      if (r.rows.empty())
+      if (none)
         reportError(QStringLiteral("%1 の当選番号が登録されていません。").arg(QString::fromLatin1(info.name)));
     }
   }

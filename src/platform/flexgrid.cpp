@@ -884,7 +884,7 @@ void FlexGrid::clear() {
 void FlexGrid::setDataSource(GridTable table) {
   const int fr = impl_->fixedRows, fc = impl_->fixedCols;
   const int nf = int(table.fields.size());
-  const int nrec = int(table.records.size());
+  const int nrec = table.records();
   const int newCols = nf + fc;
   std::vector<FlexRow> old;
   old.swap(model_->rowsForWrite());
@@ -900,10 +900,9 @@ void FlexGrid::setDataSource(GridTable table) {
   if (fr > 0)
     for (int f = 0; f < nf; ++f) rows[size_t(fr - 1)].cells[size_t(fc + f)].text = table.fields[f];
   for (int i = 0; i < nrec; ++i) {
-    std::vector<QString>& rec = table.records[size_t(i)];
     FlexRow& row = rows[size_t(fr + i)];
-    const int n = std::min(nf, int(rec.size()));
-    for (int f = 0; f < n; ++f) row.cells[size_t(fc + f)].text = std::move(rec[size_t(f)]);
+    QString* rec = table.values.data() + size_t(i) * size_t(nf);
+    for (int f = 0; f < nf; ++f) row.cells[size_t(fc + f)].text = std::move(rec[f]);
   }
   old.clear();
   const int oldTop = impl_->layout().effTop;

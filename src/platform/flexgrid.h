@@ -18,11 +18,13 @@ class QPainter;
 // in twips (the grid is placed with twips::place like every control). Cell
 // pictures are Picture descriptions painted on demand, so a
 // grid of many thousands of rows stays cheap.
-// What a grid binds (its DataSource): the field names and the records, each
-// record the texts of its fields in order.
+// What a grid binds (its DataSource): the field names and the texts of the
+// records, one record after the other (field f of record r at
+// r * fields.size() + f).
 struct GridTable {
   QStringList fields;
-  std::vector<std::vector<QString>> records;
+  std::vector<QString> values;
+  int records() const { return fields.isEmpty() ? 0 : int(values.size() / size_t(fields.size())); }
 };
 
 class FlexGrid : public QTableView, public TextMatrix {

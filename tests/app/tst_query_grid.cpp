@@ -1,4 +1,5 @@
-// A query result turned into the texts a grid binds.
+// A result read as texts, bound to a grid.
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/query_grid.h"
@@ -7,21 +8,34 @@ class TestQueryGrid : public QObject {
   Q_OBJECT
  private slots:
   void valuesAsTexts() {
-    QueryResult r;
-    r.fields = {"回数", "N1", "名前", "率"};
-    r.rows.push_back({qint64(1234), qint64(7), QString("abc"), 2.5});
-    r.rows.push_back({qint64(1233), QVariant(), QString(), 3.0});
-    const GridTable t = gridTable(r);
-    QCOMPARE(t.fields, r.fields);
-    QCOMPARE(t.records.size(), size_t(2));
-    QCOMPARE(t.records[0], (std::vector<QString>{"1234", "7", "abc", "2.5"}));
-    QCOMPARE(t.records[1], (std::vector<QString>{"1233", "", "", "3"}));  // NULL is empty
+    QTemporaryDir dir;
+    const QString path = dir.filePath("values.db");
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));  // an empty file is an empty database
+    }
+    Database db;
+    QVERIFY(db.open(path));
+    QVERIFY(db.execScript("CREATE TABLE T (回数 INTEGER, N1, 名前 TEXT, 率 REAL);"
+                          "INSERT INTO T VALUES (1234, 7, 'abc', 2.5);"
+                          "INSERT INTO T VALUES (1233, NULL, '', 3.0);"));
+    TextResult r;
+    QVERIFY(db.queryText("SELECT * FROM T ORDER BY 回数 DESC;", &r));
+    QCOMPARE(r.fields, QStringList({"回数", "N1", "名前", "率"}));
+    QCOMPARE(r.records(), 2);
+    QCOMPARE(r.values, (std::vector<QString>{"1234", "7", "abc", "2.5", "1233", "", "", "3"}));  // NULL is empty
 
     FlexGrid g;
-    g.setDataSource(gridTable(r));
+    g.setDataSource(gridTable(std::move(r)));
+    QCOMPARE(g.rows(), 3);
+    QCOMPARE(g.cols(), 5);
     QCOMPARE(g.textMatrix(1, 1), QString("1234"));
     QCOMPARE(g.textMatrix(2, 2), QString());
     QCOMPARE(g.valueMatrix(1, 4), 2.5);
+
+    // A failing statement leaves the result empty.
+    QVERIFY(!db.queryText("SELECT * FROM U;", &r));
+    QVERIFY(r.fields.isEmpty() && r.values.empty());
   }
 };
 

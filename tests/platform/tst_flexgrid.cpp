@@ -15,11 +15,8 @@ namespace {
 GridTable makeTable(const QStringList& fields, int records) {
   GridTable t;
   t.fields = fields;
-  for (int i = 0; i < records; ++i) {
-    std::vector<QString> rec;
-    for (int f = 0; f < fields.size(); ++f) rec.push_back(QString::number(1000 * f + i));
-    t.records.push_back(std::move(rec));
-  }
+  for (int i = 0; i < records; ++i)
+    for (int f = 0; f < fields.size(); ++f) t.values.push_back(QString::number(1000 * f + i));
   return t;
 }
 
@@ -96,8 +93,7 @@ void TestFlexGrid::dataBinding() {
   g.setTextMatrix(1, 0, "keep");
   GridTable t;
   t.fields = {"回数", "N1", "名前", "率"};
-  t.records.push_back({"1234", "7", "abc", "2.5"});
-  t.records.push_back({"1233", "", "", "3"});
+  t.values = {"1234", "7", "abc", "2.5", "1233", "", "", "3"};
   g.setDataSource(t);
   t = GridTable();  // the grid keeps its own copy
 
