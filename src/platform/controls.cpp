@@ -5,8 +5,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QSet>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 
@@ -436,9 +439,40 @@ void PictureButton::keyPressEvent(QKeyEvent* e) {
 // ---------------------------------------------------------------------------
 // ComboBox
 
+namespace {
+// The application's style with one change: the drop-down of a combo box is
+// a plain list under (or above) the control, with a scroll bar, for both
+// kinds of combo. Styles such as Fusion open a list-only combo as a menu
+// laid over the control instead; that menu shows every item and takes no
+// notice of maxVisibleItems(), so the number of rows set for the list would
+// be lost.
+class ComboListStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+// One instance for all combo boxes, owned by the application.
+QStyle* comboListStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new ComboListStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(qApp);
+  }
+  return style;
+}
+}  // namespace
+
 ComboBox::ComboBox(QWidget* parent) : ComboBox(DropDownCombo, parent) {}
 
 ComboBox::ComboBox(Style style, QWidget* parent) : QComboBox(parent) {
+  // Before anything builds the list: its frame and scroll arrows follow the
+  // style it is made with.
+  setStyle(comboListStyle());
   keys::installDispatcher();
   setInsertPolicy(QComboBox::NoInsert);
   // With duplicates allowed, Enter in the edit part does not pick the item

@@ -236,7 +236,9 @@ class PictureButton : public QAbstractButton {
 //  - comboClick: an item picked by the user (mouse, arrow keys, typing in a
 //    drop-down list) and every setListIndex(i) with a valid i from code.
 // Adding items never changes the text; Enter adds nothing to the list and
-// picks nothing; typing is not completed from the list.
+// picks nothing; typing is not completed from the list. Both kinds open a
+// plain list under the control that shows maxVisibleItems() rows and
+// scrolls, whatever the application's style would draw.
 class ComboBox : public QComboBox {
   Q_OBJECT
  public:

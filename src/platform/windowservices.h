@@ -21,7 +21,8 @@ bool isKeptOnTop(const QWidget* window);
 // control's height in twips and the height of one item in pixels:
 // (controlHeightTwips \ 15) + itemHeight * rows + 2.
 int comboDropHeight(int controlHeightTwips, int itemHeightPx, int rows);
-// Makes the open list of `combo` show `rows` items; returns comboDropHeight
+// Makes the open list of `combo` show `rows` items (all of them when it has
+// fewer; a ComboBox honours this with every style); returns comboDropHeight
 // for the control's height and its item height.
 int setComboRows(QComboBox* combo, int rows);
 // Height in pixels of one item of the combo's list.

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QtTest>
 
 #include "platform/controls.h"
@@ -10,6 +11,8 @@ class TstWindowServices : public QObject {
 
  private slots:
   void comboRows();
+  void comboRowsShown_data();
+  void comboRowsShown();
   void sendTabMovesFocus();
   void postTabAfterMouseClick();
   void redrawLockCounts();
@@ -29,6 +32,57 @@ void TstWindowServices::comboRows() {
   QCOMPARE(c.maxVisibleItems(), 10);
   QVERIFY(comboItemHeight(&c) > 0);
   QCOMPARE(h, comboDropHeight(405, comboItemHeight(&c), 10));
+}
+
+void TstWindowServices::comboRowsShown_data() {
+  QTest::addColumn<int>("style");
+  QTest::addColumn<int>("items");
+  QTest::addColumn<int>("rows");
+  for (const auto style : {ComboBox::DropDownCombo, ComboBox::DropDownList}) {
+    const char* name = style == ComboBox::DropDownCombo ? "combo" : "list";
+    QTest::addRow("%s, 30 items, 10 rows", name) << int(style) << 30 << 10;
+    QTest::addRow("%s, 30 items, 11 rows", name) << int(style) << 30 << 11;
+    QTest::addRow("%s, 5 items, 10 rows", name) << int(style) << 5 << 10;
+  }
+}
+
+// The open list shows the rows asked for (all items when there are fewer),
+// counted from what the list's viewport really shows.
+void TstWindowServices::comboRowsShown() {
+  QFETCH(int, style);
+  QFETCH(int, items);
+  QFETCH(int, rows);
+
+  QWidget w;
+  w.move(0, 0);
+  w.resize(400, 120);
+  ComboBox c(ComboBox::Style(style), &w);
+  for (int i = 0; i < items; ++i) c.addItem(QString::number(i));
+  twips::place(&c, 150, 150, 1335, 405);
+  setComboRows(&c, rows);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+  c.showPopup();
+  QAbstractItemView* view = c.view();
+  QTRY_VERIFY(view->isVisible());
+  QCoreApplication::processEvents();
+
+  const QRect area = view->viewport()->rect();
+  int whole = 0;
+  int partial = 0;
+  for (int i = 0; i < items; ++i) {
+    // Rows count by their height; an item wider than the list is still shown.
+    const QRect r = view->visualRect(view->model()->index(i, c.modelColumn()));
+    if (!area.intersects(r)) continue;
+    if (r.top() >= area.top() && r.bottom() <= area.bottom())
+      ++whole;
+    else
+      ++partial;
+  }
+  c.hidePopup();
+  QCOMPARE(whole, qMin(rows, items));
+  QCOMPARE(partial, 0);
 }
 
 void TstWindowServices::sendTabMovesFocus() {
