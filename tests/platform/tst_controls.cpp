@@ -218,6 +218,8 @@ void TstControls::textBoxKeys() {
 }
 
 void TstControls::focusAndKeyEventsOfEveryControl() {
+  // The log outlives the window: closing it moves the focus, which logs.
+  QStringList log;
   QWidget w;
   auto* text = new TextBox(&w);
   auto* edit = new ComboBox(ComboBox::DropDownCombo, &w);
@@ -225,7 +227,6 @@ void TstControls::focusAndKeyEventsOfEveryControl() {
   auto* check = new CheckButton(QStringLiteral("x"), &w);
   list->addItem("1");
   list->addItem("2");
-  QStringList log;
   const QList<QWidget*> controls{text, edit, list, check};
   const QList<ControlEvents*> events{text->events, edit->events, list->events, check->events};
   for (int i = 0; i < events.size(); ++i) {
