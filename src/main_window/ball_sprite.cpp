@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResource>
 #include <array>
 
 #include "base/sprite_cells.h"
@@ -343,6 +344,16 @@ QImage drawBallSprite() {
 }
 
 const QImage& ballSprite() {
-  static const QImage sprite = drawBallSprite();
+  // The sprite as drawBallSprite drew it when the program was built; drawn
+  // afresh only when the shipped pixels are missing.
+  static const QImage sprite = [] {
+    const QResource shipped(QStringLiteral(":/main_window/ball_sprite.rgb32"));
+    const qint64 bytes = qint64(sprite::kWidth) * sprite::kHeight * 4;
+    if (shipped.isValid() && shipped.compressionAlgorithm() == QResource::NoCompression &&
+        shipped.size() == bytes)
+      return QImage(shipped.data(), sprite::kWidth, sprite::kHeight, sprite::kWidth * 4,
+                    QImage::Format_RGB32);
+    return drawBallSprite();
+  }();
   return sprite;
 }

@@ -1,3 +1,4 @@
+#include <QResource>
 #include <QtTest>
 
 #include "main_window/ball_sprite.h"
@@ -32,6 +33,8 @@ class TestBallSprite : public QObject {
     QVERIFY(!sprite().hasAlphaChannel());
     QCOMPARE(ballSprite().cacheKey(), sprite().cacheKey());
     QCOMPARE(drawBallSprite(), sprite());  // drawing is deterministic
+    // The program starts with the pixels drawn when it was built.
+    QVERIFY(QResource(":/main_window/ball_sprite.rgb32").isValid());
   }
 
   void sampleColours_data() {
