@@ -34,9 +34,7 @@ static void BM_ReadAllTablesIntoGrids(benchmark::State& state) {
   FlexGrid grids[5];
   for (auto _ : state) {
     for (int g = 0; g < 5; ++g) {
-      TextResult r;
-      db.queryText(drawdb::allDrawsStatement(g), &r);
-      grids[g].setDataSource(gridTable(std::move(r)));
+      bindQuery(&grids[g], db, drawdb::allDrawsStatement(g));
     }
     benchmark::DoNotOptimize(grids[4].rows());
   }
@@ -51,9 +49,7 @@ static void BM_BindAndLayOutLargestList(benchmark::State& state) {
   for (auto _ : state) {
     FlexGrid grid;
     grid.setRowHeightAll(315);
-    TextResult r;
-    db.queryText(drawdb::listStatement(3), &r);
-    grid.setDataSource(gridTable(std::move(r)));
+    bindQuery(&grid, db, drawdb::listStatement(3), 9);
     grid.setCols(9);
     grid.setColWidth(0, 20);
     grid.setColWidth(1, 900);

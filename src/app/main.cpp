@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "app/frm_splash.h"
@@ -35,6 +36,11 @@ bool displayNamed() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The draw lists hold some hundred thousand cells, read at start-up in
+  // big blocks: keep freed blocks in the process for the next read instead
+  // of handing each back to the system and faulting fresh pages in.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
   if (!displayNamed()) {
     std::fputs(kNoDisplay, stderr);
     return 1;

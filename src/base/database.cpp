@@ -201,6 +201,16 @@ bool Database::queryText(const QString& sql, const QVariantList& params, TextRes
   return ok;
 }
 
+bool Database::queryText(const QString& sql, const QVariantList& params, QStringList* fields,
+                         const std::function<void(QString* values)>& record) {
+  std::vector<QString> values;
+  return run(sql, params, fields, [&](sqlite3_stmt* st, int ncol) {
+    values.resize(size_t(ncol));
+    for (int c = 0; c < ncol; ++c) values[size_t(c)] = columnText(st, c);
+    record(values.data());
+  });
+}
+
 bool Database::exec(const QString& sql, const QVariantList& params) {
   return query(sql, params, nullptr);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 struct sqlite3;
@@ -57,6 +58,12 @@ class Database {
   // The same, every value read as its text.
   bool queryText(const QString& sql, const QVariantList& params, TextResult* out);
   bool queryText(const QString& sql, TextResult* out) { return queryText(sql, {}, out); }
+  // The same, handed over record by record as it is read, never held whole:
+  // `fields` gets the field names before the first record, `record` the
+  // texts of each record in field order (to take over). A failure may come
+  // after some records.
+  bool queryText(const QString& sql, const QVariantList& params, QStringList* fields,
+                 const std::function<void(QString* values)>& record);
   // Runs one statement that returns no rows (or whose rows are not needed).
   bool exec(const QString& sql, const QVariantList& params = {});
   // Runs several statements separated by ";" (no parameters); for schema set-up.

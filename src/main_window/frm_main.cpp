@@ -299,12 +299,8 @@ void frmMAIN::GET_ALLDATA() {
     FlexGrid* grid = tables_[size_t(g)];
     // Binding replaces every cell; a table that cannot be read leaves the
     // grid empty.
-    TextResult r;
     const QString& problem = tableProblem_[size_t(g)];
-    if (problem.isEmpty() && DB_CONN.queryText(drawdb::allDrawsStatement(g), &r)) {
-      grid->setDataSource(gridTable(std::move(r)));
-      continue;
-    }
+    if (problem.isEmpty() && bindQuery(grid, DB_CONN, drawdb::allDrawsStatement(g))) continue;
     grid->clear();
     grid->setRows(1);
     failed << (problem.isEmpty() ? QStringLiteral("%1: %2").arg(QString::fromLatin1(gameByIndex(g).name),
@@ -396,24 +392,24 @@ void frmMAIN::loadList(int game) {
     g->setRows(1);
     SET_GRID(game);
   } else if (KOSIN_FLG[size_t(game)] != 0) {
-    TextResult r;
-    if (!DB_CONN.queryText(drawdb::listStatement(game), &r)) {
+    // Binding reports a scroll back to the first row; the rows are drawn
+    // below, once the grid is laid out. The binding makes room for the
+    // picture columns that SET_GRID adds.
+    int records = 0;
+    bindingGame_ = game;
+    const bool read = bindQuery(g, DB_CONN, drawdb::listStatement(game), l.cols, &records);
+    bindingGame_ = -1;
+    if (!read) {
       // The list keeps what it showed; the flag stays set so the next
       // switch to this game tries again.
       reportError(QStringLiteral("%1 の当選番号を読み込めませんでした。\n%2")
                       .arg(QString::fromLatin1(info.name), DB_CONN.lastError()));
     } else {
-      // Binding reports a scroll back to the first row; the rows are drawn
-      // below, once the grid is laid out.
-      bindingGame_ = game;
-      const bool none = r.records() == 0;
-      g->setDataSource(gridTable(std::move(r)));
-      bindingGame_ = -1;
       SET_GRID(game);
       KOSIN_FLG[size_t(game)] = FALSE_FLG;
       // A fresh list starts at its newest draw.
       g->setTopRow(1);
-      if (none)
+      if (records == 0)
         reportError(QStringLiteral("%1 の当選番号が登録されていません。").arg(QString::fromLatin1(info.name)));
     }
   }

@@ -882,35 +882,59 @@ void FlexGrid::clear() {
 }
 
 void FlexGrid::setDataSource(GridTable table) {
-  const int fr = impl_->fixedRows, fc = impl_->fixedCols;
+  GridBinding binding(this, table.fields);
   const int nf = int(table.fields.size());
-  const int nrec = table.records();
-  const int newCols = nf + fc;
-  std::vector<FlexRow> old;
-  old.swap(model_->rowsForWrite());
-  std::vector<FlexRow> rows(size_t(nrec + fr));
-  for (size_t r = 0; r < rows.size(); ++r) {
-    FlexRow& row = rows[r];
-    row.cells.resize(size_t(newCols));
-    // The fixed columns in front of the fields keep what they held.
-    if (r < old.size())
-      for (int c = 0; c < fc && c < int(old[r].cells.size()); ++c)
-        row.cells[size_t(c)] = std::move(old[r].cells[size_t(c)]);
-  }
-  if (fr > 0)
-    for (int f = 0; f < nf; ++f) rows[size_t(fr - 1)].cells[size_t(fc + f)].text = table.fields[f];
-  for (int i = 0; i < nrec; ++i) {
-    FlexRow& row = rows[size_t(fr + i)];
-    QString* rec = table.values.data() + size_t(i) * size_t(nf);
-    for (int f = 0; f < nf; ++f) row.cells[size_t(fc + f)].text = std::move(rec[f]);
-  }
-  old.clear();
+  for (int i = 0; i < table.records(); ++i) binding.add(table.values.data() + size_t(i) * size_t(nf));
+  binding.finish();
+}
+
+void FlexGrid::takeBoundRows(std::vector<FlexRow>&& rows, int cols) {
+  // The fixed columns in front of the fields keep what they held.
+  const int fc = impl_->fixedCols;
+  std::vector<FlexRow>& old = model_->rowsForWrite();
+  for (size_t r = 0; r < rows.size() && r < old.size(); ++r)
+    for (int c = 0; c < fc && c < int(old[r].cells.size()) && c < int(rows[r].cells.size()); ++c)
+      rows[r].cells[size_t(c)] = std::move(old[r].cells[size_t(c)]);
   const int oldTop = impl_->layout().effTop;
-  model_->takeRows(std::move(rows), newCols);
+  model_->takeRows(std::move(rows), cols);
   impl_->resizeColumnSettings();
   impl_->storedTop = impl_->rowBase();
   impl_->scheduleSync();
   impl_->report(oldTop);
+}
+
+// ---------------------------------------------------------------- GridBinding
+
+GridBinding::GridBinding(FlexGrid* grid, const QStringList& fields, int reserveCols)
+    : grid_(grid),
+      fields_(int(fields.size())),
+      firstField_(grid->fixedCols()),
+      cols_(int(fields.size()) + grid->fixedCols()),
+      capacity_(std::max(cols_, reserveCols)) {
+  const int fr = grid->fixedRows();
+  rows_.resize(size_t(fr));
+  for (FlexRow& row : rows_) newCells(row);
+  if (fr > 0)
+    for (int f = 0; f < fields_; ++f) rows_[size_t(fr - 1)].cells[size_t(firstField_ + f)].text = fields[f];
+}
+
+GridBinding::~GridBinding() = default;
+
+void GridBinding::newCells(FlexRow& row) const {
+  row.cells.reserve(size_t(capacity_));
+  row.cells.resize(size_t(cols_));
+}
+
+void GridBinding::add(QString* values) {
+  FlexRow& row = rows_.emplace_back();
+  newCells(row);
+  for (int f = 0; f < fields_; ++f) row.cells[size_t(firstField_ + f)].text = std::move(values[f]);
+}
+
+void GridBinding::finish() {
+  if (!grid_) return;
+  grid_->takeBoundRows(std::move(rows_), cols_);
+  grid_ = nullptr;
 }
 
 int FlexGrid::findRow(const QString& text, int col, int startRow) const {

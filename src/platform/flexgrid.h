@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/draw_rows.h"
+#include "platform/flexgrid_model.h"
 #include "platform/picture.h"
 
 class FlexGridModel;
@@ -25,6 +26,31 @@ struct GridTable {
   QStringList fields;
   std::vector<QString> values;
   int records() const { return fields.isEmpty() ? 0 : int(values.size() / size_t(fields.size())); }
+};
+
+class FlexGrid;
+
+// Binds a table to a grid record by record while it is read, so that it is
+// never held twice (what setDataSource does with a whole GridTable). The
+// grid changes only at finish(): a binding dropped before it leaves the grid
+// as it was.
+class GridBinding {
+ public:
+  // `reserveCols`: room for the columns the grid gets behind the fields
+  // later (Cols still becomes fields + FixedCols).
+  GridBinding(FlexGrid* grid, const QStringList& fields, int reserveCols = 0);
+  ~GridBinding();
+  GridBinding(const GridBinding&) = delete;
+  GridBinding& operator=(const GridBinding&) = delete;
+  // One record: the texts of its fields in order, taken over.
+  void add(QString* values);
+  void finish();
+
+ private:
+  void newCells(FlexRow& row) const;
+  FlexGrid* grid_;
+  int fields_, firstField_, cols_, capacity_;
+  std::vector<FlexRow> rows_;
 };
 
 class FlexGrid : public QTableView, public TextMatrix {
@@ -193,6 +219,9 @@ class FlexGrid : public QTableView, public TextMatrix {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  friend class GridBinding;
+  void takeBoundRows(std::vector<FlexRow>&& rows, int cols);
+
   FlexGridModel* model_ = nullptr;
   int row_ = 0, col_ = 0;
   bool redraw_ = true;
