@@ -1,7 +1,6 @@
 #include "base/numbers.h"
 
 #include <QByteArray>
-#include <vector>
 
 namespace numbers {
 
@@ -42,13 +41,35 @@ double leadingNumber(QStringView s) {
   return ok ? v : 0;
 }
 
+namespace {
+// The decimal texts of 0 .. 9999, laid down when the program is built: a
+// QString over them owns no memory and is copied without counting.
+constexpr int kShared = 10000;
+struct Decimals {
+  char16_t text[kShared][4] = {};
+  qint8 length[kShared] = {};
+};
+constexpr Decimals makeDecimals() {
+  Decimals d;
+  for (int v = 0; v < kShared; ++v) {
+    char16_t buf[4] = {};
+    int n = 0;
+    int rest = v;
+    do {
+      buf[n++] = char16_t(u'0' + rest % 10);
+      rest /= 10;
+    } while (rest > 0);
+    for (int i = 0; i < n; ++i) d.text[v][i] = buf[n - 1 - i];
+    d.length[v] = qint8(n);
+  }
+  return d;
+}
+constexpr Decimals kDecimals = makeDecimals();
+}  // namespace
+
 QString numberText(qint64 v) {
-  constexpr qint64 kShared = 10000;
   if (v < 0 || v >= kShared) return QString::number(v);
-  static std::vector<QString> shared(kShared);
-  QString& t = shared[size_t(v)];
-  if (t.isNull()) t = QString::number(v);
-  return t;
+  return QString::fromRawData(reinterpret_cast<const QChar*>(kDecimals.text[v]), kDecimals.length[v]);
 }
 
 }  // namespace numbers

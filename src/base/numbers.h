@@ -12,7 +12,7 @@ namespace numbers {
 double leadingNumber(QStringView s);
 
 // A whole number written out in decimal. The texts of the numbers that the
-// draw tables are made of (0 .. 9999) are made once and shared, so that the
+// draw tables are made of (0 .. 9999) are static and shared, so that the
 // grids of every draw hold no text of their own for them.
 QString numberText(qint64 v);
 
