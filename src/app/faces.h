@@ -25,7 +25,10 @@ void paintStackedWindows(QPainter& p, const QRect& r, bool down);
 void paintSmallFace(QPainter& p, const QRect& r, const QString& words, bool down);
 void paintKeypadTab(QPainter& p, const QRect& r);
 
-// Start-up picture: a figure whose speech bubble reads
+// Start-up picture: its size in twips, as the start-up window shows it.
+inline constexpr int kSplashPictureWidth = 5595;
+inline constexpr int kSplashPictureHeight = 3375;
+// A figure whose speech bubble reads
 // "データ準備中 しばらくお待ち下さい。", the product's name and the maker's logo.
 void paintSplashPicture(QPainter& p, const QRect& r);
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/faces.h"
+#include "platform/picture.h"
 
 frmSplash::frmSplash(MainWindowHooks main) : main_(std::move(main)) {
   setBorderStyle(BorderNone);
@@ -11,8 +12,15 @@ frmSplash::frmSplash(MainWindowHooks main) : main_(std::move(main)) {
   setWindowFlag(Qt::SplashScreen, true);  // no caption, not in the task bar
   twips::resize(this, 5685, 3405);
   Image1 = new ImageBox(this);
-  twips::place(Image1, 0, 30, 5595, 3375);
-  Image1->setFace([](QPainter& p, const QRect& r, bool) { paintSplashPicture(p, r); });
+  twips::place(Image1, 0, 30, kSplashPictureWidth, kSplashPictureHeight);
+  Image1->setFace([](QPainter& p, const QRect& r, bool) {
+    // As drawn when the program was built, when it has the picture.
+    const QImage shipped = shippedImage(QStringLiteral(":/app/splash.rgb32"), r.size());
+    if (shipped.isNull())
+      paintSplashPicture(p, r);
+    else
+      p.drawImage(r.topLeft(), shipped);
+  });
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
   Timer1->setInterval(1);

@@ -4,10 +4,10 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QResource>
 #include <array>
 
 #include "base/sprite_cells.h"
+#include "platform/picture.h"
 
 namespace ballsprite {
 
@@ -347,13 +347,9 @@ const QImage& ballSprite() {
   // The sprite as drawBallSprite drew it when the program was built; drawn
   // afresh only when the shipped pixels are missing.
   static const QImage sprite = [] {
-    const QResource shipped(QStringLiteral(":/main_window/ball_sprite.rgb32"));
-    const qint64 bytes = qint64(sprite::kWidth) * sprite::kHeight * 4;
-    if (shipped.isValid() && shipped.compressionAlgorithm() == QResource::NoCompression &&
-        shipped.size() == bytes)
-      return QImage(shipped.data(), sprite::kWidth, sprite::kHeight, sprite::kWidth * 4,
-                    QImage::Format_RGB32);
-    return drawBallSprite();
+    const QImage shipped = shippedImage(QStringLiteral(":/main_window/ball_sprite.rgb32"),
+                                        QSize(sprite::kWidth, sprite::kHeight));
+    return shipped.isNull() ? drawBallSprite() : shipped;
   }();
   return sprite;
 }

@@ -1,6 +1,7 @@
 #include "platform/picture.h"
 
 #include <QPainter>
+#include <QResource>
 #include <limits>
 
 #include "platform/twips.h"
@@ -34,6 +35,14 @@ bool sameImage(const QImage& a, const QImage& b) {
 }
 
 }  // namespace
+
+QImage shippedImage(const QString& resource, QSize size) {
+  const QResource r(resource);
+  if (!r.isValid() || r.compressionAlgorithm() != QResource::NoCompression ||
+      r.size() != qint64(size.width()) * size.height() * 4)
+    return QImage();
+  return QImage(r.data(), size.width(), size.height(), size.width() * 4, QImage::Format_RGB32);
+}
 
 // ---------------------------------------------------------------- Picture
 

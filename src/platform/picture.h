@@ -12,6 +12,12 @@
 
 class QPainter;
 
+// Pixels drawn when the program was built and shipped inside it as a
+// resource (32-bit pixels 0xffRRGGBB, row after row): the image, read in
+// place without decoding, when the resource holds exactly `size`; a null
+// image otherwise.
+QImage shippedImage(const QString& resource, QSize size);
+
 // One copy of a rectangle of a source image (normally the ball sprite) to a
 // place in a picture, optionally stretched.
 struct PictureCopy {

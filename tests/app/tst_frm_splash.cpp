@@ -1,16 +1,19 @@
 // The start-up window: whenever a key or a close request reaches it, also in
 // the middle of the main window's load, the main window ends up shown exactly
 // once and nothing crashes.
+#include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
+#include "app/faces.h"
 #include "app/frm_splash.h"
 #include "app/quorv_bas.h"
 #include "app/windows.h"
 #include "fixture.h"
 #include "main_window/frm_main.h"
+#include "platform/picture.h"
 #include "testsupport.h"
 
 namespace {
@@ -124,6 +127,18 @@ class TestFrmSplash : public ProgramTest {
     QVERIFY(!s.splash->isLoaded());
     QVERIFY(mainWindow()->isVisible());
     QCOMPARE(s.shows, 1);
+  }
+
+  void shippedPictureIsTheDrawnOne() {
+    const QSize size(twips::toPx(kSplashPictureWidth), twips::toPx(kSplashPictureHeight));
+    const QImage shipped = shippedImage(QStringLiteral(":/app/splash.rgb32"), size);
+    QVERIFY(!shipped.isNull());
+    QImage drawn(size, QImage::Format_RGB32);
+    {
+      QPainter p(&drawn);
+      paintSplashPicture(p, drawn.rect());
+    }
+    QCOMPARE(shipped, drawn);
   }
 
   void mainWindowThatCannotStartEndsTheStartUp() {
