@@ -506,7 +506,7 @@ void FlexGrid::Impl::sortRows(int r1, int r2, const std::vector<std::pair<int, i
     int order;
     std::vector<double> num;
     std::vector<char> isNum;
-    std::vector<const QString*> text;
+    std::vector<QString> text;
   };
   std::vector<KeyData> data;
   for (auto [c, order] : keys) {
@@ -517,8 +517,8 @@ void FlexGrid::Impl::sortRows(int r1, int r2, const std::vector<std::pair<int, i
     k.isNum.resize(size_t(n));
     k.text.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
-      const QString& t = m->row(r1 + i).cells[size_t(c)].text;
-      k.text[size_t(i)] = &t;
+      const QString t = m->row(r1 + i).cells[size_t(c)].text.toString();
+      k.text[size_t(i)] = t;
       if (order == flexSortNumericAscending || order == flexSortNumericDescending) {
         k.num[size_t(i)] = numbers::leadingNumber(t);
         k.isNum[size_t(i)] = 1;
@@ -538,15 +538,15 @@ void FlexGrid::Impl::sortRows(int r1, int r2, const std::vector<std::pair<int, i
       case flexSortGenericAscending:
       case flexSortGenericDescending:
         if (k.isNum[size_t(a)] && k.isNum[size_t(b)]) break;
-        return k.text[size_t(a)]->compare(*k.text[size_t(b)], Qt::CaseInsensitive);
+        return k.text[size_t(a)].compare(k.text[size_t(b)], Qt::CaseInsensitive);
       case flexSortNumericAscending:
       case flexSortNumericDescending:
         break;
       case flexSortStringAscending:
       case flexSortStringDescending:
-        return k.text[size_t(a)]->compare(*k.text[size_t(b)], Qt::CaseSensitive);
+        return k.text[size_t(a)].compare(k.text[size_t(b)], Qt::CaseSensitive);
       default:
-        return k.text[size_t(a)]->compare(*k.text[size_t(b)], Qt::CaseInsensitive);
+        return k.text[size_t(a)].compare(k.text[size_t(b)], Qt::CaseInsensitive);
     }
     const double x = k.num[size_t(a)], y = k.num[size_t(b)];
     return x < y ? -1 : (x > y ? 1 : 0);
@@ -1010,7 +1010,7 @@ void FlexGrid::paintCell(QPainter& p, const QRect& rect, int r, int c) const {
         if (h == 2) textRect.setRight(px0 - 1);
       }
     }
-    const QString& text = model_->row(r).cells[size_t(c)].text;
+    const QString text = model_->row(r).cells[size_t(c)].text.toString();
     if (!text.isEmpty() && textRect.width() > 0) {
       QColor fg = fixed ? d.foreFixed : d.fore;
       if (x && (x->colorFlags & FlexCellExtra::HasFore)) fg = QColor::fromRgb(x->foreColor);

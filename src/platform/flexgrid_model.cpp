@@ -2,9 +2,49 @@
 
 #include <algorithm>
 
-namespace {
-const QString kEmpty;
+#include "base/numbers.h"
+
+// ---------------------------------------------------------------- CellText
+
+void CellText::set(const QString& s) {
+  v_ = 0;
+  if (s.isEmpty()) return;
+  // A number as numberText writes it: 1 to 4 digits, no leading zero.
+  const qsizetype n = s.size();
+  if (n <= 4 && (n == 1 || s[0] != u'0')) {
+    quintptr number = 0;
+    bool digits = true;
+    for (QChar ch : s) {
+      if (ch < u'0' || ch > u'9') {
+        digits = false;
+        break;
+      }
+      number = number * 10 + quintptr(ch.unicode() - u'0');
+    }
+    if (digits) {
+      v_ = (number << 1) | 1;
+      return;
+    }
+  }
+  v_ = reinterpret_cast<quintptr>(new QString(s));
 }
+
+void CellText::copyFrom(const CellText& o) {
+  v_ = (o.v_ & 1) || o.v_ == 0 ? o.v_ : reinterpret_cast<quintptr>(new QString(*reinterpret_cast<const QString*>(o.v_)));
+}
+
+void CellText::release() {
+  if (v_ != 0 && !(v_ & 1)) delete reinterpret_cast<QString*>(v_);
+  v_ = 0;
+}
+
+QString CellText::toString() const {
+  if (v_ == 0) return QString();
+  if (v_ & 1) return numbers::numberText(qint64(v_ >> 1));
+  return *reinterpret_cast<const QString*>(v_);
+}
+
+// ---------------------------------------------------------------- FlexGridModel
 
 FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 FlexGridModel::~FlexGridModel() = default;
@@ -34,9 +74,9 @@ FlexCellExtra& FlexGridModel::extraForWrite(int r, int c) {
   return *x;
 }
 
-const QString& FlexGridModel::text(int r, int c) const {
-  if (!validCell(r, c)) return kEmpty;
-  return rows_[size_t(r)].cells[size_t(c)].text;
+QString FlexGridModel::text(int r, int c) const {
+  if (!validCell(r, c)) return QString();
+  return rows_[size_t(r)].cells[size_t(c)].text.toString();
 }
 
 void FlexGridModel::clearCells() {

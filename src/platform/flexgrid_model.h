@@ -23,8 +23,53 @@ struct FlexCellExtra {
   }
 };
 
+// The text of a cell in eight bytes. Most cells of the draw lists hold a
+// number 0 .. 9999, whose text is shared program-wide (numbers::numberText):
+// such a cell keeps just the number. Any other text is a QString of the
+// cell's own.
+class CellText {
+ public:
+  CellText() = default;
+  CellText(const QString& s) { set(s); }
+  CellText(const CellText& o) { copyFrom(o); }
+  CellText(CellText&& o) noexcept : v_(o.v_) { o.v_ = 0; }
+  CellText& operator=(const CellText& o) {
+    if (this != &o) {
+      release();
+      copyFrom(o);
+    }
+    return *this;
+  }
+  CellText& operator=(CellText&& o) noexcept {
+    if (this != &o) {
+      release();
+      v_ = o.v_;
+      o.v_ = 0;
+    }
+    return *this;
+  }
+  CellText& operator=(const QString& s) {
+    release();
+    set(s);
+    return *this;
+  }
+  ~CellText() { release(); }
+
+  QString toString() const;
+  bool isEmpty() const { return v_ == 0; }
+  bool operator==(const QString& s) const { return toString() == s; }
+  void clear() { release(); }
+
+ private:
+  void set(const QString& s);
+  void copyFrom(const CellText& o);
+  void release();
+  // 0: empty; odd: (number << 1) | 1; otherwise a QString of its own.
+  quintptr v_ = 0;
+};
+
 struct FlexCell {
-  QString text;
+  CellText text;
   std::unique_ptr<FlexCellExtra> extra;
 };
 
@@ -63,7 +108,7 @@ class FlexGridModel : public QAbstractTableModel {
   const FlexCellExtra* extra(int r, int c) const;
   // The cell's extra settings, created when missing; the cell must exist.
   FlexCellExtra& extraForWrite(int r, int c);
-  const QString& text(int r, int c) const;  // empty when out of range
+  QString text(int r, int c) const;  // empty when out of range
   void clearCells();
   // Replaces every row (field names in row 0, records below them).
   void takeRows(std::vector<FlexRow>&& rows, int cols);

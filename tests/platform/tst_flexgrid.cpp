@@ -85,6 +85,8 @@ class TestFlexGrid : public QObject {
   void singleCellUpdateIsCheap();
   void painting();
   void eightyThousandRows();
+  void cellTextsKeepEveryText_data();
+  void cellTextsKeepEveryText();
 };
 
 void TestFlexGrid::dataBinding() {
@@ -663,6 +665,31 @@ void TestFlexGrid::eightyThousandRows() {
   QCOMPARE(g.model()->rowCount(), 80);
   g.sortByColumn(1, FlexGrid::flexSortNumericDescending);
   QCOMPARE(g.textMatrix(1, 1), QString("79999"));
+}
+
+void TestFlexGrid::cellTextsKeepEveryText_data() {
+  QTest::addColumn<QString>("text");
+  for (const char* t : {"", "0", "7", "43", "9999", "10000", "007", "0.5", "-1", " 5", "5 ", "abc",
+                        "回数", "１２"})
+    QTest::newRow(t[0] ? t : "empty") << QString::fromUtf8(t);
+}
+
+void TestFlexGrid::cellTextsKeepEveryText() {
+  // Cells keep small numbers in a compact form: every text must still come
+  // back exactly, through copies, sorting and searching.
+  QFETCH(QString, text);
+  FlexGrid g;
+  g.setRows(4);
+  g.setTextMatrix(1, 1, text);
+  g.setTextMatrix(3, 1, text);
+  QCOMPARE(g.textMatrix(1, 1), text);
+  QCOMPARE(g.findRow(text, 1, 1), 1);
+  g.sortByColumn(1, FlexGrid::flexSortStringAscending);  // row 2 (empty) first
+  QCOMPARE(g.textMatrix(1, 1), QString());
+  QCOMPARE(g.textMatrix(2, 1), text);
+  QCOMPARE(g.textMatrix(3, 1), text);
+  g.removeItem(2);
+  QCOMPARE(g.textMatrix(2, 1), text);
 }
 
 QTEST_MAIN(TestFlexGrid)
