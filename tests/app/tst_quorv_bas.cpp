@@ -5,15 +5,14 @@
 
 #include "app/quorv_bas.h"
 #include "platform/windowservices.h"
+#include "fixture.h"
 #include "testsupport.h"
 
-class TestQuorvBas : public QObject {
+class TestQuorvBas : public ProgramTest {
   Q_OBJECT
   QTemporaryDir dir_;
 
  private slots:
-  void init() { setSettingsFilePath(dir_.filePath("_Lumarix.ini")); }
-  void cleanupTestCase() { setSettingsFilePath(QString()); }
 
   void settingsFileNextToTheProgram() {
     setSettingsFilePath(QString());

@@ -2,9 +2,10 @@
 #include <QtTest>
 
 #include "app/quorv_bas.h"
+#include "fixture.h"
 #include "platform/printers.h"
 
-class TestQuorvPrinter : public QObject {
+class TestQuorvPrinter : public ProgramTest {
   Q_OBJECT
   QString original_;
 

@@ -8,10 +8,25 @@
 #include "base/draw_list.h"
 #include "main_window/frm_main.h"
 #include "platform/messagebox.h"
+#include "platform/windowservices.h"
 #include "fixture.h"
 #include "testsupport.h"
 
 namespace {
+// A window with closing steps of its own that can refuse to close (as the
+// mark-card window does when its save question is answered Cancel).
+class ClosingWindow : public Form {
+ public:
+  bool refuse = false;
+  bool databaseOpenAtUnload = false;
+  int unloads = 0;
+  void Form_QueryUnload(bool& cancel) override { cancel = refuse; }
+  void Form_Unload() override {
+    ++unloads;
+    databaseOpenAtUnload = DB_CONN.isOpen();
+  }
+};
+
 // The sprite cells of a cell picture, "x,y@dx" each, left to right.
 QString cells(const Picture& p) {
   QStringList out;
@@ -377,6 +392,48 @@ class TestFrmMain : public ProgramTest {
     w->Command3_Click();
     QVERIFY(!DB_CONN.isOpen());
     QCOMPARE(ended.count(), 1);
+  }
+
+  void exitStopsWhenAWindowRefusesToClose() {
+    frmMAIN* w = start(QDate(2026, 12, 17));
+    QSignalSpy ended(w, &frmMAIN::programEnded);
+    windows::provide(Window::MarkCard, [] { return new ClosingWindow; });
+    auto* other = static_cast<ClosingWindow*>(windows::load(Window::MarkCard));
+    QVERIFY(other);
+    other->refuse = true;
+    answer_ = vbYes;
+    w->Command3_Click();
+    w->close();  // the close box takes the same way
+    QVERIFY(mainWindowLoaded());
+    QVERIFY(windows::isLoaded(Window::MarkCard));
+    QVERIFY(DB_CONN.isOpen());
+    QCOMPARE(ended.count(), 0);
+    QCOMPARE(other->unloads, 0);
+
+    other->refuse = false;
+    w->Command3_Click();
+    QCOMPARE(other->unloads, 1);
+    QVERIFY(other->databaseOpenAtUnload);  // its closing steps ran first
+    QVERIFY(!DB_CONN.isOpen());
+    QCOMPARE(ended.count(), 1);
+    windows::provide(Window::MarkCard, nullptr);
+  }
+
+  void historyButtonDoesItsOwnSteps() {
+    frmMAIN* w = start(QDate(2026, 12, 17));
+    windows::provide(Window::History, [] { return new Form; });
+    w->show();
+    w->Check1->setValue(1);
+    QVERIFY(windowservices::isKeptOnTop(w));
+    FROM_MAIN = FALSE_FLG;
+    w->Command6_Click();
+    QCOMPARE(int(FROM_MAIN), int(TRUE_FLG));
+    QVERIFY(!windowservices::isKeptOnTop(w));
+    QCOMPARE(w->Check1->value(), 1);  // the check box keeps its state
+    Form* history = windows::ifLoaded(Window::History);
+    QVERIFY(history);
+    QCOMPARE(twips::left(history), twips::left(w) + twips::width(w));
+    windows::provide(Window::History, nullptr);
   }
 
   void closeBoxTakesTheSameWayOut() {

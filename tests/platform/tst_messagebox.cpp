@@ -33,6 +33,8 @@ void TstMessageBox::responderAnswersAndCallsAreRecorded() {
   QCOMPARE(calls[0].title, QString("終了確認"));
   QCOMPARE(calls[0].answer, vbNo);
   QCOMPARE(calls[1].style, vbOKOnly);
+  // Without a title of its own a box carries the application title.
+  QCOMPARE(calls[1].title, QString("Tessaly"));
   QCOMPARE(seen[0].title, calls[0].title);
   MsgBoxService::clearCalls();
   QVERIFY(MsgBoxService::calls().isEmpty());
