@@ -8,10 +8,20 @@
 #include "platform/ui_font.h"
 
 namespace {
-// Colour of each game's logo.
-const QColor kGameColors[5] = {QColor(200, 30, 60), QColor(20, 90, 200), QColor(230, 120, 0),
-                               QColor(0, 140, 90), QColor(120, 60, 170)};
-const char* const kGameWords[5] = {"LOTO7", "LOTO6", "MINI LOTO", "NUMBERS4", "NUMBERS3"};
+// Each game's logo, game index order.
+struct GameLogo {
+  QRgb color;
+  const char* words;
+  int balls;         // the row of small balls above the name
+  double pointSize;  // of the name
+};
+constexpr GameLogo kGameLogos[5] = {
+    {.color = qRgb(200, 30, 60), .words = "LOTO7", .balls = 7, .pointSize = 17},
+    {.color = qRgb(20, 90, 200), .words = "LOTO6", .balls = 6, .pointSize = 17},
+    {.color = qRgb(230, 120, 0), .words = "MINI LOTO", .balls = 5, .pointSize = 13},
+    {.color = qRgb(0, 140, 90), .words = "NUMBERS4", .balls = 4, .pointSize = 13},
+    {.color = qRgb(120, 60, 170), .words = "NUMBERS3", .balls = 4, .pointSize = 13},
+};
 
 void panel(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom, bool down) {
   QLinearGradient g(r.topLeft(), r.bottomLeft());
@@ -44,13 +54,14 @@ void outlinedText(QPainter& p, const QRectF& r, const QString& text, const QFont
 void paintGameLogo(QPainter& p, const QRect& r, int game, bool down) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
-  const QColor base = kGameColors[game % 5];
+  const GameLogo& logo = kGameLogos[game % 5];
+  const QColor base = QColor::fromRgb(logo.color);
   if (down)
     panel(p, r, QColor(255, 250, 150), QColor(250, 215, 40), false);
   else
     panel(p, r, QColor(250, 250, 250), QColor(210, 210, 215), false);
   // A row of small balls above the name.
-  const int balls = game < 3 ? 7 - game : 4;
+  const int balls = logo.balls;
   const double d = r.height() * 0.22;
   const double startX = r.center().x() - balls * d * 0.55;
   for (int i = 0; i < balls; ++i) {
@@ -61,9 +72,9 @@ void paintGameLogo(QPainter& p, const QRect& r, int game, bool down) {
     p.setBrush(g);
     p.drawEllipse(QRectF(startX + i * d * 1.1, r.top() + 6, d, d));
   }
-  QFont f = uiFont(game == 2 || game >= 3 ? 13 : 17, true);
+  QFont f = uiFont(logo.pointSize, true);
   f.setItalic(true);
-  outlinedText(p, QRectF(r).adjusted(4, d + 4, -4, -2), QString::fromLatin1(kGameWords[game % 5]), f,
+  outlinedText(p, QRectF(r).adjusted(4, d + 4, -4, -2), QString::fromLatin1(logo.words), f,
                base, Qt::white);
   p.restore();
 }
