@@ -15,7 +15,7 @@
 //                   and its next use loads a fresh one.
 // With key preview on, Form_KeyDown and Form_KeyPress see every key of the
 // window's controls first; setting the code to 0 swallows the key (see
-// KeyEventSink in controls.h for the order of the handlers).
+// ControlEvents in controls.h for the order of the handlers).
 //
 // Sizes and places of a window are in twips and count the window's frame,
 // as the windows' layouts do: width = client width + the frame allowance.
