@@ -294,7 +294,6 @@ OptionButton::OptionButton(const QString& caption, QWidget* parent) : QAbstractB
 }
 
 void OptionButton::init() {
-  keys::installDispatcher();
   connect(this, &QAbstractButton::clicked, this, [this] {
     if (!value_) setValue(true);
   });
@@ -359,7 +358,6 @@ CheckButton::CheckButton(const QString& caption, QWidget* parent) : QAbstractBut
 }
 
 void CheckButton::init() {
-  keys::installDispatcher();
   connect(this, &QAbstractButton::clicked, this, [this] { setValue(value_ == 1 ? 0 : 1); });
 }
 
@@ -397,7 +395,6 @@ void CheckButton::paintEvent(QPaintEvent*) {
 // PictureButton
 
 PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
-  keys::installDispatcher();
   connect(this, &QAbstractButton::clicked, this, &PictureButton::commandClick);
 }
 
@@ -473,7 +470,6 @@ ComboBox::ComboBox(Style style, QWidget* parent) : QComboBox(parent) {
   // Before anything builds the list: its frame and scroll arrows follow the
   // style it is made with.
   setStyle(comboListStyle());
-  keys::installDispatcher();
   setInsertPolicy(QComboBox::NoInsert);
   // With duplicates allowed, Enter in the edit part does not pick the item
   // that has the typed text (which would look like a click).
@@ -565,7 +561,6 @@ void ComboBox::setBackColor(const QColor& c) {
 // TextBox
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
-  keys::installDispatcher();
   connect(this, &QLineEdit::textChanged, this, &TextBox::change);
 }
 

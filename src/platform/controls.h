@@ -112,8 +112,8 @@ MouseTwips twipsOf(const QMouseEvent* e, const QWidget* source, const QWidget* w
 }  // namespace mouse
 
 namespace keys {
-// Installs the key dispatcher on the application (done by every control and
-// window on construction; harmless to call again).
+// Installs the key dispatcher on the application (done by every control's
+// events object and every window on construction; harmless to call again).
 void installDispatcher();
 }  // namespace keys
 
