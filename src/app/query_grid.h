@@ -3,11 +3,6 @@
 #include "base/database.h"
 #include "platform/flexgrid.h"
 
-// A result read as texts, as the table a grid binds.
-inline GridTable gridTable(TextResult&& result) {
-  return {std::move(result.fields), std::move(result.values)};
-}
-
 // Runs `sql` on `db` and binds its result to `grid` while it is read (the
 // grid's DataSource), with room for `reserveCols` columns in all (picture
 // columns the grid adds behind the fields later). False, the grid as it was

@@ -191,16 +191,6 @@ bool Database::query(const QString& sql, const QVariantList& params, QueryResult
   return ok;
 }
 
-bool Database::queryText(const QString& sql, const QVariantList& params, TextResult* out) {
-  *out = TextResult{};
-  TextResult result;
-  const bool ok = run(sql, params, &result.fields, [&](sqlite3_stmt* st, int ncol) {
-    for (int c = 0; c < ncol; ++c) result.values.push_back(columnText(st, c));
-  });
-  if (ok) *out = std::move(result);
-  return ok;
-}
-
 bool Database::queryText(const QString& sql, const QVariantList& params, QStringList* fields,
                          const std::function<void(QString* values)>& record) {
   std::vector<QString> values;

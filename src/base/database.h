@@ -18,16 +18,6 @@ struct QueryResult {
   bool atEnd() const { return rows.empty(); }
 };
 
-// A whole result as the texts that grids show: the field names and the
-// values of every record, one record after the other (field f of record r at
-// r * fields.size() + f). Integers in decimal, other numbers as short as they
-// read, texts as they are, NULL as "".
-struct TextResult {
-  QStringList fields;
-  std::vector<QString> values;
-  int records() const { return fields.isEmpty() ? 0 : int(values.size() / size_t(fields.size())); }
-};
-
 // One connection to an SQLite file through the C API. Statements are prepared
 // with every outside value bound as a parameter; failures come back to the
 // caller with a message, never as an exception.
@@ -55,13 +45,12 @@ class Database {
   // every record. Returns false (result left empty) on failure.
   bool query(const QString& sql, const QVariantList& params, QueryResult* out);
   bool query(const QString& sql, QueryResult* out) { return query(sql, {}, out); }
-  // The same, every value read as its text.
-  bool queryText(const QString& sql, const QVariantList& params, TextResult* out);
-  bool queryText(const QString& sql, TextResult* out) { return queryText(sql, {}, out); }
-  // The same, handed over record by record as it is read, never held whole:
-  // `fields` gets the field names before the first record, `record` the
-  // texts of each record in field order (to take over). A failure may come
-  // after some records.
+  // The same, every value read as the text that grids show (integers in
+  // decimal, other numbers as short as they read, texts as they are, NULL
+  // as "") and handed over record by record as it is read, never held
+  // whole: `fields` gets the field names before the first record, `record`
+  // the texts of each record in field order (to take over). A failure may
+  // come after some records.
   bool queryText(const QString& sql, const QVariantList& params, QStringList* fields,
                  const std::function<void(QString* values)>& record);
   // Runs one statement that returns no rows (or whose rows are not needed).
