@@ -7,6 +7,7 @@
 
 #include "app/frm_splash.h"
 #include "app/quorv_bas.h"
+#include "analysis/frm_analize.h"
 #include "app/windows.h"
 #include "main_window/frm_main.h"
 #include "platform/ui_font.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
 
   // Every window of the program, each loaded on its first use.
   windows::provide<frmMAIN>();
+  windows::provide<frmANALIZE>();
 
   // The start-up window's load shows it and loads the main window; when the
   // draw database cannot be opened the main window has said so and we end.

@@ -39,6 +39,17 @@ Form* load(Window w) {
   return ifLoaded(w);
 }
 
+IntervalGame& intervalGame() {
+  static IntervalGame f;
+  return f;
+}
+
+void provideIntervalGame(IntervalGame f) { intervalGame() = std::move(f); }
+bool hasIntervalGame() { return bool(intervalGame()); }
+void showIntervalGame(int gameIndex, bool show) {
+  if (intervalGame()) intervalGame()(gameIndex, show);
+}
+
 Form* show(Window w) {
   Form* f = load(w);
   if (f) f->show();

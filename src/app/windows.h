@@ -73,4 +73,13 @@ W* show() {
   return static_cast<W*>(show(windowOf<W>));
 }
 
+// The interval window's game as the other windows choose it: selects the
+// button of game `gameIndex` in the interval window (its click runs only
+// when the button was off) and shows the window when `show`. The interval
+// window provides it; until then there is none and the call does nothing.
+using IntervalGame = std::function<void(int gameIndex, bool show)>;
+void provideIntervalGame(IntervalGame f);
+bool hasIntervalGame();
+void showIntervalGame(int gameIndex, bool show = true);
+
 }  // namespace windows

@@ -35,7 +35,7 @@ bool readDraw(Database& db, int gameIndex, int drawNumber, bool* found, std::vec
   QueryResult r;
   if (found) *found = false;
   if (numbers) numbers->clear();
-  if (!db.query(QStringLiteral("SELECT * FROM %1 WHERE 回数 = ?;").arg(t), {drawNumber}, &r))
+  if (!db.query(QStringLiteral(" SELECT * from %1 WHERE %1.回数 =?").arg(t), {drawNumber}, &r))
     return false;
   if (r.atEnd()) return true;
   if (found) *found = true;

@@ -83,7 +83,7 @@ void frmMAIN::buildControls() {
   connect(Command5, &PictureButton::commandClick, this, &frmMAIN::Command5_Click);
   connect(Command6, &PictureButton::commandClick, this, &frmMAIN::Command6_Click);
   // The windows these open come with their own parts of the program.
-  for (PictureButton* b : {Command1, Command2, Command4, Command5, Command6}) b->setEnabled(false);
+  for (PictureButton* b : {Command1, Command4, Command5, Command6}) b->setEnabled(false);
 
   Check1 = new CheckButton(this);
   twips::place(Check1, 1770, 8370, 405, 375);
@@ -514,7 +514,7 @@ void frmMAIN::Check1_Click() {
 }
 
 void frmMAIN::Command1_Click() {}
-void frmMAIN::Command2_Click() {}
+void frmMAIN::Command2_Click() { windows::show(Window::Analysis); }
 void frmMAIN::Command4_Click() {}
 void frmMAIN::Command5_Click() { FROM_MAIN = TRUE_FLG; }
 

@@ -86,6 +86,7 @@ struct FlexGrid::Impl {
   QColor fore{0, 0, 0}, foreFixed{0, 0, 0};
   QColor gridColor{192, 192, 192}, gridColorFixed{128, 128, 128};
   QColor floodDefault{0, 0, 255};
+  bool textBeside = true;
 
   int storedTop = 1;  // top row as set or scrolled to (a grid row)
   int lastLeft = 1;
@@ -1006,8 +1007,8 @@ void FlexGrid::paintCell(QPainter& p, const QRect& rect, int r, int c) const {
                                  : inner.bottom() + 1 - ps.height();
         x->picture.paint(p, QPoint(px0, py0));
         // The text goes beside a picture at the left or right edge.
-        if (h == 0) textRect.setLeft(px0 + ps.width());
-        if (h == 2) textRect.setRight(px0 - 1);
+        if (d.textBeside && h == 0) textRect.setLeft(px0 + ps.width());
+        if (d.textBeside && h == 2) textRect.setRight(px0 - 1);
       }
     }
     const QString text = model_->row(r).cells[size_t(c)].text.toString();
@@ -1019,8 +1020,14 @@ void FlexGrid::paintCell(QPainter& p, const QRect& rect, int r, int c) const {
         align = d.fixedAlign[size_t(c)];
       p.setFont(font());
       p.setPen(fg);
-      p.drawText(textRect.adjusted(2, 0, -2, 0), int(textAlignment(align)) | Qt::TextSingleLine,
-                 text);
+      // General alignment: numbers to the right, other texts to the left.
+      Qt::Alignment shown = textAlignment(align);
+      if (align == flexAlignGeneral) {
+        bool number = false;
+        text.trimmed().toDouble(&number);
+        if (number) shown = Qt::AlignRight | Qt::AlignVCenter;
+      }
+      p.drawText(textRect.adjusted(2, 0, -2, 0), int(shown) | Qt::TextSingleLine, text);
     }
     p.restore();
   }
@@ -1030,6 +1037,13 @@ void FlexGrid::paintCell(QPainter& p, const QRect& rect, int r, int c) const {
 }
 
 // --- columns and rows
+
+void FlexGrid::setTextBesidePicture(bool on) {
+  impl_->textBeside = on;
+  viewport()->update();
+}
+
+bool FlexGrid::textBesidePicture() const { return impl_->textBeside; }
 
 int FlexGrid::colWidth(int c) const { return impl_->colTwips(c); }
 

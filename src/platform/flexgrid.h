@@ -167,6 +167,10 @@ class FlexGrid : public QTableView, public TextMatrix {
   void setGridBackColor(const QColor& c);
   void setGridFont(const QFont& f);
 
+  // A cell's text goes beside a picture at its left or right edge (on), or
+  // over the picture (off).
+  void setTextBesidePicture(bool on);
+  bool textBesidePicture() const;
   void setGridBackColorFixed(const QColor& c);  // fixed cells
   void setGridBackColorBkg(const QColor& c);    // the area below / right of the cells
   void setGridForeColor(const QColor& c);

@@ -1,0 +1,1050 @@
+#include "analysis/frm_analize.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "analysis/analysis_faces.h"
+#include "app/faces.h"
+#include "app/quorv_bas.h"
+#include "base/draw_database.h"
+#include "base/games.h"
+#include "base/numbers.h"
+#include "main_window/frm_main.h"
+#include "platform/messagebox.h"
+#include "platform/ui_font.h"
+
+using analysis::TableKind;
+
+namespace {
+const QString kTitle = QStringLiteral("データ解析");
+const QColor kTableBack = colors::fromBGR(0xC0FFFF);  // light yellow
+
+// Places of the controls of position row k (index k - 1) that stay where
+// they were designed.
+struct RowPlace {
+  int lockLeft, lockTop;
+  int nowTop;             // marker 今
+  int nextLeft, nextTop;  // marker 次
+  int labelTop;           // 候補数字
+  int parityFrame, parityTop, parityHeight;
+  int changeFrame, changeTop;
+  int stripTop, predictionTop;
+};
+constexpr RowPlace kRows[frmANALIZE::kPositions] = {
+    {10785, 405, 60, 10800, 1020, 30, 1, 270, 1035, 2, 255, 30, 360},
+    {10800, 1680, 1380, 10800, 2340, 1350, 9, 1590, 1065, 3, 1575, 1350, 1680},
+    {10800, 3030, 2700, 10800, 3690, 2700, 10, 2940, 1035, 4, 2940, 2670, 3000},
+    {10800, 4350, 4020, 10800, 4980, 4020, 11, 4260, 1035, 5, 4260, 3990, 4320},
+    {10800, 5670, 5340, 10800, 6300, 5340, 12, 5580, 1035, 6, 5580, 5310, 5640},
+    {10800, 6990, 6660, 10800, 7620, 6660, 13, 6900, 1035, 7, 6900, 6630, 6960},
+    {10800, 8310, 7980, 10830, 8940, 7980, 14, 8220, 1035, 8, 8220, 7950, 8280},
+};
+constexpr int headerTop(int k) { return 60 + 1320 * (k - 1); }
+constexpr int tableTop(int k) { return 390 + 1320 * (k - 1); }
+
+// The buttons of row r (1..7) in top-to-bottom order: Even, Odd, Free and
+// Hight, Low, Same.
+constexpr std::array<int, 3> parityButtons(int r) {
+  return r == 1 ? std::array<int, 3>{0, 1, 20} : std::array<int, 3>{2 * r - 1, 2 * r - 2, 12 + r};
+}
+constexpr std::array<int, 3> changeButtons(int r) {
+  return r == 1 ? std::array<int, 3>{0, 1, 2}
+                : std::array<int, 3>{3 * (r - 1) + 2, 3 * (r - 1) + 1, 3 * (r - 1)};
+}
+
+// Per game: the logo's place and the banner's place (none for LOTO7 and Numbers4).
+struct GamePlace {
+  int logoLeft, logoTop, logoWidth, logoHeight;
+  int bannerTop;  // 0: no banner
+};
+constexpr GamePlace kGamePlaces[5] = {
+    {15360, 900, 795, 540, 0},
+    {15240, 930, 1035, 510, 8040},
+    {15210, 960, 1095, 510, 7440},
+    {15150, 1020, 1170, 315, 0},
+    {15150, 1020, 1140, 315, 4170},
+};
+
+// The chart's rows and columns per LOTO game (game index 0..2).
+constexpr int kChartCells[3] = {38, 44, 32};
+
+FaceFn words(const QString& w) {
+  return [w](QPainter& p, const QRect& r, bool) { paintPictureLabel(p, r, w); };
+}
+
+ImageBox* pictureLabel(QWidget* parent, const QString& w, int left, int top, int width, int height) {
+  auto* b = new ImageBox(parent);
+  twips::place(b, left, top, width, height);
+  b->setFace(words(w));
+  b->setAccessibleName(w);
+  return b;
+}
+
+// A grid laid out as the position tables and their headers are designed.
+FlexGrid* positionGrid(QWidget* parent, int rows, int height) {
+  auto* g = new FlexGrid(parent);
+  g->setFixedRows(0);
+  g->setFixedCols(0);
+  g->setRows(rows);
+  g->setCols(34);
+  g->setColWidthMax(315);
+  g->setRowHeightAll(315);
+  for (int c = 0; c < 34; ++c) g->setColWidth(c, 315);
+  g->setGridBackColor(kTableBack);
+  g->setGridBackColorBkg(kTableBack);
+  g->setGridColor(kTableBack);
+  g->setGridFont(uiFont(9));
+  g->setScrollBars(0);
+  twips::resize(g, 10740, height);
+  return g;
+}
+
+// Holds back the window's painting while a table is built.
+class PaintingHeld {
+ public:
+  explicit PaintingHeld(QWidget* w) : w_(w), was_(w->updatesEnabled()) {
+    if (was_) w_->setUpdatesEnabled(false);
+  }
+  ~PaintingHeld() {
+    if (was_) w_->setUpdatesEnabled(true);
+  }
+
+ private:
+  QWidget* w_;
+  bool was_;
+};
+
+int wholeValue(const QString& text) { return int(numbers::leadingNumber(text)); }
+}  // namespace
+
+frmANALIZE::frmANALIZE() { buildControls(); }
+
+frmANALIZE::~frmANALIZE() = default;
+
+// ---------------------------------------------------------------- controls
+
+void frmANALIZE::buildControls() {
+  setCaption(kTitle);
+  setBorderStyle(FixedSingle);
+  setMinButton(false);
+  setMaxButton(false);
+  setFrameTwips(120, 480);
+  twips::resize(this, 16665 + 120, 9270 + 480);
+  setBackFace([](QPainter& p, const QRect& r, bool) { paintAnalysisBackground(p, r); });
+
+  // The banner lies under the position rows: create it first.
+  Image10 = new ImageBox(this);
+  twips::place(Image10, 2190, 4170, 10665, 1065);
+  Image10->setFace([](QPainter& p, const QRect& r, bool) { paintBanner(p, r); });
+  Image10->setVisible(false);
+
+  for (int k = 1; k <= kPositions; ++k) buildPositionRow(k);
+  buildRightPanel();
+  buildAffinityControls();
+
+  PB = new ProgressBar(this);
+  twips::place(PB, 1650, 4140, 12645, 555);
+  PB->setVisible(false);
+  SORT = new FlexGrid(this);
+  SORT->setVisible(false);
+  VSF_KAKUTEI = new FlexGrid(this);
+  VSF_KAKUTEI->setVisible(false);
+  centerOnScreen();
+}
+
+void frmANALIZE::buildPositionRow(int k) {
+  const RowPlace& rp = kRows[k - 1];
+  FlexGrid* header = positionGrid(this, 1, 330);
+  FlexGrid* table = positionGrid(this, 3, 975);
+  twips::move(header, 60, headerTop(k));
+  twips::move(table, 60, tableTop(k));
+  table->setToolTip(QStringLiteral("クリックすると当選番号を表示"));
+  connect(table, &FlexGrid::cellClicked, this, [this, k] { tableClick(k); });
+  tables_[size_t(k - 1)] = table;
+  headers_[size_t(k - 1)] = header;
+  FlexGrid** tableVars[kPositions] = {&VSF, &VSF3, &VSF5, &VSF7, &VSF9, &VSF11, &VSF13};
+  FlexGrid** headerVars[kPositions] = {&VSF2, &VSF4, &VSF6, &VSF8, &VSF10, &VSF12, &VSF14};
+  *tableVars[k - 1] = table;
+  *headerVars[k - 1] = header;
+
+  auto* lock = Check2.set(k - 1, new CheckButton(this));
+  twips::place(lock, rp.lockLeft, rp.lockTop, 375, 615);
+  lock->setFace([](QPainter& p, const QRect& r, bool down) { paintPushpin(p, r, down); });
+  lock->setToolTip(QStringLiteral("左の表を現在選択している表示に固定"));
+  connect(lock, &CheckButton::checkClick, this, [this, k] { Check2_Click(k - 1); });
+
+  const QString now = QStringLiteral("今"), next = QStringLiteral("次");
+  auto* nowMarker = Image6.set(7 + k - 1, new ImageBox(this));
+  twips::place(nowMarker, 10800, rp.nowTop, 300, 300);
+  nowMarker->setFace([now](QPainter& p, const QRect& r, bool) { paintMarker(p, r, now); });
+  auto* nextMarker = Image6.set(k - 1, new ImageBox(this));
+  twips::place(nextMarker, rp.nextLeft, rp.nextTop, 300, 300);
+  nextMarker->setFace([next](QPainter& p, const QRect& r, bool) { paintMarker(p, r, next); });
+
+  auto* label = Pictures[size_t(k - 1)] = new ImageBox(this);
+  twips::place(label, 11550, rp.labelTop, 1275, 315);
+  label->setFace([](QPainter& p, const QRect& r, bool) { paintCandidateLabel(p, r); });
+
+  struct Choice {
+    const char* caption;
+    unsigned color;  // &H00BBGGRR&
+  };
+  auto frame = [this](int number, int left, int top, int width, int height, const QString& tip) {
+    auto* f = Frames[size_t(number)] = new ::Frame(this);
+    twips::place(f, left, top, width, height);
+    f->setToolTip(tip);
+    return f;
+  };
+  ::Frame* parity = frame(rp.parityFrame, 11190, rp.parityTop, 765, rp.parityHeight, QStringLiteral("偶数奇数選択"));
+  if (k == 1) parity->setBackColor(colors::fromBGR(0xFFFFFF));
+  ::Frame* change = frame(rp.changeFrame, 12000, rp.changeTop, 830, 1035, QStringLiteral("前回からの増減設定"));
+  auto options = [](::Frame* f, ControlArray<OptionButton>& array, std::array<int, 3> indexes,
+                    const std::array<Choice, 3>& choices, int width) {
+    auto* group = new OptionGroup(f);
+    for (int i = 0; i < 3; ++i) {
+      auto* b = array.set(indexes[size_t(i)], new OptionButton(QString::fromLatin1(choices[size_t(i)].caption), f));
+      b->setGroup(group);
+      twips::place(b, 45, 165 + 270 * i, width, 255);
+      b->setFont(uiFont(8));
+      colors::setFore(b, colors::fromBGR(choices[size_t(i)].color));
+    }
+  };
+  options(parity, Option2, parityButtons(k), {{{"Even", 0x0000FF}, {"Odd", 0xFF0000}, {"Free", 0x000000}}}, 705);
+  options(change, Option3, changeButtons(k), {{{"Hight", 0x0080FF}, {"Low", 0xFF0000}, {"Same", 0x00C000}}}, 770);
+
+  auto pickGrid = [this](int top, int height, int rows) {
+    auto* g = new FlexGrid(this);
+    g->setFixedRows(0);
+    g->setFixedCols(0);
+    g->setRows(rows);
+    g->setCols(12);
+    g->setRowHeightAll(315);
+    for (int c = 0; c < 12; ++c) g->setColWidth(c, c < 6 ? 0 : 315);
+    g->setGridBackColor(kTableBack);
+    g->setGridBackColorBkg(kTableBack);
+    g->setScrollBars(0);
+    twips::place(g, 12870, top, 1920, height);
+    return g;
+  };
+  S[size_t(k - 1)] = pickGrid(rp.stripTop, 330, 1);
+  Y[size_t(k - 1)] = pickGrid(rp.predictionTop, 975, 3);
+  Y[size_t(k - 1)]->setToolTip(QStringLiteral("予想数字を選択"));
+}
+
+void frmANALIZE::buildRightPanel() {
+  auto command = [this](int left, int top, int width, int height, const QString& w, AnalysisFigure fig,
+                        const QString& tip) {
+    auto* b = new PictureButton(this);
+    twips::place(b, left, top, width, height);
+    b->setFace([w, fig](QPainter& p, const QRect& r, bool down) { paintAnalysisCommand(p, r, w, down, fig); });
+    b->setAccessibleName(w);
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    return b;
+  };
+  Command1 = command(14850, 30, 1785, 795, QStringLiteral("閉じる"), AnalysisFigure::CloseDoor, QString());
+  connect(Command1, &PictureButton::commandClick, this, &frmANALIZE::Command1_Click);
+
+  for (int g = 0; g < 5; ++g) {
+    const GamePlace& gp = kGamePlaces[g];
+    auto* logo = Logos[size_t(g + 1)] = new ImageBox(this);
+    twips::place(logo, gp.logoLeft, gp.logoTop, gp.logoWidth, gp.logoHeight);
+    logo->setFace([g](QPainter& p, const QRect& r, bool) { paintGameLogo(p, r, g, false); });
+    logo->setVisible(false);
+  }
+
+  Combo2 = new ComboBox(ComboBox::DropDownCombo, this);
+  twips::place(Combo2, 14820, 1500, 1815, 360);
+  Combo2->setFont(uiFont(12));
+  Combo2->setToolTip(QStringLiteral("ナンバーズ・ロトの切替え"));
+  connect(Combo2, &ComboBox::comboClick, this, &frmANALIZE::Combo2_Click);
+
+  Image7 = pictureLabel(this, QStringLiteral("回数"), 14820, 1980, 510, 270);
+  Combo1 = new ComboBox(ComboBox::DropDownCombo, this);
+  twips::place(Combo1, 15330, 1890, 1335, 405);
+  Combo1->setBackColor(kTableBack);
+  Combo1->setFont(uiFont(14.25, true));
+  Combo1->setToolTip(QStringLiteral("最終抽選回を設定"));
+  connect(Combo1, &ComboBox::comboClick, this, &frmANALIZE::Combo1_Click);
+
+  Command6 = command(14820, 2310, 1815, 315, QStringLiteral("ロト相性表"), AnalysisFigure::None,
+                     QStringLiteral("ロトシリーズの相性グラフを表示/非表示"));
+  connect(Command6, &PictureButton::commandClick, this, &frmANALIZE::Command6_Click);
+
+  kindGroup = new OptionGroup(this);
+  const char* const kinds[3] = {"高/低", "偶/奇", "数字"};
+  const char* const kindTips[3] = {"前回からの増減表を表示", "偶数奇数表を表示", "当選数字を表示"};
+  const int kindTops[3] = {2640, 3090, 3570}, kindHeights[3] = {435, 465, 465};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = Option1.set(i, new OptionButton(this));
+    b->setGroup(kindGroup);
+    twips::place(b, 14820, kindTops[i], 1815, kindHeights[i]);
+    const QString w = QString::fromUtf8(kinds[i]);
+    b->setFace([w](QPainter& p, const QRect& r, bool down) { paintAnalysisOption(p, r, w, down); });
+    b->setAccessibleName(w);
+    b->setToolTip(QString::fromUtf8(kindTips[i]));
+  }
+  Option1(1)->setValue(true);
+  Option1.connectAll(&OptionButton::optionClick, [this](int i) { Option1_Click(i); });
+
+  Command2 = command(14820, 4050, 1815, 525, QStringLiteral("出現間隔"), AnalysisFigure::None,
+                     QStringLiteral("出現間隔表を表示"));
+  connect(Command2, &PictureButton::commandClick, this, &frmANALIZE::Command2_Click);
+  Command2->setEnabled(windows::hasIntervalGame());  // once the interval window is part of the program
+  Command3 = command(14820, 4590, 1815, 495, QStringLiteral("確定"), AnalysisFigure::None,
+                     QStringLiteral("選択数字を確定して、全組み合わせ画面に遷移"));
+  Image8 = pictureLabel(this, QStringLiteral("回数"), 14820, 5190, 480, 270);
+  Combo3 = new ComboBox(ComboBox::DropDownCombo, this);
+  twips::place(Combo3, 15300, 5130, 1335, 360);
+  Combo3->setFont(uiFont(12));
+  Combo3->setToolTip(QStringLiteral("判定に使う当選番号の範囲"));
+  connect(Combo3, &ComboBox::change, this, &frmANALIZE::Combo3_Change);
+  connect(Combo3, &ComboBox::comboClick, this, &frmANALIZE::Combo3_Change);
+
+  Command8 = new PictureButton(this);
+  twips::place(Command8, 16320, 5505, 330, 375);
+  Command8->setFace([](QPainter& p, const QRect& r, bool down) { paintPushpin(p, r, down); });
+  Command8->setAccessibleName(QStringLiteral("反転"));
+  connect(Command8, &PictureButton::commandClick, this, &frmANALIZE::Command8_Click);
+
+  Picture10 = pictureLabel(this, QStringLiteral("反転"), 15885, 5565, 450, 285);
+  Picture10->setToolTip(QStringLiteral("偶数奇数の判定"));
+  Picture8 = pictureLabel(this, QStringLiteral("偶数奇数"), 14940, 5760, 945, 285);
+  Picture8->setToolTip(QStringLiteral("偶数奇数の判定"));
+  Picture9 = pictureLabel(this, QStringLiteral("増減"), 14925, 6420, 525, 285);
+  Picture9->setToolTip(QStringLiteral("前回からの増減"));
+
+  const char* const methods[3] = {"縦", "横", "反転"};
+  const char* const methodTips[6] = {"縦のパターンの集計で予想", "横のパターンで予想",
+                                     "縦横の結果が違った場合横の判定を反転", "縦のパターンで予想",
+                                     "横のパターンで予想", "縦横の結果が違った場合、横の判定を反転"};
+  auto methodFrame = [&](int top, int first, const std::array<int, 3>& lefts) {
+    auto* f = new ::Frame(this);
+    f->setBorder(false);
+    twips::place(f, 14850, top, 1515, 525);
+    auto* group = new OptionGroup(f);
+    for (int i = 0; i < 3; ++i) {
+      auto* b = Option4.set(first + i, new OptionButton(f));
+      b->setGroup(group);
+      twips::place(b, lefts[size_t(i)], 120, i == 2 ? 540 : 405, 375);
+      const QString w = QString::fromUtf8(methods[i]);
+      b->setFace([w](QPainter& p, const QRect& r, bool down) { paintAnalysisOption(p, r, w, down); });
+      b->setAccessibleName(w);
+      b->setToolTip(QString::fromUtf8(methodTips[first + i]));
+    }
+    return f;
+  };
+  Frame15 = methodFrame(5895, 0, {60, 480, 930});
+  Frame16 = methodFrame(6570, 3, {60, 480, 945});
+  Option4.connectAll(&OptionButton::optionClick, [this](int i) { Option4_Click(i); });
+
+  Command4 = command(14865, 7095, 1785, 1110, QStringLiteral("魔法の水晶"), AnalysisFigure::Crystal,
+                     QStringLiteral("次回抽選数字を3段マトリクスで予想します。"));
+  Check1 = new CheckButton(this);
+  twips::place(Check1, 16230, 7140, 405, 375);
+  Check1->setFace([](QPainter& p, const QRect& r, bool down) { paintStackedWindows(p, r, down); });
+  Check1->setToolTip(QStringLiteral("常に最前面に表示"));
+  connect(Check1, &CheckButton::checkClick, this, &frmANALIZE::Check1_Click);
+  Command7 = command(14850, 8205, 1785, 1050, QStringLiteral("魔法の杖"), AnalysisFigure::MagicWand,
+                     QStringLiteral("次回抽選数字を上段の○×で予想します。"));
+  // The hand-over and the two automatic forecasts come with the forecasts.
+  for (PictureButton* b : {Command3, Command4, Command7}) b->setEnabled(false);
+
+  Option2.connectAll(&OptionButton::optionClick, [this](int i) { Option2_Click(i); });
+  Option3.connectAll(&OptionButton::optionClick, [this](int i) { Option3_Click(i); });
+}
+
+void frmANALIZE::buildAffinityControls() {
+  // Numbers: digit affinities, scores and frequencies.
+  Image9 = pictureLabel(this, QStringLiteral("各数字の相性グラフと出現回数"), 90, 5370, 4395, 360);
+  auto modeButton = [](QWidget* parent) {
+    auto* b = new CheckButton(parent);
+    b->setFace([](QPainter& p, const QRect& r, bool down) { paintAffinityMode(p, r, down); });
+    b->setValue(1);
+    return b;
+  };
+  Check3 = modeButton(this);
+  twips::place(Check3, 9450, 5370, 1275, 345);
+  connect(Check3, &CheckButton::checkClick, this, &frmANALIZE::Check3_Click);
+  Image11 = pictureLabel(this, QStringLiteral("回数"), 10740, 5400, 480, 270);
+  Combo4 = new ComboBox(ComboBox::DropDownCombo, this);
+  twips::place(Combo4, 11220, 5340, 1335, 360);
+  Combo4->setFont(uiFont(12));
+  connect(Combo4, &ComboBox::change, this, &frmANALIZE::Combo4_Change);
+  connect(Combo4, &ComboBox::comboClick, this, &frmANALIZE::Combo4_Change);
+
+  auto affinityGrid = [this](int left, int width, int cols, bool fixedCol, int colMax) {
+    auto* g = new FlexGrid(this);
+    g->setFixedRows(0);
+    g->setFixedCols(fixedCol ? 1 : 0);
+    g->setRows(11);
+    g->setCols(cols);
+    g->setRowHeightMin(315);
+    g->setRowHeightAll(315);
+    g->setColWidthMax(colMax);
+    g->setScrollBars(0);
+    g->setGridBackColor(colors::fromBGR(0xDBFFFF));
+    g->setGridBackColorBkg(colors::fromBGR(0xDBFFFF));
+    g->setGridBackColorFixed(colors::fromBGR(0xC0FFC0));
+    g->setGridFont(uiFont(11.25, true));
+    g->setTextBesidePicture(false);
+    twips::place(g, left, 5760, width, 3495);
+    return g;
+  };
+  Image12 = new ImageBox(this);
+  twips::place(Image12, 12570, 5940, 2100, 3315);
+  Image12->setFace([](QPainter& p, const QRect& r, bool) { paintScorePanel(p, r); });
+  VSF_C = affinityGrid(60, 12495, 11, false, 1215);
+  VSF_C->setColWidthMin(315);
+  VSF_C->setToolTip(QStringLiteral("ナンバーズの相性表"));
+  Image15 = pictureLabel(this, QStringLiteral("当選番号列の合計　出現順"), 12585, 5415, 2115, 300);
+  VSF_D = affinityGrid(12555, 1560, 2, true, 1230);
+  VSF_E = affinityGrid(14115, 660, 2, true, 1230);
+  for (FlexGrid* g : {VSF_D, VSF_E}) g->setToolTip(QStringLiteral("当選番号列の合計を降順に並べ替えた表"));
+  for (QWidget* w : std::initializer_list<QWidget*>{Image9, Check3, Image11, Combo4, VSF_C, Image15, VSF_D,
+                                                    VSF_E, Image12})
+    w->setVisible(false);
+
+  // LOTO: the movable affinity chart and its range panel.
+  VSF_A = new FlexGrid(this);
+  twips::place(VSF_A, 30, 45, 9255, 9255);
+  VSF_A->setFixedRows(1);
+  VSF_A->setFixedCols(1);
+  VSF_A->setRowHeightAll(210);
+  VSF_A->setScrollBars(0);
+  VSF_A->setGridBackColor(colors::fromBGR(0xFEFED6));
+  VSF_A->setGridBackColorBkg(colors::fromBGR(0xFEFED6));
+  VSF_A->setGridBackColorFixed(colors::fromBGR(0xC0FFC0));
+  VSF_A->setGridColor(colors::fromBGR(0xFFC0C0));
+  VSF_A->setGridColorFixed(colors::fromBGR(0xFFC0C0));
+  VSF_A->setGridFont(uiFont(6));
+  VSF_A->setVisible(false);
+  connect(VSF_A, &FlexGrid::mouseDown, this, &frmANALIZE::VSF_A_MouseDown);
+  connect(VSF_A, &FlexGrid::mouseMove, this, &frmANALIZE::VSF_A_MouseMove);
+  auto line = [this](int x1, int y1, int x2, int y2, unsigned bgr) {
+    auto* l = new Line(VSF_A);
+    l->setPoints(x1, y1, x2, y2);
+    l->setColor(colors::fromBGR(bgr));
+    return l;
+  };
+  Line1 = line(-15, -15, 9405, 9285, 0xFF8080);
+  TATE = line(5040, 210, 5040, 9210, 0x0000FF);
+  YOKO = line(210, 4230, 9210, 4230, 0x0000FF);
+
+  Frame17 = new ::Frame(this);
+  twips::place(Frame17, 420, 480, 2025, 1155);
+  Frame17->setBackColor(colors::fromBGR(0x00FFFF));
+  Frame17->setToolTip(QStringLiteral("ロトシリーズ相性表の集計範囲"));
+  Frame17->setVisible(false);
+  connect(Frame17, &::Frame::mouseDown, this, &frmANALIZE::Frame17_MouseDown);
+  connect(Frame17, &::Frame::mouseMove, this, &frmANALIZE::Frame17_MouseMove);
+  Check4 = modeButton(Frame17);
+  twips::place(Check4, 360, 690, 1275, 345);
+  connect(Check4, &CheckButton::checkClick, this, &frmANALIZE::Check4_Click);
+  Combo5 = new ComboBox(ComboBox::DropDownCombo, Frame17);
+  twips::place(Combo5, 600, 270, 1335, 360);
+  Combo5->setFont(uiFont(12));
+  connect(Combo5, &ComboBox::change, this, &frmANALIZE::Combo5_Change);
+  connect(Combo5, &ComboBox::comboClick, this, &frmANALIZE::Combo5_Change);
+  Image14 = pictureLabel(Frame17, QStringLiteral("マウスで移動可"), 480, 0, 990, 225);
+  Image13 = pictureLabel(Frame17, QStringLiteral("回数"), 90, 330, 480, 270);
+  // A press on either label drags the panel too.
+  for (ImageBox* label : {Image13, Image14}) {
+    connect(label, &ImageBox::mouseDown, this, &frmANALIZE::Frame17_MouseDown);
+    connect(label, &ImageBox::mouseMove, this, &frmANALIZE::Frame17_MouseMove);
+  }
+}
+
+// ---------------------------------------------------------------- helpers
+
+const FlexGrid* frmANALIZE::drawGrid() const {
+  if (BALL_CNT < 3 || BALL_CNT > 7) return nullptr;
+  return mainWindow()->tableGrid(gameIndexOf(BALL_CNT));
+}
+
+int frmANALIZE::newestDraw() const {
+  const FlexGrid* g = drawGrid();
+  if (!g || g->rows() < 2) return 0;
+  return drawrows::drawNumber(*g, 1).value_or(0);
+}
+
+TableKind frmANALIZE::kindOnShow() const {
+  if (Option1(0)->value()) return TableKind::RiseFall;
+  if (Option1(1)->value()) return TableKind::EvenOdd;
+  return TableKind::Numbers;
+}
+
+void frmANALIZE::paintTile(FlexGrid* grid, int row, int col, SpriteCell cell) {
+  BallPictures& pics = mainWindow()->pics;
+  pics.IC.clear();
+  pics.paintCell(pics.IC, 0, 0, cell);
+  grid->setCellPicture(row, col, pics.IC.image());
+  pics.IC.clear();
+}
+
+void frmANALIZE::reportReadError() {
+  if (LOAD_FLG != 0) return;
+  MsgBox(QStringLiteral("当選番号を読み込めませんでした。\n%1").arg(DB_CONN.lastError()), vbExclamation, kTitle);
+}
+
+void frmANALIZE::showRow(int k, bool shown) {
+  const RowPlace& rp = kRows[k - 1];
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           tables_[size_t(k - 1)], headers_[size_t(k - 1)], Check2(k - 1), Image6(7 + k - 1), Image6(k - 1),
+           Pictures[size_t(k - 1)], Frames[size_t(rp.parityFrame)], Frames[size_t(rp.changeFrame)],
+           S[size_t(k - 1)], Y[size_t(k - 1)]})
+    w->setVisible(shown);
+}
+
+void frmANALIZE::clearPicks() {
+  for (auto& flags : YOSO_FLG)
+    for (auto& row : flags) row.fill(0);
+  for (auto& picks : YOSO_NUM) picks.fill(99);
+}
+
+void frmANALIZE::CLR_SELECT() {
+  clearPicks();
+  for (auto* grids : {&S, &Y})
+    for (FlexGrid* g : *grids) {
+      g->setCols(12);
+      for (int c = 0; c < 6; ++c) g->setColWidth(c, 0);
+    }
+}
+
+// ---------------------------------------------------------------- load
+
+void frmANALIZE::Form_Load() {
+  LOAD_FLG = TRUE_FLG;
+  HL_MAX = qint16(analysis::boundsSetting(Get_INI(QStringLiteral("HI_LOW"), QStringLiteral("MAX"))));
+  PaintingHeld held(this);
+  SET_COMBO_ROWS(Combo1, 10);
+  SET_COMBO_ROWS(Combo2, 10);
+  SET_COMBO_ROWS(Combo3, 11);
+  SET_COMBO_ROWS(Combo4, 11);
+  SET_COMBO_ROWS(Combo5, 11);
+  for (auto& position : TOUSEN_FLG)
+    for (auto& row : position) row.fill(0);
+  CLR_SELECT();
+  Combo2->clear();
+  for (const GameInfo& g : kGames) Combo2->addItem(QString::fromLatin1(g.name));
+  for (int k = 1; k <= kPositions; ++k) {
+    twips::move(headers_[size_t(k - 1)], 60, headerTop(k));
+    twips::move(tables_[size_t(k - 1)], 60, tableTop(k));
+  }
+  for (int k = 4; k <= kPositions; ++k) showRow(k, false);
+  for (auto* grids : {&Y, &S})
+    for (FlexGrid* g : *grids) g->clear();
+  for (int g = 1; g <= 5; ++g) Logos[size_t(g)]->setVisible(false);
+  twips::move(Image10, 2190, 4170);
+  for (QWidget* w : std::initializer_list<QWidget*>{Image9, Image10, Image11, Image12, VSF_C, VSF_D, VSF_E, Image15,
+                                                    Combo4, Frame17, VSF_A, Check3})
+    w->setVisible(false);
+  LOCK_MODE.fill(0);
+  RELOCK_FLG = FALSE_FLG;
+  mainWindow()->pics.IC.clear();
+
+  if (BALL_CNT >= 3 && BALL_CNT <= 7) {
+    const int game = gameIndexOf(BALL_CNT);
+    const GameInfo& info = gameByIndex(game);
+    twips::setHeight(this, 9750);
+    for (int k = 4; k <= kPositions; ++k) showRow(k, k <= BALL_CNT);
+    if (info.isNumbers) {
+      for (QWidget* w : std::initializer_list<QWidget*>{Image9, Image11, Image12, Image15, VSF_C, Combo4, Check3,
+                                                        VSF_D, VSF_E})
+        w->setVisible(true);
+    }
+    const int newest = newestDraw();
+    Combo1->clear();
+    for (int d = newest; d >= 1; --d) Combo1->addItem(QString::number(d));
+    Combo1->setText(newest > 0 ? QString::number(newest) : QString());
+    appliedDraw_ = newest;
+    if (newest > 0) {
+      buildTables(kindOnShow(), 101);
+      nextDraw(newest + 1);
+    }
+    Logos[size_t(game + 1)]->setVisible(true);
+    if (kGamePlaces[game].bannerTop != 0) {
+      twips::move(Image10, 2190, kGamePlaces[game].bannerTop);
+      Image10->setVisible(true);
+    }
+    if (newest > 0) affinityView();
+    Combo2->setText(QString::fromLatin1(info.name));
+  }
+  loadedBallCnt_ = BALL_CNT;
+
+  for (ComboBox* c : {Combo3, Combo4, Combo5}) {
+    c->clear();
+    c->addItem(QStringLiteral("全て"));
+    for (int n = 50; n <= 500; n += 50) c->addItem(QString::number(n));
+  }
+  const QString sum = Get_INI(QStringLiteral("MAGIC"), QStringLiteral("SUM"));
+  Combo3->setText(sum.isEmpty() ? QStringLiteral("100") : sum);
+  Combo4->setText(QStringLiteral("50"));
+  Combo5->setText(QStringLiteral("50"));
+  auto method = [this](const QString& key, int fallback) {
+    const QString v = Get_INI(QStringLiteral("MAGIC"), key);
+    // A value that names no button of its own group selects none.
+    const int i = v.isEmpty() ? fallback : wholeValue(v);
+    const int first = fallback == 1 ? 0 : 3;
+    if (i >= first && i < first + 3) Option4(i)->setValue(true);
+  };
+  method(QStringLiteral("OPTION_OE"), 1);
+  method(QStringLiteral("OPTION_HL"), 3);
+  for (int i : {2, 3, 6, 9, 12, 15, 18}) {
+    Option3(i)->setValue(false);
+    Option3(i)->setValue(true);
+  }
+  for (int i : {14, 15, 16, 17, 18, 19, 20}) {
+    Option2(i)->setValue(false);
+    Option2(i)->setValue(true);
+  }
+  Combo1_Click();
+  LOAD_FLG = FALSE_FLG;
+}
+
+void frmANALIZE::Form_Activate() {
+  // A game chosen elsewhere since the window was loaded: load it again.
+  if (BALL_CNT == loadedBallCnt_) return;
+  for (int i = 0; i < kPositions; ++i) Check2(i)->setValue(0);
+  Form_Load();
+}
+
+void frmANALIZE::Combo2_Click() {
+  for (int i = 0; i < kPositions; ++i) Check2(i)->setValue(0);
+  if (const std::optional<int> n = analysis::ballCntOfName(Combo2->text())) BALL_CNT = qint16(*n);
+  Form_Load();
+}
+
+void frmANALIZE::Check1_Click() {
+  if (Check1->value() == 1)
+    TOPMOST_ON(this);
+  else
+    TOPMOST_OFF(this);
+}
+
+void frmANALIZE::Check2_Click(int index) {
+  if (RELOCK_FLG != 0) return;
+  // The row keeps the kind it really shows.
+  LOCK_MODE[size_t(index)] = Check2(index)->value() == 1 ? int(rowKind_[size_t(index)]) : 0;
+}
+
+void frmANALIZE::Command8_Click() {
+  for (int i = 0; i < BALL_CNT && i < kPositions; ++i) Check2(i)->setValue(Check2(i)->value() == 1 ? 0 : 1);
+}
+
+void frmANALIZE::Command1_Click() { unload(vbFormCode); }
+
+void frmANALIZE::Command2_Click() {
+  if (BALL_CNT < 3 || BALL_CNT > 7) return;
+  windows::showIntervalGame(gameIndexOf(BALL_CNT));
+}
+
+// ---------------------------------------------------------------- last draw
+
+void frmANALIZE::Combo1_Click() {
+  const FlexGrid* grid = drawGrid();
+  const int newest = newestDraw();
+  if (!grid || newest <= 0) return;  // a game without draws shows nothing
+  const QString typed = Combo1->text().trimmed();
+  const int s = wholeValue(typed);
+  const int game = gameIndexOf(BALL_CNT);
+  bool found = false;
+  std::vector<int> numbers;
+  if (!drawdb::readDraw(DB_CONN, game, s, &found, &numbers)) {
+    reportReadError();
+    Combo1->setText(QString::number(appliedDraw_));
+    return;
+  }
+  if (!found) {
+    // Refused before anything changes: the tables keep the draw they show.
+    MsgBox(QStringLiteral("第%1回の当選番号は登録されていません。").arg(typed), vbExclamation, kTitle);
+    Combo1->setText(QString::number(appliedDraw_));
+    return;
+  }
+  appliedDraw_ = s;
+
+  for (auto& position : TOUSEN_FLG)
+    for (auto& row : position) row.fill(0);
+  GUUKI_SEL.fill(9);
+  ZOUGEN_SEL.fill(9);
+  for (auto* grids : {&Y, &S})
+    for (FlexGrid* g : *grids) g->clear();
+  clearPicks();
+  affinityView();
+  for (int k = 1; k <= BALL_CNT && k <= int(numbers.size()); ++k) LAST_NUM[size_t(k)] = numbers[size_t(k - 1)];
+  const int start = analysis::startRow(newest, s);
+  buildTables(kindOnShow(), start);
+  nextDraw(s + 1);
+  relockRows(start);
+}
+
+void frmANALIZE::relockRows(int start) {
+  const TableKind shown = TableKind(HYO_MODE);
+  std::array<int, kPositions> locked{};
+  for (int i = 0; i < kPositions; ++i) locked[size_t(i)] = Check2(i)->value();
+  // Whatever happens below, the boxes and the flag end as they were.
+  struct Restore {
+    frmANALIZE* w;
+    const std::array<int, kPositions>& states;
+    TableKind shown;
+    ~Restore() {
+      for (int j = 0; j < kPositions; ++j) w->Check2(j)->setValue(states[size_t(j)]);
+      w->RELOCK_FLG = FALSE_FLG;
+      w->HYO_MODE = int(shown);
+    }
+  } restore{this, locked, shown};
+  RELOCK_FLG = TRUE_FLG;
+  std::array<bool, 4> drawn{};
+  for (int i = 0; i < kPositions; ++i) {
+    if (locked[size_t(i)] != 1) continue;
+    const int mode = LOCK_MODE[size_t(i)];
+    if (mode < 1 || mode > 3 || drawn[size_t(mode)]) continue;  // one drawing serves every row of a kind
+    drawn[size_t(mode)] = true;
+    for (int j = 0; j < kPositions; ++j)
+      Check2(j)->setValue(locked[size_t(j)] == 1 && LOCK_MODE[size_t(j)] == mode ? 0 : 1);
+    buildTables(TableKind(mode), start);
+    for (int j = 0; j < kPositions; ++j) Check2(j)->setValue(locked[size_t(j)]);
+  }
+}
+
+void frmANALIZE::headerBalls(int row) {
+  if (row == 0) return;
+  const FlexGrid* grid = drawGrid();
+  if (!grid) return;
+  for (int k = 1; k <= BALL_CNT; ++k) SET_BALL(headers_[size_t(k - 1)], k + 1, row, LAST_NUM[size_t(k)], grid);
+}
+
+void frmANALIZE::SET_BALL(FlexGrid* header, int column, int row, int& number, const FlexGrid* grid) {
+  if (BALL_CNT < 3 || BALL_CNT > 7 || !grid) return;
+  if (row < 1 || row >= grid->rows()) return;
+  const QString text = grid->textMatrix(row, column);
+  const int v = drawrows::wholeNumber(text).value_or(0);
+  const GameInfo& game = gameByBallCnt(BALL_CNT);
+  paintTile(header, 0, 33, analysis::headerTile(game, v));
+  number = v;
+}
+
+// ---------------------------------------------------------------- tables
+
+void frmANALIZE::buildTables(TableKind kind, int start) {
+  if (BALL_CNT < 3 || BALL_CNT > 7) return;
+  for (int k = 1; k <= BALL_CNT; ++k) fillTable(kind, k, start);
+  HYO_MODE = int(kind);
+  headerBalls(start - 100);
+}
+
+void frmANALIZE::ZOUGEN_HYO(FlexGrid* table, FlexGrid*, int column, int start, const FlexGrid*) {
+  const auto it = std::find(tables_.begin(), tables_.end(), table);
+  if (it != tables_.end() && column == int(it - tables_.begin()) + 2) fillTable(TableKind::RiseFall, column - 1, start);
+}
+
+void frmANALIZE::GUUKI_HYO(FlexGrid* table, FlexGrid*, int column, int start, const FlexGrid*) {
+  const auto it = std::find(tables_.begin(), tables_.end(), table);
+  if (it != tables_.end() && column == int(it - tables_.begin()) + 2) fillTable(TableKind::EvenOdd, column - 1, start);
+}
+
+void frmANALIZE::TOUSEN_HYO(FlexGrid* table, FlexGrid*, int column, int start, const FlexGrid*) {
+  const auto it = std::find(tables_.begin(), tables_.end(), table);
+  if (it != tables_.end() && column == int(it - tables_.begin()) + 2) fillTable(TableKind::Numbers, column - 1, start);
+}
+
+void frmANALIZE::fillTable(TableKind kind, int k, int start) {
+  PaintingHeld held(this);
+  auto& bounds = MINMAX[size_t(k - 1)];
+  if (Check2(k - 1)->value() == 1) {
+    // A locked row keeps its table; it has no bounds.
+    if (kind == TableKind::Numbers) bounds = {43, 0};
+    return;
+  }
+  const FlexGrid* grid = drawGrid();
+  if (!grid) return;
+  FlexGrid* table = tables_[size_t(k - 1)];
+  FlexGrid* header = headers_[size_t(k - 1)];
+  const analysis::TablePlan plan =
+      analysis::planTable(kind, *grid, gameByBallCnt(BALL_CNT), k, start, appliedDraw_, HL_MAX);
+  table->setRedraw(false);
+  if (plan.clearsGrids) {
+    table->clear();
+    header->clear();
+  }
+  for (int c = 0; c < analysis::kDrawCells; ++c) {
+    const analysis::PlannedCell& cell = plan.cells[size_t(c)];
+    if (!cell.written) continue;
+    const int j = analysis::cellRow(c), i = analysis::cellCol(c);
+    table->setTextMatrix(j, i, cell.text);
+    paintTile(table, j, i, cell.picture);
+  }
+  for (int i = 0; i < analysis::kHeaderMarks; ++i)
+    if (plan.headers[size_t(i)]) paintTile(header, 0, i, *plan.headers[size_t(i)]);
+  table->setRedraw(true);
+  if (kind == TableKind::Numbers) bounds = {plan.low, plan.high};
+  rowKind_[size_t(k - 1)] = kind;
+}
+
+void frmANALIZE::Option1_Click(int) {
+  if (LOAD_FLG != 0) return;
+  const int newest = newestDraw();
+  if (newest <= 0) return;  // no draw to lay out
+  const int start = analysis::startRow(newest, appliedDraw_);
+  for (int k = 1; k <= BALL_CNT; ++k)
+    if (Check2(k - 1)->value() != 1)
+      for (auto& row : TOUSEN_FLG[size_t(k - 1)]) row.fill(0);
+  buildTables(kindOnShow(), start);
+  nextDraw(appliedDraw_ + 1);
+}
+
+// ---------------------------------------------------------------- next draw
+
+void frmANALIZE::nextDraw(int n) {
+  if (n != 0) SHOW_JIKAI(n);
+}
+
+void frmANALIZE::SHOW_JIKAI(int n) {
+  if (BALL_CNT < 3 || BALL_CNT > 7) return;
+  const GameInfo& game = gameByBallCnt(BALL_CNT);
+  bool found = false;
+  std::vector<int> numbers;
+  if (!drawdb::readDraw(DB_CONN, game.index, n, &found, &numbers)) {
+    reportReadError();
+    return;
+  }
+  for (int k = 1; k <= BALL_CNT; ++k) {
+    const SpriteCell tile = found && k <= int(numbers.size()) ? analysis::nextDrawTile(game, numbers[size_t(k - 1)])
+                                                              : sprite::questionMark;
+    paintTile(tables_[size_t(k - 1)], 2, 33, tile);
+  }
+}
+
+// ---------------------------------------------------------------- highlighter
+
+void frmANALIZE::tableClick(int position) {
+  mainWindow()->pics.IC.clear();
+  if (position > BALL_CNT) return;
+  SHOW_TOUSEN(tables_[size_t(position - 1)], drawGrid(), position + 1);
+}
+
+void frmANALIZE::SHOW_TOUSEN(FlexGrid* table, const FlexGrid* grid, int column) {
+  if (!grid || BALL_CNT < 3 || BALL_CNT > 7) return;
+  const int k = column - 1;
+  const GameInfo& game = gameByBallCnt(BALL_CNT);
+  const int newest = newestDraw();
+  const std::vector<int> cells =
+      analysis::equalNumberCells(*grid, k, newest, appliedDraw_, table->row(), table->col());
+  if (cells.empty()) return;
+  const int start = analysis::startRow(newest, appliedDraw_);
+  const TableKind shown = rowKind_[size_t(k - 1)];
+  BallPictures& pics = mainWindow()->pics;
+  for (int c : cells) {
+    const int j = analysis::cellRow(c), i = analysis::cellCol(c);
+    const int v = drawrows::wholeNumber(grid->textMatrix(start - c, column)).value_or(0);
+    int& flag = TOUSEN_FLG[size_t(k - 1)][size_t(j)][size_t(i)];
+    pics.IC.clear();
+    if (flag == 0) {
+      pics.paintCell(pics.IC, 0, 0, analysis::highlightedTile(game, v));
+      flag = 1;
+    } else {
+      // Back to what the row's own table drew there.
+      if (shown == TableKind::Numbers) {
+        pics.paintCell(pics.IC, 0, 0, analysis::numberTile(game, v));
+      } else if (const auto mark = analysis::markOfText(shown, table->textMatrix(j, i))) {
+        pics.paintCell(pics.IC, 0, 0, *mark);
+      }
+      flag = 0;
+    }
+    table->setCellPicture(j, i, pics.IC.image());
+    pics.IC.clear();
+  }
+}
+
+// ---------------------------------------------------------------- affinity
+
+void frmANALIZE::affinityView() {
+  const FlexGrid* grid = drawGrid();
+  if (!grid || appliedDraw_ <= 0) return;
+  const int start = grid->rows() - appliedDraw_;
+  if (BALL_CNT <= 4) {
+    if (Check3->value() == 1)
+      AISHOU_N_NEXT(start, grid);
+    else
+      AISHOU_N(start, grid);
+  } else {
+    if (Check4->value() == 1)
+      AISHOU_LOTO_NEXT(start, grid);
+    else
+      AISHOU_LOTO(start, grid);
+  }
+}
+
+void frmANALIZE::Check3_Click() {
+  if (BALL_CNT <= 4) affinityView();
+}
+void frmANALIZE::Combo4_Change() {
+  if (BALL_CNT <= 4) affinityView();
+}
+void frmANALIZE::Check4_Click() {
+  if (BALL_CNT >= 5) affinityView();
+}
+void frmANALIZE::Combo5_Change() {
+  if (BALL_CNT >= 5) affinityView();
+}
+
+void frmANALIZE::digitAffinityView(int start, const FlexGrid* grid, bool next) {
+  if (BALL_CNT > 4 || !grid) return;
+  BallPictures& pics = mainWindow()->pics;
+  PictureBox& IC = pics.IC;
+  VSF_C->setRedraw(false);
+  const int length = analysis::affinityRangeLength(Combo4->text(), grid->rows());
+  VSF_C->setColWidth(0, 315);
+  for (int c = 1; c <= 10; ++c) VSF_C->setColWidth(c, 1815);
+  VSF_C->clear();
+  for (int d = 0; d <= 9; ++d) {
+    IC.clear();
+    pics.paintCell(IC, 0, 0, sprite::digitCode(digitCode(0, d)));
+    pics.paintCell(IC, 20, 0, 0, 260, 60, 20);
+    VSF_C->setCellPicture(0, d + 1, IC.image());
+    IC.clear();
+    paintTile(VSF_C, d + 1, 0, sprite::digitCode(digitCode(1, d)));
+  }
+  const analysis::DigitAffinity a = analysis::digitAffinity(*grid, BALL_CNT, start, length, next);
+  const QColor pairColor(237, 157, 185);
+  for (int r = 1; r <= 10; ++r) {
+    VSF_C->setTextMatrix(0, r, QString::number(a.frequency[size_t(r - 1)]));
+    for (int c = 1; c <= 10; ++c) {
+      const int count = a.pairs[size_t(r - 1)][size_t(c - 1)];
+      VSF_C->setCellFloodColor(r, c, pairColor);
+      VSF_C->setCellFloodPercent(r, c, analysis::floodPercent(count, a.largest));
+      VSF_C->setTextMatrix(r, c, QString::number(count));
+    }
+  }
+  VSF_C->setRedraw(true);
+
+  VSF_D->clear();
+  VSF_E->clear();
+  VSF_D->setColWidth(0, 315);
+  VSF_D->setColWidth(1, 1260);
+  VSF_E->setColWidth(0, 315);
+  VSF_E->setColWidth(1, 345);
+  for (int d = 0; d <= 9; ++d) {
+    paintTile(VSF_D, d + 1, 0, sprite::digitCode(digitCode(0, d)));
+    paintTile(VSF_E, d + 1, 0, sprite::digitCode(digitCode(0, d)));
+    VSF_E->setTextMatrix(d + 1, 1, VSF_C->textMatrix(0, d + 1));
+  }
+  auto sortDescending = [](FlexGrid* g) {
+    g->setColSort(1, FlexGrid::flexSortNumericDescending);
+    g->select(1, 0, 10, 1);
+    g->sort(FlexGrid::flexSortNumericDescending);
+  };
+  sortDescending(VSF_E);
+
+  // Scores against the digits of the chosen draw, whose tiles head the column.
+  std::vector<int> chosen;
+  IC.clear();
+  IC.paintPicture(pics.BALL, 0, 0, 100, 20, 200, 260, 20, 20);
+  const int row = std::max(1, start);
+  for (int p = 0; p < BALL_CNT && row < grid->rows(); ++p) {
+    const int d = drawrows::number(*grid, row, p).value_or(-1);
+    if (d < 0 || d > 9) continue;
+    chosen.push_back(d);
+    pics.paintCell(IC, 20 * p, 0, sprite::digitCode(digitCode(1, d)));
+  }
+  VSF_D->setCellPicture(0, 1, IC.image());
+  IC.clear();
+  const std::array<int, 10> scores = analysis::digitScores(a, chosen);
+  const int highest = *std::max_element(scores.begin(), scores.end());
+  const QColor scoreColor(48, 160, 255);
+  for (int f = 0; f <= 9; ++f) {
+    VSF_D->setTextMatrix(f + 1, 1, QString::number(scores[size_t(f)]));
+    VSF_D->setCellFloodColor(f + 1, 1, scoreColor);
+    VSF_D->setCellFloodPercent(f + 1, 1, analysis::floodPercent(scores[size_t(f)], 2 * highest));
+  }
+  sortDescending(VSF_D);
+}
+
+void frmANALIZE::lotoAffinityView(int start, const FlexGrid* grid, bool next) {
+  if (BALL_CNT < 5 || BALL_CNT > 7 || !grid) return;
+  const int game = gameIndexOf(BALL_CNT);
+  const int cells = kChartCells[game];
+  const int size = 210 * cells + 15;
+  BallPictures& pics = mainWindow()->pics;
+  VSF_A->setRedraw(false);
+  VSF_A->clear();
+  Line1->setVisible(!next);
+  twips::place(VSF_A, 0, 0, size, size);
+  VSF_A->setCols(cells);
+  VSF_A->setRows(cells);
+  for (int c = 0; c < cells; ++c) VSF_A->setColWidth(c, 210);
+  VSF_A->setRowHeightAll(210);
+  if (!next) Line1->setPoints(0, 0, twips::height(VSF_A), twips::width(VSF_A));
+  const int length = analysis::affinityRangeLength(Combo5->text(), grid->rows());
+  VSF_A->clear();
+  for (int n = 1; n < cells; ++n) {
+    for (auto [r, c] : {std::pair{0, n}, std::pair{n, 0}}) {
+      pics.mIC.clear();
+      pics.paintCell(pics.mIC, 0, 0, sprite::smallSquare(n));
+      VSF_A->setCellPicture(r, c, pics.mIC.image());
+      pics.mIC.clear();
+    }
+  }
+  const analysis::NumberAffinity a = analysis::numberAffinity(*grid, gameByIndex(game), start, length, next);
+  const QColor color(17, 209, 255);
+  for (int r = 1; r < cells; ++r) {
+    VSF_A->setTextMatrix(0, r, QString::number(a.frequency[size_t(r)]));
+    for (int c = 1; c < cells; ++c) {
+      const int count = a.pairs[size_t(r)][size_t(c)];
+      VSF_A->setCellFloodColor(r, c, color);
+      VSF_A->setCellFloodPercent(r, c, analysis::floodPercent(count, a.largest));
+      if (count > 0 && (next || r != c)) VSF_A->setTextMatrix(r, c, QString::number(count));
+    }
+  }
+  VSF_A->setRedraw(true);
+}
+
+void frmANALIZE::Command6_Click() {
+  if (BALL_CNT < 5) return;
+  VSF_A->setVisible(!VSF_A->isVisible());
+  Frame17->setVisible(VSF_A->isVisible());
+  if (VSF_A->isVisible()) {
+    VSF_A->raise();
+    Frame17->raise();
+  }
+}
+
+void frmANALIZE::VSF_A_MouseDown(int, int, int x, int y) {
+  chartDownX_ = float(x);
+  chartDownY_ = float(y);
+}
+
+void frmANALIZE::VSF_A_MouseMove(int button, int, int x, int y) {
+  TATE->setPoints(x, 210, x, twips::height(VSF_A));
+  YOKO->setPoints(210, y, twips::width(VSF_A), y);
+  if (button == 1)
+    twips::move(VSF_A, twips::left(VSF_A) + x - int(chartDownX_), twips::top(VSF_A) + y - int(chartDownY_));
+}
+
+void frmANALIZE::Frame17_MouseDown(int, int, int x, int y) {
+  panelDownX_ = float(x);
+  panelDownY_ = float(y);
+}
+
+void frmANALIZE::Frame17_MouseMove(int button, int, int x, int y) {
+  if (button == 1)
+    twips::move(Frame17, twips::left(Frame17) + x - int(panelDownX_), twips::top(Frame17) + y - int(panelDownY_));
+}
+
+// ---------------------------------------------------------------- forecast side
+
+void frmANALIZE::Option2_Click(int) {
+  if (LOAD_FLG != 0) return;
+}
+
+void frmANALIZE::Option3_Click(int) {
+  if (LOAD_FLG != 0) return;
+}
+
+void frmANALIZE::Option4_Click(int index) {
+  if (index >= 0 && index <= 2)
+    Put_INI(QStringLiteral("MAGIC"), QStringLiteral("OPTION_OE"), QString::number(index));
+  else if (index >= 3 && index <= 5)
+    Put_INI(QStringLiteral("MAGIC"), QStringLiteral("OPTION_HL"), QString::number(index));
+}
+
+void frmANALIZE::Combo3_Change() { Put_INI(QStringLiteral("MAGIC"), QStringLiteral("SUM"), Combo3->text()); }
