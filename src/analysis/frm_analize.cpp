@@ -1000,9 +1000,10 @@ void frmANALIZE::lotoAffinityView(int start, const FlexGrid* grid, bool next) {
 
 void frmANALIZE::Command6_Click() {
   if (BALL_CNT < 5) return;
-  VSF_A->setVisible(!VSF_A->isVisible());
-  Frame17->setVisible(VSF_A->isVisible());
-  if (VSF_A->isVisible()) {
+  const bool show = VSF_A->isHidden();
+  VSF_A->setVisible(show);
+  Frame17->setVisible(show);
+  if (show) {
     VSF_A->raise();
     Frame17->raise();
   }

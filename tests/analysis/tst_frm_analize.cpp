@@ -1,0 +1,463 @@
+// The analysis window driven offscreen on small draw databases.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "analysis/frm_analize.h"
+#include "app/quorv_bas.h"
+#include "base/draw_list.h"
+#include "main_window/frm_main.h"
+#include "platform/messagebox.h"
+#include "fixture.h"
+#include "testsupport.h"
+
+namespace {
+// The sprite cells of a cell picture, "x,y" each, left to right; "" for none.
+QString cells(const Picture& p) {
+  QStringList out;
+  if (p.isNull()) return QString();
+  for (const PictureCopy& c : p.copies()) out << QStringLiteral("%1,%2").arg(c.sx).arg(c.sy);
+  return out.join(' ');
+}
+
+// LOTO7 draws 1..count: seven ascending numbers and two bonus numbers;
+// draw 120 is 1 5 12 20 28 33 37 (bonus 8 15).
+QList<QList<int>> loto7Rows(int count) {
+  QList<QList<int>> rows;
+  for (int d = 1; d <= count; ++d) {
+    if (d == 120) {
+      rows << QList<int>{d, 1, 5, 12, 20, 28, 33, 37, 8, 15};
+      continue;
+    }
+    const int base = (d * 7) % 31;  // 0..30: numbers base+1 .. base+7
+    QList<int> row{d};
+    for (int k = 0; k < 7; ++k) row << base + 1 + k;
+    row << (base + 9) % 37 + 1 << (base + 20) % 37 + 1;
+    rows << row;
+  }
+  return rows;
+}
+
+QList<QList<int>> digitRows(int count, int digits) {
+  QList<QList<int>> rows;
+  for (int d = 1; d <= count; ++d) {
+    QList<int> row{d, d % 10, (d / 10) % 10, (3 * d) % 10, (7 * d) % 10};
+    rows << row.mid(0, 1 + digits);
+  }
+  return rows;
+}
+
+QList<QList<int>> lotoRows(int count, int mains, int bonus, int top) {
+  QList<QList<int>> rows;
+  for (int d = 1; d <= count; ++d) {
+    const int base = (d * 5) % (top - mains - bonus + 1);
+    QList<int> row{d};
+    for (int k = 0; k < mains + bonus; ++k) row << base + 1 + k;
+    rows << row;
+  }
+  return rows;
+}
+
+QMap<int, QList<QList<int>>> sampleDraws() {
+  return {{0, loto7Rows(130)},
+          {1, lotoRows(150, 6, 1, 43)},
+          {2, lotoRows(60, 5, 1, 31)},
+          {3, digitRows(140, 4)},
+          {4, digitRows(40, 3)}};
+}
+}  // namespace
+
+class TestFrmAnalize : public ProgramTest {
+  Q_OBJECT
+  QTemporaryDir dir_;
+  QString dbPath_;
+
+  // The main window on `draws` with game `game` current, and the analysis
+  // window loaded on it.
+  frmANALIZE* open(int game, const QMap<int, QList<QList<int>>>& draws = sampleDraws()) {
+    QFile::remove(dbPath_);
+    if (!testsupport::makeDrawDatabase(dbPath_, draws)) return nullptr;
+    setSystemDateForTesting(QDate(2026, 12, 17));
+    frmMAIN* m = mainWindow();
+    if (!m || !m->started()) return nullptr;
+    m->Option1(game)->setValue(true);
+    MsgBoxService::clearCalls();
+    return windows::load<frmANALIZE>();
+  }
+
+  static QString header(frmANALIZE* w, int k) { return cells(w->headerGrid(k)->cellPicture(0, 33)); }
+  static QString next(frmANALIZE* w, int k) { return cells(w->tableGrid(k)->cellPicture(2, 33)); }
+  static void choose(frmANALIZE* w, int draw) {
+    w->Combo1->setListIndex(w->Combo1->listCount() - draw);  // the list runs from the newest down to 1
+  }
+
+ private slots:
+  void initTestCase() {
+    qputenv("APPDATA", dir_.path().toUtf8());
+    QDir().mkpath(dir_.filePath("Quorvane/Lumarix/data"));
+    dbPath_ = dir_.filePath("Quorvane/Lumarix/data/Tessaly.db");
+    windows::provide<frmMAIN>();
+    windows::provide<frmANALIZE>();
+  }
+
+  void opensOnTheCurrentGame_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<int>("newest");
+    QTest::addColumn<int>("logo");
+    QTest::addColumn<int>("bannerTop");  // 0: no banner
+    QTest::newRow("LOTO7") << 0 << 130 << 1 << 0;
+    QTest::newRow("LOTO6") << 1 << 150 << 2 << 8040;
+    QTest::newRow("MiniLOTO") << 2 << 60 << 3 << 7440;
+    QTest::newRow("Numbers4") << 3 << 140 << 4 << 0;
+    QTest::newRow("Numbers3") << 4 << 40 << 5 << 4170;
+  }
+  void opensOnTheCurrentGame() {
+    QFETCH(int, game);
+    QFETCH(int, newest);
+    QFETCH(int, logo);
+    QFETCH(int, bannerTop);
+    frmANALIZE* w = open(game);
+    QVERIFY(w);
+    const GameInfo& info = gameByIndex(game);
+    QCOMPARE(w->caption(), QStringLiteral("データ解析"));
+    QCOMPARE(twips::height(w), 9750);
+    QCOMPARE(w->Combo2->text(), QString::fromLatin1(info.name));
+    QCOMPARE(w->Combo1->text(), QString::number(newest));
+    QCOMPARE(w->Combo1->listCount(), newest);
+    QCOMPARE(w->Combo1->list(0), QString::number(newest));
+    QCOMPARE(w->Combo1->list(newest - 1), QStringLiteral("1"));
+    for (int k = 1; k <= 7; ++k) {
+      QCOMPARE(!w->tableGrid(k)->isHidden(), k <= info.ballCnt);
+      QCOMPARE(!w->Check2(k - 1)->isHidden(), k <= info.ballCnt);
+    }
+    for (int g = 1; g <= 5; ++g) QCOMPARE(!w->Logos[size_t(g)]->isHidden(), g == logo);
+    QCOMPARE(!w->Image10->isHidden(), bannerTop != 0);
+    if (bannerTop) QCOMPARE(twips::top(w->Image10), bannerTop);
+    QCOMPARE(!w->VSF_C->isHidden(), info.isNumbers);
+    QVERIFY(w->VSF_A->isHidden());
+    QVERIFY(w->Option1(1)->value());  // even/odd tables as designed
+
+    // The newest draw is chosen: nothing picked, no conditions, its numbers
+    // above the tables, a question mark in every next-draw cell.
+    FlexGrid* grid = mainWindow()->tableGrid(game);
+    for (int k = 1; k <= info.ballCnt; ++k) {
+      const int v = grid->textMatrix(1, k + 1).toInt();
+      QCOMPARE(w->LAST_NUM[size_t(k)], v);
+      QCOMPARE(header(w, k), cells([&] {
+                 PictureBox box(2520, 300, Qt::white);
+                 mainWindow()->pics.paintCell(box, 0, 0, analysis::headerTile(info, v));
+                 return box.image();
+               }()));
+      QCOMPARE(next(w, k), QStringLiteral("800,260"));
+      QCOMPARE(w->GUUKI_SEL[size_t(k)], 9);
+      QCOMPARE(w->ZOUGEN_SEL[size_t(k)], 9);
+      for (int slot : w->YOSO_NUM[size_t(k)]) QCOMPARE(slot, 99);
+      // Cell (1, 33) is the newest draw, in even/odd.
+      QCOMPARE(w->tableGrid(k)->textMatrix(1, 33), v % 2 == 0 ? QStringLiteral("E") : QStringLiteral("O"));
+    }
+    QCOMPARE(w->HYO_MODE, 2);
+    QCOMPARE(int(w->LOAD_FLG), 0);
+    QVERIFY(MsgBoxService::calls().isEmpty());
+  }
+
+  void loadWritesTheForecastSettingsBack() {
+    frmANALIZE* w = open(1);
+    QVERIFY(w);
+    QCOMPARE(w->Combo3->text(), QStringLiteral("100"));
+    QCOMPARE(w->Combo4->text(), QStringLiteral("50"));
+    QCOMPARE(w->Combo5->text(), QStringLiteral("50"));
+    QCOMPARE(w->Combo3->listCount(), 11);
+    QCOMPARE(w->Combo3->list(0), QStringLiteral("全て"));
+    QCOMPARE(w->Combo3->list(10), QStringLiteral("500"));
+    QVERIFY(w->Option4(1)->value());
+    QVERIFY(w->Option4(3)->value());
+    QCOMPARE(Get_INI("MAGIC", "SUM"), QStringLiteral("100"));
+    QCOMPARE(Get_INI("MAGIC", "OPTION_OE"), QStringLiteral("1"));
+    QCOMPARE(Get_INI("MAGIC", "OPTION_HL"), QStringLiteral("3"));
+    // The Same and Free buttons of every row are on; no choice was made.
+    for (int i : {2, 3, 6, 9, 12, 15, 18}) QVERIFY(w->Option3(i)->value());
+    for (int i : {14, 15, 16, 17, 18, 19, 20}) QVERIFY(w->Option2(i)->value());
+    QCOMPARE(int(w->HL_MAX), 0);
+
+    w->Option4(2)->setValue(true);
+    w->Combo3->setText(QStringLiteral("全て"));
+    QCOMPARE(Get_INI("MAGIC", "OPTION_OE"), QStringLiteral("2"));
+    QCOMPARE(Get_INI("MAGIC", "SUM"), QStringLiteral("全て"));
+  }
+
+  void mainWindowButtonOpensIt() {
+    QVERIFY(open(3));
+    windows::load<frmANALIZE>()->unload();
+    frmMAIN* m = mainWindow();
+    QVERIFY(m->Command2->isEnabled());
+    m->Command2->click();
+    frmANALIZE* w = windows::ifLoaded<frmANALIZE>();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->Combo2->text(), QStringLiteral("Numbers4"));
+  }
+
+  // An older draw chosen: its numbers head the tables and the draw after it
+  // fills the next-draw cells; the bonus numbers appear nowhere.
+  void choosingALastDraw() {
+    frmANALIZE* w = open(0);
+    QVERIFY(w);
+    w->Option1(2)->setValue(true);
+    choose(w, 120);
+    QCOMPARE(w->appliedDraw(), 120);
+    const int xs[7] = {0, 80, 220, 380, 540, 640, 720};
+    for (int k = 1; k <= 7; ++k) {
+      QCOMPARE(header(w, k), QStringLiteral("%1,220").arg(xs[k - 1]));
+      QCOMPARE(w->tableGrid(k)->textMatrix(1, 33), QString::number(w->LAST_NUM[size_t(k)]));
+      QCOMPARE(cells(w->tableGrid(k)->cellPicture(1, 33)), QStringLiteral("%1,0").arg(xs[k - 1]));
+    }
+    choose(w, 119);
+    for (int k = 1; k <= 7; ++k) QCOMPARE(next(w, k), QStringLiteral("%1,180").arg(xs[k - 1]));
+    // Draw 19 and before: cells 0 .. 100 - 19 hold no draw.
+    choose(w, 19);
+    FlexGrid* t = w->tableGrid(1);
+    for (int c = 0; c <= 100; ++c) {
+      const int j = c % 3, i = c / 3;
+      QCOMPARE(t->textMatrix(j, i).isEmpty(), c <= 81);
+    }
+    QCOMPARE(t->textMatrix(1, 33), QString::number(w->LAST_NUM[1]));
+  }
+
+  void aLastDrawThatIsNotStoredIsRefused() {
+    QMap<int, QList<QList<int>>> draws = sampleDraws();
+    draws[3].removeAt(99);  // Numbers4 draw 100 missing
+    frmANALIZE* w = open(3, draws);
+    QVERIFY(w);
+    choose(w, 110);
+    const QString before = w->tableGrid(1)->textMatrix(0, 0);
+    const std::array<int, 8> lastNum = w->LAST_NUM;
+    w->Combo1->setText(QStringLiteral("100"));
+    w->Combo1_Click();
+    QCOMPARE(MsgBoxService::calls().size(), 1);
+    QCOMPARE(MsgBoxService::calls()[0].prompt, QStringLiteral("第100回の当選番号は登録されていません。"));
+    QCOMPARE(MsgBoxService::calls()[0].title, QStringLiteral("データ解析"));
+    QCOMPARE(w->Combo1->text(), QStringLiteral("110"));
+    QCOMPARE(w->appliedDraw(), 110);
+    QCOMPARE(w->LAST_NUM, lastNum);
+    QCOMPARE(w->tableGrid(1)->textMatrix(0, 0), before);
+    QVERIFY(!w->headerGrid(1)->cellPicture(0, 33).isNull());
+  }
+
+  // Typed text that no choice applied is never read by the other handlers.
+  void typedTextIsNotApplied() {
+    frmANALIZE* w = open(1);
+    QVERIFY(w);
+    choose(w, 140);
+    w->Combo1->setText(QStringLiteral("abc"));
+    w->Option1(0)->setValue(true);
+    QCOMPARE(w->tableGrid(1)->textMatrix(1, 33).isEmpty(), false);
+    QCOMPARE(w->headerGrid(1)->cellPicture(0, 33).isNull(), false);
+    w->Combo5->setText(QStringLiteral("全て"));
+    QCOMPARE(w->VSF_A->textMatrix(0, 1).isEmpty(), false);
+  }
+
+  // Rows 2 and 4 locked in rise/fall while even/odd is on show; then row 1
+  // in numbers. A new last draw redraws each in its own kind.
+  void lockedRowsKeepTheirKind() {
+    frmANALIZE* w = open(1);
+    QVERIFY(w);
+    w->Option1(0)->setValue(true);
+    w->Check2(1)->setValue(1);
+    w->Check2(3)->setValue(1);
+    QCOMPARE(w->LOCK_MODE[1], 1);
+    w->Option1(2)->setValue(true);
+    w->Check2(0)->setValue(1);
+    QCOMPARE(w->LOCK_MODE[0], 3);
+    w->Option1(1)->setValue(true);
+    QCOMPARE(w->rowKind(2), analysis::TableKind::RiseFall);  // locked: not redrawn
+    choose(w, 130);
+    QCOMPARE(w->rowKind(1), analysis::TableKind::Numbers);
+    QCOMPARE(w->rowKind(2), analysis::TableKind::RiseFall);
+    QCOMPARE(w->rowKind(3), analysis::TableKind::EvenOdd);
+    QCOMPARE(w->rowKind(4), analysis::TableKind::RiseFall);
+    QCOMPARE(w->tableGrid(1)->textMatrix(1, 33), QString::number(w->LAST_NUM[1]));
+    const QString t = w->tableGrid(2)->textMatrix(1, 33);
+    QVERIFY(t == "S" || t.startsWith('H') || t.startsWith('L'));
+    for (int i = 0; i < 7; ++i) QCOMPARE(w->Check2(i)->value(), (i == 0 || i == 1 || i == 3) ? 1 : 0);
+    QCOMPARE(w->LOCK_MODE[0], 3);
+    QCOMPARE(w->LOCK_MODE[1], 1);
+    QCOMPARE(int(w->RELOCK_FLG), 0);
+    // The kind on show is what a lock made next takes.
+    QCOMPARE(w->HYO_MODE, 2);
+    w->Check2(4)->setValue(1);
+    QCOMPARE(w->LOCK_MODE[4], 2);
+    // Unlocked rows closed during the redraw have no bounds.
+    QCOMPARE(w->MINMAX[2][0].value_or(-1), 43);
+    QCOMPARE(w->MINMAX[0][0].has_value(), true);
+    QVERIFY(*w->MINMAX[0][0] <= *w->MINMAX[0][1]);
+  }
+
+  void invertingTheLocksFlipsTheShownRowsOnly() {
+    frmANALIZE* w = open(2);
+    QVERIFY(w);
+    w->Check2(1)->setValue(1);
+    w->Check2(5)->setValue(1);  // hidden row: stays as it is
+    w->Command8_Click();
+    for (int i = 0; i < 7; ++i) QCOMPARE(w->Check2(i)->value(), (i == 1 || i == 6) ? 0 : 1);
+    for (int i : {0, 2, 3, 4}) QCOMPARE(w->LOCK_MODE[size_t(i)], w->HYO_MODE);
+    QCOMPARE(w->LOCK_MODE[1], 0);
+  }
+
+  // A click highlights every draw with the clicked number at this position;
+  // a second click puts back the marks that the row's own table drew.
+  void highlighterTogglesAndTakesBackOnALockedRow() {
+    frmANALIZE* w = open(3);
+    QVERIFY(w);
+    w->Option1(0)->setValue(true);
+    w->Check2(0)->setValue(1);  // row 1 keeps rise/fall
+    w->Option1(1)->setValue(true);
+    FlexGrid* t = w->tableGrid(1);
+    FlexGrid* grid = mainWindow()->tableGrid(3);
+    const int start = analysis::startRow(140, 140);
+    const int x = grid->textMatrix(start - 50, 2).toInt();  // cell 50: (2, 16)
+    const QString before = cells(t->cellPicture(2, 16));
+    t->setRow(2);
+    t->setCol(16);
+    w->tableClick(1);
+    int highlighted = 0;
+    for (int c = 0; c <= 100; ++c) {
+      const int j = c % 3, i = c / 3;
+      const bool same = grid->textMatrix(start - c, 2).toInt() == x;
+      QCOMPARE(w->TOUSEN_FLG[0][size_t(j)][size_t(i)], same ? 1 : 0);
+      if (same) {
+        ++highlighted;
+        QCOMPARE(cells(t->cellPicture(j, i)), QStringLiteral("%1,60").arg(400 + 20 * x));
+      }
+    }
+    QVERIFY(highlighted >= 2);
+    QCOMPARE(cells(w->tableGrid(2)->cellPicture(2, 16)).isEmpty(), false);  // other rows untouched
+    w->tableClick(1);
+    QCOMPARE(cells(t->cellPicture(2, 16)), before);
+    const QString mark = t->textMatrix(2, 16);
+    QVERIFY(mark == "S" || mark.startsWith('H') || mark.startsWith('L'));
+
+    // A new last draw clears every highlight.
+    t->setRow(0);
+    t->setCol(20);
+    w->tableClick(1);
+    choose(w, 139);
+    for (const auto& row : w->TOUSEN_FLG[0])
+      for (int f : row) QCOMPARE(f, 0);
+  }
+
+  void gameChooserChangesTheGameOfEveryWindow() {
+    frmANALIZE* w = open(1);
+    QVERIFY(w);
+    w->Check2(0)->setValue(1);
+    w->Check2(4)->setValue(1);
+    w->Combo2->setListIndex(3);  // Numbers4
+    QCOMPARE(int(BALL_CNT), 4);
+    for (int i = 0; i < 7; ++i) {
+      QCOMPARE(w->Check2(i)->value(), 0);
+      QCOMPARE(w->LOCK_MODE[size_t(i)], 0);
+    }
+    for (int k = 5; k <= 7; ++k) QVERIFY(w->tableGrid(k)->isHidden());
+    QVERIFY(!w->VSF_C->isHidden());
+    QCOMPARE(w->Combo1->text(), QStringLiteral("140"));
+    mainWindow()->Form_Activate();
+    QVERIFY(mainWindow()->Option1(3)->value());
+
+    // A game switched elsewhere reloads the window when it becomes active;
+    // typing into the chooser alone does not.
+    w->Combo2->setText(QStringLiteral("LOTO"));
+    w->Form_Activate();
+    QCOMPARE(w->Combo2->text(), QStringLiteral("LOTO"));
+    mainWindow()->Option1(4)->setValue(true);
+    w->Check2(0)->setValue(1);
+    w->Form_Activate();
+    QCOMPARE(w->Combo2->text(), QStringLiteral("Numbers3"));
+    QCOMPARE(w->Check2(0)->value(), 0);
+    QVERIFY(w->tableGrid(4)->isHidden());
+  }
+
+  // Numbers3 draw 1 2 3 alone (range "1"), same draw: the six pairs count 1.
+  void digitAffinityTables() {
+    QMap<int, QList<QList<int>>> draws = sampleDraws();
+    draws[4] = {{1, 5, 5, 0}, {2, 1, 2, 3}};
+    frmANALIZE* w = open(4, draws);
+    QVERIFY(w);
+    w->Check3->setValue(0);
+    w->Combo4->setText(QStringLiteral("1"));
+    FlexGrid* c = w->VSF_C;
+    for (int a = 0; a <= 9; ++a)
+      for (int b = 0; b <= 9; ++b) {
+        const bool pair = a != b && a >= 1 && a <= 3 && b >= 1 && b <= 3;
+        QCOMPARE(c->textMatrix(a + 1, b + 1), pair ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(c->cellFloodPercent(a + 1, b + 1), pair ? 100 : 0);
+      }
+    QCOMPARE(c->textMatrix(0, 2), QStringLiteral("1"));  // frequency of 1
+    // Scores against 1 2 3: digits 1, 2, 3 score 2, the rest 0, highest first.
+    FlexGrid* d = w->VSF_D;
+    QCOMPARE(d->textMatrix(1, 1), QStringLiteral("2"));
+    QCOMPARE(d->textMatrix(4, 1), QStringLiteral("0"));
+    QCOMPARE(d->cellFloodPercent(1, 1), 50);
+    QCOMPARE(cells(d->cellPicture(0, 1)), QStringLiteral("200,260 220,120 240,120 260,120"));
+    // Next draw, every draw: 1 2 3 over 5 5 0.
+    w->Check3->setValue(1);
+    w->Combo4->setText(QStringLiteral("全て"));
+    QCOMPARE(c->textMatrix(2, 6), QStringLiteral("1"));  // (1, 5): 5 counted once
+    QCOMPARE(c->textMatrix(2, 1), QStringLiteral("1"));  // (1, 0)
+    QCOMPARE(c->textMatrix(6, 2), QStringLiteral("0"));
+    QCOMPARE(c->textMatrix(0, 6), QStringLiteral("2"));  // frequency of 5
+  }
+
+  void lotoAffinityChart() {
+    frmANALIZE* w = open(2);
+    QVERIFY(w);
+    QVERIFY(w->VSF_A->isHidden());
+    w->Command6_Click();
+    QVERIFY(!w->VSF_A->isHidden() && !w->Frame17->isHidden());
+    QCOMPARE(w->VSF_A->rows(), 32);
+    QCOMPARE(twips::width(w->VSF_A), 6735);
+    // Dragging moves the chart; a new build puts it back.
+    w->VSF_A_MouseDown(1, 0, 300, 300);
+    w->VSF_A_MouseMove(1, 0, 600, 450);
+    QCOMPARE(twips::left(w->VSF_A), 300);
+    QCOMPARE(w->TATE->x1(), 600);
+    w->VSF_A_MouseMove(2, 0, 900, 900);  // right button: the cross-hair only
+    QCOMPARE(twips::left(w->VSF_A), 300);
+    w->Check4->setValue(0);
+    QCOMPARE(twips::left(w->VSF_A), 0);
+    QVERIFY(!w->Line1->isHidden());
+    // Same draw over one draw: the diagonal stays empty, pairs read 1.
+    w->Combo5->setText(QStringLiteral("1"));
+    FlexGrid* grid = mainWindow()->tableGrid(2);
+    const int a = grid->textMatrix(1, 2).toInt(), b = grid->textMatrix(1, 3).toInt();
+    QCOMPARE(w->VSF_A->textMatrix(a, b), QStringLiteral("1"));
+    QCOMPARE(w->VSF_A->textMatrix(a, a), QString());
+    QCOMPARE(w->VSF_A->cellFloodPercent(a, b), 100);
+    w->Command6_Click();
+    QVERIFY(w->VSF_A->isHidden() && w->Frame17->isHidden());
+    // The panel drags from its labels too.
+    const int left = twips::left(w->Frame17);
+    w->Frame17_MouseDown(1, 0, 100, 100);
+    w->Frame17_MouseMove(1, 0, 400, 100);
+    QCOMPARE(twips::left(w->Frame17), left + 300);
+  }
+
+  void boundsFollowTheSetting() {
+    Put_INI("HI_LOW", "MAX", "30");
+    frmANALIZE* w = open(1);
+    QVERIFY(w);
+    QCOMPARE(int(w->HL_MAX), 30);
+    w->Option1(2)->setValue(true);
+    FlexGrid* t = w->tableGrid(1);
+    int low = 99, high = 0;
+    for (int c = 94; c <= 100; ++c) {  // draws S - 6 .. S; with S - 7 in column 31
+      const int v = t->textMatrix(c % 3, c / 3).toInt();
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
+    const int v93 = t->textMatrix(93 % 3, 93 / 3).toInt();
+    low = std::min(low, v93);
+    high = std::max(high, v93);
+    QCOMPARE(w->MINMAX[0][0].value_or(-1), low);
+    QCOMPARE(w->MINMAX[0][1].value_or(-1), high);
+  }
+};
+
+QTEST_MAIN(TestFrmAnalize)
+#include "tst_frm_analize.moc"
