@@ -11,22 +11,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/faces.h"
 #include "platform/ui_font.h"
 
 namespace {
 const QColor kInk(30, 32, 40);         // dark text on light grounds
 const QColor kNavy(20, 50, 120);       // words on command panels
 const QColor kFrame(90, 90, 90);       // panel edges
-
-void panel(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom, bool down,
-           double radius = 6) {
-  QLinearGradient g(r.topLeft(), r.bottomLeft());
-  g.setColorAt(0, down ? bottom : top);
-  g.setColorAt(1, down ? top : bottom);
-  p.setPen(QPen(kFrame, 1));
-  p.setBrush(g);
-  p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-}
 
 // The largest font (in pixels, at most maxPx) that sets `text` on one line
 // inside `box`.
@@ -39,21 +30,6 @@ QFont fittedFont(const QString& text, const QSizeF& box, int maxPx, bool bold) {
   }
   f.setPixelSize(px);
   return f;
-}
-
-void outlinedText(QPainter& p, const QRectF& r, const QString& text, const QFont& f,
-                  const QColor& fill, const QColor& outline, double outlineWidth = 2.5) {
-  const QFontMetricsF fm(f);
-  const double x = r.left() + (r.width() - fm.horizontalAdvance(text)) / 2;
-  const double y = r.top() + (r.height() + fm.ascent() - fm.descent()) / 2;
-  QPainterPath path;
-  path.addText(QPointF(x, y), f, text);
-  p.setPen(QPen(outline, outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(path);
-  p.setPen(Qt::NoPen);
-  p.setBrush(fill);
-  p.drawPath(path);
 }
 
 // Dark words fitted into `r`, centred unless `align` says otherwise.
@@ -224,7 +200,7 @@ void paintAnalysisCommand(QPainter& p, const QRect& r, const QString& words, boo
                           AnalysisFigure figure) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
-  panel(p, r, QColor(235, 245, 255), QColor(170, 200, 235), down);
+  paintPanel(p, r, QColor(235, 245, 255), QColor(170, 200, 235), down);
   if (down) p.translate(1, 1);
   QRectF text = QRectF(r).adjusted(5, 2, -5, -2);
   if (figure == AnalysisFigure::CloseDoor) {
@@ -244,7 +220,7 @@ void paintAnalysisCommand(QPainter& p, const QRect& r, const QString& words, boo
     text.setTop(f.bottom() + 1);
   }
   const int maxPx = r.height() < 26 ? int(r.height()) - 6 : 17;
-  outlinedText(p, text, words, fittedFont(words, text.size() - QSizeF(4, 0), maxPx, true), kNavy, Qt::white);
+  paintOutlinedText(p, text, words, fittedFont(words, text.size() - QSizeF(4, 0), maxPx, true), kNavy, Qt::white);
   p.restore();
 }
 
@@ -252,9 +228,9 @@ void paintAnalysisOption(QPainter& p, const QRect& r, const QString& words, bool
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   if (down)
-    panel(p, r, QColor(255, 240, 150), QColor(235, 175, 35), true, 5);
+    paintPanel(p, r, QColor(255, 240, 150), QColor(235, 175, 35), true, 5);
   else
-    panel(p, r, QColor(252, 252, 252), QColor(200, 205, 215), false, 5);
+    paintPanel(p, r, QColor(252, 252, 252), QColor(200, 205, 215), false, 5);
   QRectF text = QRectF(r).adjusted(1, 1, -1, -1);
   if (r.width() > 60) {
     // A lamp on the left: lit when selected.
@@ -344,9 +320,9 @@ void paintAffinityMode(QPainter& p, const QRect& r, bool nextDraw) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   if (nextDraw)
-    panel(p, r, QColor(255, 225, 190), QColor(240, 150, 70), true, 5);
+    paintPanel(p, r, QColor(255, 225, 190), QColor(240, 150, 70), true, 5);
   else
-    panel(p, r, QColor(235, 245, 255), QColor(170, 200, 235), false, 5);
+    paintPanel(p, r, QColor(235, 245, 255), QColor(170, 200, 235), false, 5);
   QRectF text = QRectF(r).adjusted(4, 1, -4, -1);
   if (nextDraw) text.translate(1, 1);
   const QString words = nextDraw ? QStringLiteral("次回の相性") : QStringLiteral("同一回の相性");
@@ -389,13 +365,13 @@ void paintBanner(QPainter& p, const QRect& r) {
   big.setItalic(true);
   const double nameLeft = r.left() + h * 2.2;
   const double nameWidth = QFontMetricsF(big).horizontalAdvance(QStringLiteral("Lumarix")) + 12;
-  outlinedText(p, QRectF(nameLeft, r.top(), nameWidth, h), QStringLiteral("Lumarix"), big,
-               QColor(255, 210, 60), QColor(120, 40, 0), 3.5);
+  paintOutlinedText(p, QRectF(nameLeft, r.top(), nameWidth, h), QStringLiteral("Lumarix"), big,
+               QColor(255, 210, 60), QColor(120, 40, 0), Qt::AlignCenter, 3.5);
   const QRectF tag(nameLeft + nameWidth + h * 0.2, r.top() + h * 0.1,
                    r.right() - h * 0.3 - nameLeft - nameWidth, h * 0.8);
   const QString tagline = QStringLiteral("ロト・ナンバーズ データ解析");
-  outlinedText(p, tag, tagline, fittedFont(tagline, tag.size() - QSizeF(6, 0), int(h * 0.32), true),
-               Qt::white, QColor(10, 30, 80), 3);
+  paintOutlinedText(p, tag, tagline, fittedFont(tagline, tag.size() - QSizeF(6, 0), int(h * 0.32), true),
+               Qt::white, QColor(10, 30, 80), Qt::AlignCenter, 3);
   p.restore();
 }
 

@@ -23,17 +23,20 @@ constexpr GameLogo kGameLogos[5] = {
     {.color = qRgb(120, 60, 170), .words = "NUMBERS3", .balls = 4, .pointSize = 13},
 };
 
-void panel(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom, bool down) {
+}  // namespace
+
+void paintPanel(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom, bool down,
+                double radius) {
   QLinearGradient g(r.topLeft(), r.bottomLeft());
   g.setColorAt(0, down ? bottom : top);
   g.setColorAt(1, down ? top : bottom);
   p.setPen(QPen(QColor(90, 90, 90), 1));
   p.setBrush(g);
-  p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+  p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }
 
-void outlinedText(QPainter& p, const QRectF& r, const QString& text, const QFont& f,
-                  const QColor& fill, const QColor& outline, Qt::Alignment align = Qt::AlignCenter) {
+void paintOutlinedText(QPainter& p, const QRectF& r, const QString& text, const QFont& f, const QColor& fill,
+                       const QColor& outline, Qt::Alignment align, double outlineWidth) {
   QPainterPath path;
   const QFontMetricsF fm(f);
   const double w = fm.horizontalAdvance(text);
@@ -42,14 +45,13 @@ void outlinedText(QPainter& p, const QRectF& r, const QString& text, const QFont
   const double y = r.top() + (r.height() + fm.ascent() - fm.descent()) / 2;
   path.addText(QPointF(x, y), f, text);
   p.setRenderHint(QPainter::Antialiasing, true);
-  p.setPen(QPen(outline, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setPen(QPen(outline, outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(Qt::NoBrush);
   p.drawPath(path);
   p.setPen(Qt::NoPen);
   p.setBrush(fill);
   p.drawPath(path);
 }
-}  // namespace
 
 void paintGameLogo(QPainter& p, const QRect& r, int game, bool down) {
   p.save();
@@ -57,9 +59,9 @@ void paintGameLogo(QPainter& p, const QRect& r, int game, bool down) {
   const GameLogo& logo = kGameLogos[game % 5];
   const QColor base = QColor::fromRgb(logo.color);
   if (down)
-    panel(p, r, QColor(255, 250, 150), QColor(250, 215, 40), false);
+    paintPanel(p, r, QColor(255, 250, 150), QColor(250, 215, 40), false);
   else
-    panel(p, r, QColor(250, 250, 250), QColor(210, 210, 215), false);
+    paintPanel(p, r, QColor(250, 250, 250), QColor(210, 210, 215), false);
   // A row of small balls above the name.
   const int balls = logo.balls;
   const double d = r.height() * 0.22;
@@ -74,7 +76,7 @@ void paintGameLogo(QPainter& p, const QRect& r, int game, bool down) {
   }
   QFont f = uiFont(logo.pointSize, true);
   f.setItalic(true);
-  outlinedText(p, QRectF(r).adjusted(4, d + 4, -4, -2), QString::fromLatin1(logo.words), f,
+  paintOutlinedText(p, QRectF(r).adjusted(4, d + 4, -4, -2), QString::fromLatin1(logo.words), f,
                base, Qt::white);
   p.restore();
 }
@@ -82,7 +84,7 @@ void paintGameLogo(QPainter& p, const QRect& r, int game, bool down) {
 void paintCommandFace(QPainter& p, const QRect& r, const QString& words, bool down, FaceFigure figure) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
-  panel(p, r, QColor(235, 245, 255), QColor(170, 200, 235), down);
+  paintPanel(p, r, QColor(235, 245, 255), QColor(170, 200, 235), down);
   QRectF textRect = QRectF(r).adjusted(4, 2, -4, -2);
   if (figure != FaceFigure::None && r.height() > 50) {
     const double s = std::min(r.height() * 0.45, r.width() * 0.4);
@@ -125,14 +127,14 @@ void paintCommandFace(QPainter& p, const QRect& r, const QString& words, bool do
     textRect.setTop(fig.bottom() + 2);
   }
   const double pt = r.height() < 30 ? 9 : 13;
-  outlinedText(p, textRect, words, uiFont(pt, true), QColor(20, 50, 120), Qt::white);
+  paintOutlinedText(p, textRect, words, uiFont(pt, true), QColor(20, 50, 120), Qt::white);
   p.restore();
 }
 
 void paintStackedWindows(QPainter& p, const QRect& r, bool down) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
-  panel(p, r, QColor(240, 240, 240), QColor(200, 200, 200), down);
+  paintPanel(p, r, QColor(240, 240, 240), QColor(200, 200, 200), down);
   const QRectF a = QRectF(r).adjusted(r.width() * 0.15, r.height() * 0.15, -r.width() * 0.35, -r.height() * 0.35);
   const QRectF b = a.translated(r.width() * 0.2, r.height() * 0.2);
   for (const QRectF& w : {a, b}) {
@@ -148,7 +150,7 @@ void paintStackedWindows(QPainter& p, const QRect& r, bool down) {
 void paintSmallFace(QPainter& p, const QRect& r, const QString& words, bool down) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
-  panel(p, r, down ? QColor(255, 230, 120) : QColor(250, 250, 250), down ? QColor(230, 170, 30) : QColor(200, 205, 215), false);
+  paintPanel(p, r, down ? QColor(255, 230, 120) : QColor(250, 250, 250), down ? QColor(230, 170, 30) : QColor(200, 205, 215), false);
   p.setPen(QColor(30, 30, 30));
   p.setFont(uiFont(8, true));
   p.drawText(r, Qt::AlignCenter, words);
@@ -158,7 +160,7 @@ void paintSmallFace(QPainter& p, const QRect& r, const QString& words, bool down
 void paintKeypadTab(QPainter& p, const QRect& r) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
-  panel(p, r, QColor(255, 200, 120), QColor(230, 140, 40), false);
+  paintPanel(p, r, QColor(255, 200, 120), QColor(230, 140, 40), false);
   p.setPen(QColor(60, 30, 0));
   p.setFont(uiFont(9, true));
   QString vertical;
@@ -210,7 +212,7 @@ void paintSplashPicture(QPainter& p, const QRect& r) {
   // Product name and maker.
   QFont big = uiFont(26, true);
   big.setItalic(true);
-  outlinedText(p, QRectF(r.left() + r.width() * 0.42, r.top() + r.height() * 0.5, r.width() * 0.55, r.height() * 0.22),
+  paintOutlinedText(p, QRectF(r.left() + r.width() * 0.42, r.top() + r.height() * 0.5, r.width() * 0.55, r.height() * 0.22),
                QStringLiteral("Lumarix"), big, QColor(230, 60, 40), Qt::white);
   paintMakerLogo(p, QRect(int(r.left() + r.width() * 0.55), int(r.top() + r.height() * 0.76),
                           int(r.width() * 0.32), int(r.height() * 0.16)));

@@ -3,11 +3,20 @@
 // Pictures of the main and start-up windows, drawn by our own code: button
 // faces, the start-up picture, the window background and its decorations.
 
+#include <QColor>
 #include <QFont>
 #include <QRect>
 #include <QString>
 
 class QPainter;
+
+// The two strokes every face is made of: a rounded panel with a top-to-bottom
+// gradient (reversed when `down`), and words with an outline, centred in
+// `r` (from its left edge with Qt::AlignLeft).
+void paintPanel(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom, bool down,
+                double radius = 6);
+void paintOutlinedText(QPainter& p, const QRectF& r, const QString& text, const QFont& f, const QColor& fill,
+                       const QColor& outline, Qt::Alignment align = Qt::AlignCenter, double outlineWidth = 2.5);
 
 // Game button face: the game's logo; `down` draws the selected look on a
 // yellow ground. game = game index 0..4.

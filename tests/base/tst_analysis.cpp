@@ -112,6 +112,27 @@ Draws numbers3Draws(int count) {
 
 int tableStart(int newest, int lastDraw) { return newest + 101 - lastDraw; }
 
+
+// Every pair count and frequency of an affinity count against the expected
+// ones (pairs and values not listed are 0), and its largest count.
+template <class Affinity>
+void compareCounts(const Affinity& a, const Counts& pairCounts, const Counts& frequency, int largest) {
+  const int n = int(a.frequency.size());
+  std::vector<std::vector<int>> want(size_t(n), std::vector<int>(size_t(n), 0));
+  for (const auto& p : pairCounts) want[size_t(p[0])][size_t(p[1])] += p[2];
+  for (int x = 0; x < n; ++x)
+    for (int y = 0; y < n; ++y)
+      QVERIFY2(a.pairs[size_t(x)][size_t(y)] == want[size_t(x)][size_t(y)],
+               qPrintable(QString("(%1, %2): %3, expected %4").arg(x).arg(y)
+                              .arg(a.pairs[size_t(x)][size_t(y)]).arg(want[size_t(x)][size_t(y)])));
+  std::vector<int> freq(size_t(n), 0);
+  for (const auto& f : frequency) freq[size_t(f[0])] = f[1];
+  for (int x = 0; x < n; ++x)
+    QVERIFY2(a.frequency[size_t(x)] == freq[size_t(x)],
+             qPrintable(QString("frequency of %1: %2, expected %3").arg(x)
+                            .arg(a.frequency[size_t(x)]).arg(freq[size_t(x)])));
+  QCOMPARE(a.largest, largest);
+}
 }  // namespace
 
 class TestAnalysis : public QObject {
@@ -635,20 +656,7 @@ class TestAnalysis : public QObject {
     const DrawGrid grid = makeGrid(draws);
     const auto a = analysis::digitAffinity(grid, ballCnt, grid.rows() - chosen, rangeLength,
                                            nextDraw);
-    int want[10][10] = {};
-    for (const auto& p : pairCounts) want[p[0]][p[1]] += p[2];
-    for (int x = 0; x < 10; ++x)
-      for (int y = 0; y < 10; ++y)
-        QVERIFY2(a.pairs[x][y] == want[x][y],
-                 qPrintable(QString("(%1, %2): %3, expected %4").arg(x).arg(y)
-                                .arg(a.pairs[x][y]).arg(want[x][y])));
-    int freq[10] = {};
-    for (const auto& f : frequency) freq[f[0]] = f[1];
-    for (int x = 0; x < 10; ++x)
-      QVERIFY2(a.frequency[x] == freq[x],
-               qPrintable(QString("frequency of %1: %2, expected %3").arg(x)
-                              .arg(a.frequency[x]).arg(freq[x])));
-    QCOMPARE(a.largest, largest);
+    compareCounts(a, pairCounts, frequency, largest);
   }
 
   void digitScores_data() {
@@ -710,20 +718,7 @@ class TestAnalysis : public QObject {
     const DrawGrid grid = makeGrid(draws);
     const auto a = analysis::numberAffinity(grid, gameByIndex(game), grid.rows() - chosen,
                                             rangeLength, nextDraw);
-    int want[44][44] = {};
-    for (const auto& p : pairCounts) want[p[0]][p[1]] += p[2];
-    for (int x = 0; x < 44; ++x)
-      for (int y = 0; y < 44; ++y)
-        QVERIFY2(a.pairs[x][y] == want[x][y],
-                 qPrintable(QString("(%1, %2): %3, expected %4").arg(x).arg(y)
-                                .arg(a.pairs[x][y]).arg(want[x][y])));
-    int freq[44] = {};
-    for (const auto& f : frequency) freq[f[0]] = f[1];
-    for (int x = 0; x < 44; ++x)
-      QVERIFY2(a.frequency[x] == freq[x],
-               qPrintable(QString("frequency of %1: %2, expected %3").arg(x)
-                              .arg(a.frequency[x]).arg(freq[x])));
-    QCOMPARE(a.largest, largest);
+    compareCounts(a, pairCounts, frequency, largest);
   }
 
   // LOTO6, ten draws: draw 1 is 31..37, draws 2..8 are 1..7, draws 9 and 10
