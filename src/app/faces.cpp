@@ -74,10 +74,17 @@ void paintGameLogo(QPainter& p, const QRect& r, int game, bool down) {
     p.setBrush(g);
     p.drawEllipse(QRectF(startX + i * d * 1.1, r.top() + 6, d, d));
   }
+  // The name in its size, or smaller where the logo is small.
+  const QRectF nameRect = QRectF(r).adjusted(4, d + 4, -4, -2);
+  const QString name = QString::fromLatin1(logo.words);
   QFont f = uiFont(logo.pointSize, true);
   f.setItalic(true);
-  paintOutlinedText(p, QRectF(r).adjusted(4, d + 4, -4, -2), QString::fromLatin1(logo.words), f,
-               base, Qt::white);
+  for (double pt = logo.pointSize; pt > 5; pt -= 0.5) {
+    f.setPointSizeF(pt);
+    const QFontMetricsF fm(f);
+    if (fm.horizontalAdvance(name) <= nameRect.width() - 2 && fm.height() <= nameRect.height() + 4) break;
+  }
+  paintOutlinedText(p, nameRect, name, f, base, Qt::white);
   p.restore();
 }
 
