@@ -42,16 +42,6 @@ constexpr RowPlace kRows[frmANALIZE::kPositions] = {
 constexpr int headerTop(int k) { return 60 + 1320 * (k - 1); }
 constexpr int tableTop(int k) { return 390 + 1320 * (k - 1); }
 
-// The buttons of row r (1..7) in top-to-bottom order: Even, Odd, Free and
-// Hight, Low, Same.
-constexpr std::array<int, 3> parityButtons(int r) {
-  return r == 1 ? std::array<int, 3>{0, 1, 20} : std::array<int, 3>{2 * r - 1, 2 * r - 2, 12 + r};
-}
-constexpr std::array<int, 3> changeButtons(int r) {
-  return r == 1 ? std::array<int, 3>{0, 1, 2}
-                : std::array<int, 3>{3 * (r - 1) + 2, 3 * (r - 1) + 1, 3 * (r - 1)};
-}
-
 // Per game: the logo's place and the banner's place (none for LOTO7 and Numbers4).
 struct GamePlace {
   int logoLeft, logoTop, logoWidth, logoHeight;
@@ -209,8 +199,9 @@ void frmANALIZE::buildPositionRow(int k) {
       colors::setFore(b, colors::fromBGR(choices[size_t(i)].color));
     }
   };
-  options(parity, Option2, parityButtons(k), {{{"Even", 0x0000FF}, {"Odd", 0xFF0000}, {"Free", 0x000000}}}, 705);
-  options(change, Option3, changeButtons(k), {{{"Hight", 0x0080FF}, {"Low", 0xFF0000}, {"Same", 0x00C000}}}, 770);
+  const forecast::RowButtons b = forecast::rowButtons(k);
+  options(parity, Option2, {b.even, b.odd, b.free}, {{{"Even", 0x0000FF}, {"Odd", 0xFF0000}, {"Free", 0x000000}}}, 705);
+  options(change, Option3, {b.high, b.low, b.same}, {{{"Hight", 0x0080FF}, {"Low", 0xFF0000}, {"Same", 0x00C000}}}, 770);
 
   auto pickGrid = [this](int top, int height, int rows) {
     auto* g = new FlexGrid(this);
@@ -229,6 +220,7 @@ void frmANALIZE::buildPositionRow(int k) {
   S[size_t(k - 1)] = pickGrid(rp.stripTop, 330, 1);
   Y[size_t(k - 1)] = pickGrid(rp.predictionTop, 975, 3);
   Y[size_t(k - 1)]->setToolTip(QStringLiteral("予想数字を選択"));
+  connect(Y[size_t(k - 1)], &FlexGrid::cellClicked, this, [this, k] { Y_Click(k); });
 }
 
 void frmANALIZE::buildRightPanel() {
@@ -346,8 +338,9 @@ void frmANALIZE::buildRightPanel() {
   connect(Check1, &CheckButton::checkClick, this, &frmANALIZE::Check1_Click);
   Command7 = command(14850, 8205, 1785, 1050, QStringLiteral("魔法の杖"), AnalysisFigure::MagicWand,
                      QStringLiteral("次回抽選数字を上段の○×で予想します。"));
-  // The hand-over and the two automatic forecasts come with the forecasts.
-  for (PictureButton* b : {Command3, Command4, Command7}) b->setEnabled(false);
+  connect(Command3, &PictureButton::commandClick, this, &frmANALIZE::Command3_Click);
+  connect(Command4, &PictureButton::commandClick, this, &frmANALIZE::Command4_Click);
+  connect(Command7, &PictureButton::commandClick, this, &frmANALIZE::Command7_Click);
 
   Option2.connectAll(&OptionButton::optionClick, [this](int i) { Option2_Click(i); });
   Option3.connectAll(&OptionButton::optionClick, [this](int i) { Option3_Click(i); });
@@ -1030,22 +1023,3 @@ void frmANALIZE::Frame17_MouseMove(int button, int, int x, int y) {
   if (button == 1)
     twips::move(Frame17, twips::left(Frame17) + x - int(panelDownX_), twips::top(Frame17) + y - int(panelDownY_));
 }
-
-// ---------------------------------------------------------------- forecast side
-
-void frmANALIZE::Option2_Click(int) {
-  if (LOAD_FLG != 0) return;
-}
-
-void frmANALIZE::Option3_Click(int) {
-  if (LOAD_FLG != 0) return;
-}
-
-void frmANALIZE::Option4_Click(int index) {
-  if (index >= 0 && index <= 2)
-    Put_INI(QStringLiteral("MAGIC"), QStringLiteral("OPTION_OE"), QString::number(index));
-  else if (index >= 3 && index <= 5)
-    Put_INI(QStringLiteral("MAGIC"), QStringLiteral("OPTION_HL"), QString::number(index));
-}
-
-void frmANALIZE::Combo3_Change() { Put_INI(QStringLiteral("MAGIC"), QStringLiteral("SUM"), Combo3->text()); }

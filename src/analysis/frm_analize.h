@@ -5,6 +5,7 @@
 
 #include "app/windows.h"
 #include "base/analysis.h"
+#include "base/forecast.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "platform/form.h"
@@ -134,6 +135,17 @@ class frmANALIZE : public Form {
   void AISHOU_LOTO(int start, const FlexGrid* grid) { lotoAffinityView(start, grid, false); }
   void AISHOU_LOTO_NEXT(int start, const FlexGrid* grid) { lotoAffinityView(start, grid, true); }
 
+  // The forecast side.
+  void SET_KOHO(const int& last, const int& change, const int& parity, const int& k);
+  void DRAW_KOHO(FlexGrid* grid, int last, int change, int parity, int row);
+  void SELECT_YOSO(FlexGrid* grid, std::array<std::array<qint16, 12>, 3>& flags, FlexGrid* strip,
+                   forecast::Picks& picks);
+  void MAGIC_YOSO(const FlexGrid* grid);
+  void MAGIC_SUISHOU(const FlexGrid* grid);
+  // The automatic pick that ends both forecasts (`crystal`: the magic
+  // crystal's form), for the rows that were unlocked (index 1..7).
+  void AUTO_SELECT(bool crystal, const std::array<bool, 8>& unlocked);
+
   // The per-game families: one routine each behind the games' names.
   void ZOUGEN_loto7(int start) { buildTables(analysis::TableKind::RiseFall, start); }
   void ZOUGEN_loto6(int start) { buildTables(analysis::TableKind::RiseFall, start); }
@@ -178,6 +190,10 @@ class frmANALIZE : public Form {
   void Command2_Click();
   void Command6_Click();
   void Command8_Click();
+  void Command3_Click();
+  void Command4_Click();
+  void Command7_Click();
+  void Y_Click(int position);
   void Option1_Click(int index);
   void Option2_Click(int index);
   void Option3_Click(int index);
@@ -210,6 +226,13 @@ class frmANALIZE : public Form {
   int newestDraw() const;            // 0 when the game has no draw
   analysis::TableKind kindOnShow() const;
   void reportReadError();
+  void resetRow(int k);
+  std::array<bool, 8> unlockedRows() const;
+  // The forecasts' common start: empties the unlocked rows, sets every
+  // choice to none and every button of the unlocked rows off.
+  void clearForForecast(const std::array<bool, 8>& unlocked, bool advanceEachIndex);
+  void advance();  // the progress bar by 10
+  void closingMessage(const QString& title);
 
   std::array<FlexGrid*, kPositions> tables_{};
   std::array<FlexGrid*, kPositions> headers_{};

@@ -1,103 +1,12 @@
 // The analysis window driven offscreen on small draw databases.
-#include <QTemporaryDir>
-#include <QtTest>
+#include "analysis_fixture.h"
 
-#include "analysis/frm_analize.h"
-#include "app/quorv_bas.h"
-#include "base/draw_list.h"
-#include "main_window/frm_main.h"
-#include "platform/messagebox.h"
-#include "fixture.h"
-#include "testsupport.h"
+using namespace analysistest;
 
-namespace {
-// The sprite cells of a cell picture, "x,y" each, left to right; "" for none.
-QString cells(const Picture& p) {
-  QStringList out;
-  if (p.isNull()) return QString();
-  for (const PictureCopy& c : p.copies()) out << QStringLiteral("%1,%2").arg(c.sx).arg(c.sy);
-  return out.join(' ');
-}
-
-// LOTO7 draws 1..count: seven ascending numbers and two bonus numbers;
-// draw 120 is 1 5 12 20 28 33 37 (bonus 8 15).
-QList<QList<int>> loto7Rows(int count) {
-  QList<QList<int>> rows;
-  for (int d = 1; d <= count; ++d) {
-    if (d == 120) {
-      rows << QList<int>{d, 1, 5, 12, 20, 28, 33, 37, 8, 15};
-      continue;
-    }
-    const int base = (d * 7) % 31;  // 0..30: numbers base+1 .. base+7
-    QList<int> row{d};
-    for (int k = 0; k < 7; ++k) row << base + 1 + k;
-    row << (base + 9) % 37 + 1 << (base + 20) % 37 + 1;
-    rows << row;
-  }
-  return rows;
-}
-
-QList<QList<int>> digitRows(int count, int digits) {
-  QList<QList<int>> rows;
-  for (int d = 1; d <= count; ++d) {
-    QList<int> row{d, d % 10, (d / 10) % 10, (3 * d) % 10, (7 * d) % 10};
-    rows << row.mid(0, 1 + digits);
-  }
-  return rows;
-}
-
-QList<QList<int>> lotoRows(int count, int mains, int bonus, int top) {
-  QList<QList<int>> rows;
-  for (int d = 1; d <= count; ++d) {
-    const int base = (d * 5) % (top - mains - bonus + 1);
-    QList<int> row{d};
-    for (int k = 0; k < mains + bonus; ++k) row << base + 1 + k;
-    rows << row;
-  }
-  return rows;
-}
-
-QMap<int, QList<QList<int>>> sampleDraws() {
-  return {{0, loto7Rows(130)},
-          {1, lotoRows(150, 6, 1, 43)},
-          {2, lotoRows(60, 5, 1, 31)},
-          {3, digitRows(140, 4)},
-          {4, digitRows(40, 3)}};
-}
-}  // namespace
-
-class TestFrmAnalize : public ProgramTest {
+class TestFrmAnalize : public AnalysisTest {
   Q_OBJECT
-  QTemporaryDir dir_;
-  QString dbPath_;
-
-  // The main window on `draws` with game `game` current, and the analysis
-  // window loaded on it.
-  frmANALIZE* open(int game, const QMap<int, QList<QList<int>>>& draws = sampleDraws()) {
-    QFile::remove(dbPath_);
-    if (!testsupport::makeDrawDatabase(dbPath_, draws)) return nullptr;
-    setSystemDateForTesting(QDate(2026, 12, 17));
-    frmMAIN* m = mainWindow();
-    if (!m || !m->started()) return nullptr;
-    m->Option1(game)->setValue(true);
-    MsgBoxService::clearCalls();
-    return windows::load<frmANALIZE>();
-  }
-
-  static QString header(frmANALIZE* w, int k) { return cells(w->headerGrid(k)->cellPicture(0, 33)); }
-  static QString next(frmANALIZE* w, int k) { return cells(w->tableGrid(k)->cellPicture(2, 33)); }
-  static void choose(frmANALIZE* w, int draw) {
-    w->Combo1->setListIndex(w->Combo1->listCount() - draw);  // the list runs from the newest down to 1
-  }
-
  private slots:
-  void initTestCase() {
-    qputenv("APPDATA", dir_.path().toUtf8());
-    QDir().mkpath(dir_.filePath("Quorvane/Lumarix/data"));
-    dbPath_ = dir_.filePath("Quorvane/Lumarix/data/Tessaly.db");
-    windows::provide<frmMAIN>();
-    windows::provide<frmANALIZE>();
-  }
+  void initTestCase() { prepare(); }
 
   void opensOnTheCurrentGame_data() {
     QTest::addColumn<int>("game");
