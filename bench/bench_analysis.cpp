@@ -1,6 +1,7 @@
 // The analysis window on the full sample database: choosing a last draw
 // (every table of every position rebuilt, the next-draw cells, the affinity
-// view) and a full affinity count over every draw.
+// view), a full affinity count over every draw, and both automatic
+// forecasts over every draw.
 #include <benchmark/benchmark.h>
 
 #include "analysis/frm_analize.h"
@@ -56,3 +57,25 @@ BENCHMARK_CAPTURE(chooseLastDraw, LOTO7, 0)->Name("Analysis/ChooseLastDraw/LOTO7
 BENCHMARK_CAPTURE(chooseLastDraw, Numbers4, 3)->Name("Analysis/ChooseLastDraw/Numbers4")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(affinityAll, LOTO6, 1)->Name("Analysis/AffinityAll/LOTO6")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(affinityAll, Numbers4, 3)->Name("Analysis/AffinityAll/Numbers4")->Unit(benchmark::kMillisecond);
+
+namespace {
+// One automatic forecast over every draw ("全て") from the newest draw,
+// closing message included (answered at once).
+void forecastAll(benchmark::State& state, int game, bool crystal) {
+  frmANALIZE* w = openAnalysis(game);
+  w->Combo3->setText(QStringLiteral("全て"));
+  for (auto _ : state) {
+    if (crystal)
+      w->Command4->click();
+    else
+      w->Command7->click();
+    QCoreApplication::processEvents();
+  }
+  closeAnalysis();
+}
+}  // namespace
+
+BENCHMARK_CAPTURE(forecastAll, WandNumbers4, 3, false)->Name("Forecast/Wand/Numbers4")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(forecastAll, WandLOTO6, 1, false)->Name("Forecast/Wand/LOTO6")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(forecastAll, CrystalNumbers4, 3, true)->Name("Forecast/Crystal/Numbers4")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(forecastAll, CrystalLOTO6, 1, true)->Name("Forecast/Crystal/LOTO6")->Unit(benchmark::kMillisecond);
