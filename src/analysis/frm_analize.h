@@ -232,6 +232,10 @@ class frmANALIZE : public Form {
   // choice to none and every button of the unlocked rows off.
   void clearForForecast(const std::array<bool, 8>& unlocked, bool advanceEachIndex);
   void advance();  // the progress bar by 10
+  // Sets row k's parity or change button of a choice on (its click runs
+  // when it was off).
+  void pressParity(int k, forecast::Parity p);
+  void pressChange(int k, forecast::Change c);
   void closingMessage(const QString& title);
 
   std::array<FlexGrid*, kPositions> tables_{};

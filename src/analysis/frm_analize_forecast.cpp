@@ -11,9 +11,6 @@
 #include "main_window/frm_main.h"
 #include "platform/messagebox.h"
 
-using forecast::Change;
-using forecast::Parity;
-
 namespace {
 const QString kRefusedTitle = QStringLiteral("データ解析");
 const QString kWandTitle = QStringLiteral("魔法の杖予想結果");
@@ -176,6 +173,16 @@ void frmANALIZE::clearForForecast(const std::array<bool, 8>& unlocked, bool adva
   }
 }
 
+void frmANALIZE::pressParity(int k, forecast::Parity p) {
+  const forecast::RowButtons b = forecast::rowButtons(k);
+  Option2(p == forecast::Even ? b.even : p == forecast::Odd ? b.odd : b.free)->setValue(true);
+}
+
+void frmANALIZE::pressChange(int k, forecast::Change c) {
+  const forecast::RowButtons b = forecast::rowButtons(k);
+  Option3(c == forecast::High ? b.high : c == forecast::Low ? b.low : b.same)->setValue(true);
+}
+
 void frmANALIZE::closingMessage(const QString& title) {
   PB->setVisible(false);
   MsgBox(QStringLiteral("予測終了\r\n候補数字が多い場合は適宜\r\n出現間隔などを見て減らして下さい。"), vbInformation + vbOKOnly,
@@ -218,18 +225,14 @@ void frmANALIZE::MAGIC_YOSO(const FlexGrid* grid) {
   Option1(1)->setValue(true);
   for (int k = 1; k <= 7; ++k) {
     if (k <= BALL_CNT && unlocked[size_t(k)]) {
-      const forecast::RowButtons b = forecast::rowButtons(k);
-      const Parity p = forecast::wandParity(evenOdd[size_t(k)], tableGrid(k)->textMatrix(0, 33));
-      Option2(p == forecast::Even ? b.even : p == forecast::Odd ? b.odd : b.free)->setValue(true);
+      pressParity(k, forecast::wandParity(evenOdd[size_t(k)], tableGrid(k)->textMatrix(0, 33)));
     }
     advance();
   }
   Option1(0)->setValue(true);
   for (int k = 1; k <= 7; ++k) {
     if (k <= BALL_CNT && unlocked[size_t(k)]) {
-      const forecast::RowButtons b = forecast::rowButtons(k);
-      const Change c = forecast::wandChange(riseFall[size_t(k)], tableGrid(k)->textMatrix(0, 33));
-      Option3(c == forecast::Low ? b.low : c == forecast::High ? b.high : b.same)->setValue(true);
+      pressChange(k, forecast::wandChange(riseFall[size_t(k)], tableGrid(k)->textMatrix(0, 33)));
     }
     advance();
   }
@@ -285,20 +288,12 @@ void frmANALIZE::MAGIC_SUISHOU(const FlexGrid* grid) {
   const std::array<bool, 8> unlocked = unlockedRows();
   clearForForecast(unlocked, false);
   Option1(1)->setValue(true);
-  for (int k = 1; k <= BALL_CNT; ++k) {
-    if (!unlocked[size_t(k)]) continue;
-    const forecast::RowButtons b = forecast::rowButtons(k);
-    const Parity p = forecast::crystalParity(parity[size_t(k)]);
-    Option2(p == forecast::Even ? b.even : p == forecast::Odd ? b.odd : b.free)->setValue(true);
-  }
+  for (int k = 1; k <= BALL_CNT; ++k)
+    if (unlocked[size_t(k)]) pressParity(k, forecast::crystalParity(parity[size_t(k)]));
   advance();
   Option1(0)->setValue(true);
-  for (int k = 1; k <= BALL_CNT; ++k) {
-    if (!unlocked[size_t(k)]) continue;
-    const forecast::RowButtons b = forecast::rowButtons(k);
-    const Change c = forecast::crystalChange(change[size_t(k)]);
-    Option3(c == forecast::High ? b.high : c == forecast::Low ? b.low : b.same)->setValue(true);
-  }
+  for (int k = 1; k <= BALL_CNT; ++k)
+    if (unlocked[size_t(k)]) pressChange(k, forecast::crystalChange(change[size_t(k)]));
   advance();
   AUTO_SELECT(true, unlocked);
   closingMessage(kCrystalTitle);

@@ -8,6 +8,7 @@
 #include "base/analysis.h"
 #include "base/games.h"
 #include "base/sprite_cells.h"
+#include "testsupport.h"
 
 char* toString(const SpriteCell& c) {
   return QTest::toString(QString("(%1, %2, %3 x %4)").arg(c.x).arg(c.y).arg(c.w).arg(c.h));
@@ -20,18 +21,7 @@ using analysis::TableKind;
 using Draws = QList<QList<int>>;  // each draw's numbers in table order, oldest draw first
 using Counts = QList<QList<int>>;  // {a, b, count} or {value, count}
 
-// The hidden draw-table grid as the main window keeps it: row 0 the field
-// names, column 0 empty, column 1 the draw number, then the numbers; row 1
-// is the newest draw.
-class DrawGrid : public TextMatrix {
- public:
-  QList<QStringList> cells;
-  int rows() const override { return int(cells.size()); }
-  QString textMatrix(int r, int c) const override {
-    if (r < 0 || r >= cells.size() || c < 0 || c >= cells[r].size()) return {};
-    return cells[r][c];
-  }
-};
+using testsupport::DrawGrid;
 
 // A grid of `draws` (oldest first) numbered from `firstDraw` on.
 DrawGrid makeGrid(const Draws& draws, int firstDraw = 1) {

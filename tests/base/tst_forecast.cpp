@@ -7,6 +7,7 @@
 
 #include "base/forecast.h"
 #include "base/games.h"
+#include "testsupport.h"
 
 using forecast::Verdict;
 Q_DECLARE_METATYPE(forecast::Verdict)
@@ -21,18 +22,7 @@ namespace {
 
 using Lists = QList<QList<int>>;
 
-// The hidden draw-table grid as the main window keeps it: row 0 the field
-// names, column 0 empty, column 1 the draw number, then the numbers; row 1
-// is the newest draw.
-class DrawGrid : public TextMatrix {
- public:
-  QList<QStringList> cells;
-  int rows() const override { return int(cells.size()); }
-  QString textMatrix(int r, int c) const override {
-    if (r < 0 || r >= cells.size() || c < 0 || c >= cells[r].size()) return {};
-    return cells[r][c];
-  }
-};
+using testsupport::DrawGrid;
 
 // A grid of seven-number draws whose `position` holds `column` (grid row 1
 // first) and every other position `filler`; the draws are numbered down to 1.

@@ -3,8 +3,24 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
+
+#include "base/draw_rows.h"
 
 namespace testsupport {
+// The hidden draw-table grid as the main window keeps it: row 0 the field
+// names, column 0 empty, column 1 the draw number, then the numbers; row 1
+// is the newest draw.
+class DrawGrid : public TextMatrix {
+ public:
+  QList<QStringList> cells;
+  int rows() const override { return int(cells.size()); }
+  QString textMatrix(int r, int c) const override {
+    if (r < 0 || r >= cells.size() || c < 0 || c >= cells[r].size()) return {};
+    return cells[r][c];
+  }
+};
+
 // Folder with the shipped draw CSV files.
 QString drawsDir();
 // Builds the full sample draw database into `path` from the shipped CSV files.
