@@ -3,8 +3,6 @@
 // and the two automatic forecasts.
 #include "analysis/frm_analize.h"
 
-#include <QCoreApplication>
-
 #include "app/quorv_bas.h"
 #include "base/games.h"
 #include "base/numbers.h"
