@@ -17,37 +17,6 @@
 namespace {
 const QColor kInk(30, 32, 40);         // dark text on light grounds
 const QColor kNavy(20, 50, 120);       // words on command panels
-const QColor kFrame(90, 90, 90);       // panel edges
-
-// The largest font (in pixels, at most maxPx) that sets `text` on one line
-// inside `box`.
-QFont fittedFont(const QString& text, const QSizeF& box, int maxPx, bool bold) {
-  QFont f = uiFont(9, bold);
-  int px = std::max(6, std::min(maxPx, int(box.height())));
-  for (; px > 6; --px) {
-    f.setPixelSize(px);
-    if (QFontMetricsF(f).horizontalAdvance(text) <= box.width()) break;
-  }
-  f.setPixelSize(px);
-  return f;
-}
-
-// Dark words fitted into `r`, centred unless `align` says otherwise.
-void plainText(QPainter& p, const QRectF& r, const QString& text, int maxPx, bool bold,
-               const QColor& color, Qt::Alignment align = Qt::AlignCenter) {
-  p.setFont(fittedFont(text, r.size(), maxPx, bold));
-  p.setPen(color);
-  p.drawText(r, align | Qt::TextSingleLine, text);
-}
-
-// A right-pointing arrow filling `r`: a shaft and a head.
-QPolygonF rightArrow(const QRectF& r, double shaft = 0.4, double head = 0.45) {
-  const double cy = r.center().y(), hx = r.right() - r.width() * head;
-  const double sh = r.height() * shaft / 2;
-  return QPolygonF({QPointF(r.left(), cy - sh), QPointF(hx, cy - sh), QPointF(hx, r.top()),
-                    QPointF(r.right(), cy), QPointF(hx, r.bottom()), QPointF(hx, cy + sh),
-                    QPointF(r.left(), cy + sh)});
-}
 
 void star(QPainter& p, const QPointF& c, double s, const QColor& color) {
   QPainterPath path;
@@ -245,7 +214,7 @@ void paintAnalysisOption(QPainter& p, const QRect& r, const QString& words, bool
     text.setLeft(lamp.right() + 4);
     text.setRight(r.right() - lamp.width() - 12);
   }
-  plainText(p, text, words, 16, true, down ? QColor(90, 30, 0) : kInk);
+  paintFittedText(p, text, words, 16, true, down ? QColor(90, 30, 0) : kInk);
   p.restore();
 }
 
@@ -299,20 +268,11 @@ void paintCandidateLabel(QPainter& p, const QRect& r) {
   p.fillRect(r, QPalette().color(QPalette::Window));
   const double aw = std::min(r.width() * 0.3, r.height() * 1.3);
   const QRectF text(r.left() + 2, r.top(), r.width() - aw - 6, r.height());
-  plainText(p, text, QStringLiteral("候補数字"), 14, true, kInk);
+  paintFittedText(p, text, QStringLiteral("候補数字"), 14, true, kInk);
   const QRectF arrow(r.right() - aw - 1, r.top() + r.height() * 0.22, aw, r.height() * 0.56);
   p.setPen(QPen(QColor(120, 20, 10), 1));
   p.setBrush(QColor(220, 60, 30));
   p.drawPolygon(rightArrow(arrow, 0.45, 0.5));
-  p.restore();
-}
-
-void paintPictureLabel(QPainter& p, const QRect& r, const QString& words) {
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing, true);
-  const bool title = r.height() >= 20 && r.width() > 120;
-  plainText(p, QRectF(r).adjusted(1, 0, -1, 0), words, title ? 18 : 14, title || r.height() >= 17,
-            title ? kNavy : kInk);
   p.restore();
 }
 
@@ -326,7 +286,7 @@ void paintAffinityMode(QPainter& p, const QRect& r, bool nextDraw) {
   QRectF text = QRectF(r).adjusted(4, 1, -4, -1);
   if (nextDraw) text.translate(1, 1);
   const QString words = nextDraw ? QStringLiteral("次回の相性") : QStringLiteral("同一回の相性");
-  plainText(p, text, words, 14, true, nextDraw ? QColor(100, 30, 0) : kNavy);
+  paintFittedText(p, text, words, 14, true, nextDraw ? QColor(100, 30, 0) : kNavy);
   p.restore();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // Pictures of the analysis window (データ解析), drawn by our own code: the
-// window background, button faces, small picture labels, the banner and the
-// panel behind the score tables. Each painter fills the rectangle it is given.
+// window background, button faces, the banner and the panel behind the score
+// tables. Each painter fills the rectangle it is given. The window's small
+// picture labels are the shared ones of app/faces.h.
 
 #include <QRect>
 #include <QString>
@@ -34,9 +35,6 @@ void paintMarker(QPainter& p, const QRect& r, const QString& word);
 // Label picture reading 候補数字 with an arrow pointing right, on the
 // button-face colour.
 void paintCandidateLabel(QPainter& p, const QRect& r);
-
-// Small picture labels reading `words`: dark text on a transparent ground.
-void paintPictureLabel(QPainter& p, const QRect& r, const QString& words);
 
 // Affinity mode check button: 同一回の相性, or 次回の相性 with a down look when
 // `nextDraw`.

@@ -1,13 +1,18 @@
 #include "app/faces.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 
 #include "platform/ui_font.h"
 
 namespace {
+const QColor kInk(30, 32, 40);    // dark text on light grounds
+const QColor kNavy(20, 50, 120);  // words on command panels
+
 // Each game's logo, game index order.
 struct GameLogo {
   QRgb color;
@@ -51,6 +56,41 @@ void paintOutlinedText(QPainter& p, const QRectF& r, const QString& text, const 
   p.setPen(Qt::NoPen);
   p.setBrush(fill);
   p.drawPath(path);
+}
+
+QFont fittedFont(const QString& text, const QSizeF& box, int maxPx, bool bold) {
+  QFont f = uiFont(9, bold);
+  int px = std::max(6, std::min(maxPx, int(box.height())));
+  for (; px > 6; --px) {
+    f.setPixelSize(px);
+    if (QFontMetricsF(f).horizontalAdvance(text) <= box.width()) break;
+  }
+  f.setPixelSize(px);
+  return f;
+}
+
+void paintFittedText(QPainter& p, const QRectF& r, const QString& text, int maxPx, bool bold,
+                     const QColor& color, Qt::Alignment align) {
+  p.setFont(fittedFont(text, r.size(), maxPx, bold));
+  p.setPen(color);
+  p.drawText(r, align | Qt::TextSingleLine, text);
+}
+
+QPolygonF rightArrow(const QRectF& r, double shaft, double head) {
+  const double cy = r.center().y(), hx = r.right() - r.width() * head;
+  const double sh = r.height() * shaft / 2;
+  return QPolygonF({QPointF(r.left(), cy - sh), QPointF(hx, cy - sh), QPointF(hx, r.top()),
+                    QPointF(r.right(), cy), QPointF(hx, r.bottom()), QPointF(hx, cy + sh),
+                    QPointF(r.left(), cy + sh)});
+}
+
+void paintPictureLabel(QPainter& p, const QRect& r, const QString& words) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const bool title = r.height() >= 20 && r.width() > 120;
+  paintFittedText(p, QRectF(r).adjusted(1, 0, -1, 0), words, title ? 18 : 14, title || r.height() >= 17,
+                  title ? kNavy : kInk);
+  p.restore();
 }
 
 void paintGameLogo(QPainter& p, const QRect& r, int game, bool down) {

@@ -1,11 +1,14 @@
 #pragma once
 
 // Pictures of the main and start-up windows, drawn by our own code: button
-// faces, the start-up picture, the window background and its decorations.
+// faces, the start-up picture, the window background and its decorations;
+// and the strokes, fitted words and picture labels every window's faces share.
 
 #include <QColor>
 #include <QFont>
+#include <QPolygonF>
 #include <QRect>
+#include <QSizeF>
 #include <QString>
 
 class QPainter;
@@ -17,6 +20,21 @@ void paintPanel(QPainter& p, const QRectF& r, const QColor& top, const QColor& b
                 double radius = 6);
 void paintOutlinedText(QPainter& p, const QRectF& r, const QString& text, const QFont& f, const QColor& fill,
                        const QColor& outline, Qt::Alignment align = Qt::AlignCenter, double outlineWidth = 2.5);
+
+// The largest font (in pixels, at most maxPx, never under 6) that sets `text`
+// on one line inside `box`.
+QFont fittedFont(const QString& text, const QSizeF& box, int maxPx, bool bold);
+// Words in one colour and the fitted font, centred in `r` unless `align` says
+// otherwise.
+void paintFittedText(QPainter& p, const QRectF& r, const QString& text, int maxPx, bool bold,
+                     const QColor& color, Qt::Alignment align = Qt::AlignCenter);
+// A right-pointing arrow filling `r`: a shaft `shaft` of its height thick and
+// a head `head` of its width long.
+QPolygonF rightArrow(const QRectF& r, double shaft = 0.4, double head = 0.45);
+
+// Small picture labels reading `words`: dark text on a transparent ground; a
+// wide one (over 120 px, at least 20 high) reads as a title in bold navy.
+void paintPictureLabel(QPainter& p, const QRect& r, const QString& words);
 
 // Game button face: the game's logo; `down` draws the selected look on a
 // yellow ground. game = game index 0..4.

@@ -9,6 +9,7 @@
 #include "app/quorv_bas.h"
 #include "analysis/frm_analize.h"
 #include "app/windows.h"
+#include "interval/frm_forecast.h"
 #include "main_window/frm_main.h"
 #include "platform/ui_font.h"
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
   // Every window of the program, each loaded on its first use.
   windows::provide<frmMAIN>();
   windows::provide<frmANALIZE>();
+  windows::provide<frmFORECAST>();
+  windows::provideIntervalGame(&frmFORECAST::selectGame);
 
   // The start-up window's load shows it and loads the main window; when the
   // draw database cannot be opened the main window has said so and we end.

@@ -83,7 +83,8 @@ void frmMAIN::buildControls() {
   connect(Command5, &PictureButton::commandClick, this, &frmMAIN::Command5_Click);
   connect(Command6, &PictureButton::commandClick, this, &frmMAIN::Command6_Click);
   // The windows these open come with their own parts of the program.
-  for (PictureButton* b : {Command1, Command4, Command5, Command6}) b->setEnabled(false);
+  for (PictureButton* b : {Command1, Command5, Command6}) b->setEnabled(false);
+  Command4->setEnabled(windows::hasIntervalGame());
 
   Check1 = new CheckButton(this);
   twips::place(Check1, 1770, 8370, 405, 375);
@@ -515,7 +516,10 @@ void frmMAIN::Check1_Click() {
 
 void frmMAIN::Command1_Click() {}
 void frmMAIN::Command2_Click() { windows::show(Window::Analysis); }
-void frmMAIN::Command4_Click() {}
+void frmMAIN::Command4_Click() {
+  if (BALL_CNT < 3 || BALL_CNT > 7) return;
+  windows::showIntervalGame(gameIndexOf(BALL_CNT));
+}
 void frmMAIN::Command5_Click() { FROM_MAIN = TRUE_FLG; }
 
 void frmMAIN::Command6_Click() {

@@ -823,12 +823,33 @@ void FlexGrid::setCellPictureAlignment(int r, int c, int align) {
 
 int FlexGrid::cellFloodPercent(int r, int c) const {
   const FlexCellExtra* x = model_->extra(r, c);
-  return x ? x->floodPercent : 0;
+  return x ? int(std::lround(x->floodPercent)) : 0;
 }
 
-void FlexGrid::setCellFloodPercent(int r, int c, int percent) {
+void FlexGrid::setCellFloodPercent(int r, int c, int percent) { setCellFloodPercent(r, c, double(percent)); }
+
+double FlexGrid::cellFloodPercentReal(int r, int c) const {
+  const FlexCellExtra* x = model_->extra(r, c);
+  return x ? double(x->floodPercent) : 0.0;
+}
+
+void FlexGrid::setCellFloodPercent(int r, int c, double percent) {
+  if (!model_->validCell(r, c) || !std::isfinite(percent)) return;
+  model_->extraForWrite(r, c).floodPercent = std::clamp(percent, -100.0, 100.0);
+  impl_->cellChanged(r, c);
+}
+
+QColor FlexGrid::cellBorderRight(int r, int c) const {
+  const FlexCellExtra* x = model_->extra(r, c);
+  return x && (x->colorFlags & FlexCellExtra::HasBorderRight) ? QColor::fromRgb(x->borderRightColor) : QColor();
+}
+
+void FlexGrid::setCellBorderRight(int r, int c, const QColor& color) {
   if (!model_->validCell(r, c)) return;
-  model_->extraForWrite(r, c).floodPercent = qint8(std::clamp(percent, -100, 100));
+  FlexCellExtra& x = model_->extraForWrite(r, c);
+  x.borderRightColor = color.rgb();
+  x.colorFlags = color.isValid() ? (x.colorFlags | FlexCellExtra::HasBorderRight)
+                                 : (x.colorFlags & ~FlexCellExtra::HasBorderRight);
   impl_->cellChanged(r, c);
 }
 
@@ -981,7 +1002,7 @@ void FlexGrid::paintCell(QPainter& p, const QRect& rect, int r, int c) const {
     if (x && x->floodPercent != 0) {
       const QColor fc = (x->colorFlags & FlexCellExtra::HasFlood) ? QColor::fromRgb(x->floodColor)
                                                                    : d.floodDefault;
-      const int w = inner.width() * std::abs(int(x->floodPercent)) / 100;
+      const int w = int(inner.width() * std::abs(double(x->floodPercent)) / 100.0);
       const int left = x->floodPercent > 0 ? inner.left() : inner.right() + 1 - w;
       p.fillRect(QRect(left, inner.top(), w, inner.height()), fc);
     }
@@ -1034,6 +1055,10 @@ void FlexGrid::paintCell(QPainter& p, const QRect& rect, int r, int c) const {
   p.setPen(fixed ? d.gridColorFixed : d.gridColor);
   p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
   p.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+  if (x && (x->colorFlags & FlexCellExtra::HasBorderRight)) {
+    p.setPen(QColor::fromRgb(x->borderRightColor));
+    p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
+  }
 }
 
 // --- columns and rows

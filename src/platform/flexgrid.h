@@ -106,8 +106,14 @@ class FlexGrid : public QTableView, public TextMatrix {
   void setCellPicture(int r, int c, const Picture& pic);
   int cellPictureAlignment(int r, int c) const;
   void setCellPictureAlignment(int r, int c, int align);
-  int cellFloodPercent(int r, int c) const;
+  int cellFloodPercent(int r, int c) const;  // rounded
   void setCellFloodPercent(int r, int c, int percent);
+  // The bar as a real number: equal shares give equal bars.
+  double cellFloodPercentReal(int r, int c) const;
+  void setCellFloodPercent(int r, int c, double percent);
+  // A one-pixel line in `color` along the cell's right edge (invalid: none).
+  QColor cellBorderRight(int r, int c) const;
+  void setCellBorderRight(int r, int c, const QColor& color);
   QColor cellFloodColor(int r, int c) const;
   void setCellFloodColor(int r, int c, const QColor& color);
   QColor cellForeColor(int r, int c) const;  // invalid = grid default

@@ -13,11 +13,11 @@
 struct FlexCellExtra {
   Picture picture;
   qint8 pictureAlignment = -1;  // -1: not set (picture from the cell's left-top corner)
-  qint8 floodPercent = 0;
   quint8 colorFlags = 0;  // which of the colours below are set
-  QRgb floodColor = 0, foreColor = 0, backColor = 0;
+  double floodPercent = 0;  // -100 .. 100: a bar from the left (positive) or right edge
+  QRgb floodColor = 0, foreColor = 0, backColor = 0, borderRightColor = 0;
 
-  enum : quint8 { HasFlood = 1, HasFore = 2, HasBack = 4 };
+  enum : quint8 { HasFlood = 1, HasFore = 2, HasBack = 4, HasBorderRight = 8 };
   bool isEmpty() const {
     return picture.isNull() && pictureAlignment < 0 && floodPercent == 0 && colorFlags == 0;
   }

@@ -1,0 +1,374 @@
+// The appearance-interval window driven offscreen on small draw databases.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "analysis/frm_analize.h"
+#include "app/quorv_bas.h"
+#include "base/draw_list.h"
+#include "interval/frm_forecast.h"
+#include "main_window/frm_main.h"
+#include "platform/messagebox.h"
+#include "fixture.h"
+#include "testsupport.h"
+
+namespace {
+QString cells(const Picture& p) {
+  QStringList out;
+  if (p.isNull()) return QString();
+  for (const PictureCopy& c : p.copies()) out << QStringLiteral("%1,%2").arg(c.sx).arg(c.sy);
+  return out.join(' ');
+}
+
+// LOTO6 draws 1..6, main numbers then the bonus number:
+//   1: 1 2 3 4 5 6 (7)   2: 7 8 9 10 11 12 (1)   3: 1 2 13 14 15 16 (17)
+//   4: 1 2 3 20 21 22 (23)  5: 24 25 26 27 28 29 (30)  6: 3 4 31 32 33 34 (35)
+// Numbers4 draws 1..5: 1234, 1234, 5678, 1999, 0000.
+QMap<int, QList<QList<int>>> draws() {
+  return {
+      {0, {{1, 1, 2, 3, 4, 5, 6, 7, 8, 9}}},
+      {1,
+       {{1, 1, 2, 3, 4, 5, 6, 7},
+        {2, 7, 8, 9, 10, 11, 12, 1},
+        {3, 1, 2, 13, 14, 15, 16, 17},
+        {4, 1, 2, 3, 20, 21, 22, 23},
+        {5, 24, 25, 26, 27, 28, 29, 30},
+        {6, 3, 4, 31, 32, 33, 34, 35}}},
+      {2, {{1, 1, 2, 3, 4, 5, 6}}},
+      {3, {{1, 1, 2, 3, 4}, {2, 1, 2, 3, 4}, {3, 5, 6, 7, 8}, {4, 1, 9, 9, 9}, {5, 0, 0, 0, 0}}},
+      {4, {{1, 1, 2, 3}}},
+  };
+}
+
+QStringList row(FlexGrid* g, int r, int from, int to) {
+  QStringList out;
+  for (int c = from; c <= to; ++c) out << g->textMatrix(r, c);
+  return out;
+}
+}  // namespace
+
+class TestFrmForecast : public ProgramTest {
+  Q_OBJECT
+  QTemporaryDir dir_;
+  QString dbPath_;
+
+  // The main window on the fixture with `game` current; the interval window
+  // opened by the main window's button.
+  frmFORECAST* open(int game) {
+    QFile::remove(dbPath_);
+    if (!testsupport::makeDrawDatabase(dbPath_, draws())) return nullptr;
+    setSystemDateForTesting(QDate(2026, 12, 17));
+    frmMAIN* m = mainWindow();
+    if (!m || !m->started()) return nullptr;
+    m->Option1(game)->setValue(true);
+    MsgBoxService::clearCalls();
+    m->Command4->click();
+    return windows::ifLoaded<frmFORECAST>();
+  }
+
+ private slots:
+  void initTestCase() {
+    qputenv("APPDATA", dir_.path().toUtf8());
+    QDir().mkpath(dir_.filePath("Quorvane/Lumarix/data"));
+    dbPath_ = dir_.filePath("Quorvane/Lumarix/data/Tessaly.db");
+    windows::provide<frmMAIN>();
+    windows::provide<frmANALIZE>();
+    windows::provide<frmFORECAST>();
+    windows::provideIntervalGame(&frmFORECAST::selectGame);
+  }
+
+  void opensOnTheMainWindowsGame() {
+    frmFORECAST* w = open(1);
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->caption(), QStringLiteral("出現間隔リスト"));
+    QVERIFY(w->Option1(1)->value());
+    QCOMPARE(w->Combo1->text(), QStringLiteral("6"));
+    QCOMPARE(w->Combo1->listCount(), 6);
+    QCOMPARE(w->Combo1->list(0), QStringLiteral("6"));
+    QCOMPARE(w->Combo2->text(), QStringLiteral("100"));
+    QCOMPARE(w->Combo2->listCount(), 9);
+    QVERIFY(!w->VSF->isHidden() && w->VSF_N4->isHidden() && w->VSF2->isHidden());
+    QCOMPARE(w->LOT->cols(), 43);
+    QCOMPARE(twips::width(w->LOT), 13580);
+    QVERIFY(w->Image3->isHidden());
+    QCOMPARE(w->LINE1_FLG, TRUE_FLG);
+    QCOMPARE(w->LINE2_FLG, FALSE_FLG);
+    QCOMPARE(w->TATE1_FLG, FALSE_FLG);
+    QCOMPARE(w->YOKO1_FLG, TRUE_FLG);
+    QCOMPARE(int(w->SKIP_CHANGE), 0);
+  }
+
+  void lotoIntervalsAndRanking() {
+    frmFORECAST* w = open(1);
+    QVERIFY(w);
+    FlexGrid* t = w->VSF;
+    QCOMPARE(t->rows(), 8);
+    QCOMPARE(t->cols(), 44);
+    QCOMPARE(t->frozenRows(), 1);
+    // Row of place k is 8 - k; place 1 is the bottom row.
+    QCOMPARE(t->textMatrix(7, 0), QStringLiteral("1"));
+    QCOMPARE(t->textMatrix(2, 0), QStringLiteral("6"));
+    QCOMPARE(t->textMatrix(7, 1), QStringLiteral("1"));  // first appearance at place 1
+    QCOMPARE(t->textMatrix(6, 1), QStringLiteral("1"));  // bonus at place 2: consecutive
+    QCOMPARE(t->cellBackColor(6, 1), QColor(40, 191, 53));
+    QCOMPARE(t->textMatrix(5, 1), QStringLiteral("1"));  // main at place 3 after the bonus
+    QCOMPARE(t->cellBackColor(5, 1), QColor(22, 104, 28));
+    QCOMPARE(t->cellForeColor(5, 1), QColor(Qt::white));
+    QCOMPARE(t->textMatrix(5, 13), QStringLiteral("3"));  // first appearance at place 3
+    QCOMPARE(t->textMatrix(2, 3), QStringLiteral("2"));   // 3 at places 4 and 6
+    QCOMPARE(t->textMatrix(4, 2), QStringLiteral("1"));   // 2 at places 3 and 4
+    QCOMPARE(t->textMatrix(6, 2), QString());              // not drawn at place 2
+    // Current intervals: 3 and 4 came up in the last draw (6): 1; 1 last at 4: 3;
+    // 43 never: 7.
+    QCOMPARE(t->textMatrix(1, 3), QStringLiteral("1"));
+    QCOMPARE(t->textMatrix(1, 1), QStringLiteral("3"));
+    QCOMPARE(t->textMatrix(1, 43), QStringLiteral("7"));
+    QCOMPARE(t->cellBackColor(1, 43), QColor(170, 157, 0));
+    QCOMPARE(cells(t->cellPicture(1, 0)), QStringLiteral("700,80"));
+    QCOMPARE(cells(t->cellPicture(0, 5)), QStringLiteral("80,180"));
+    // Every column: intervals plus the current one make N + 1.
+    for (int c = 1; c <= 43; ++c) {
+      int sum = 0;
+      for (int r = 1; r < t->rows(); ++r) sum += t->textMatrix(r, c).toInt();
+      QCOMPARE(sum, 7);
+    }
+    // Ranking: interval 1 first (3, 4, 31..35), equal intervals by number.
+    QCOMPARE(row(w->LOT, 0, 0, 7), (QStringList{"3", "4", "31", "32", "33", "34", "35", "24"}));
+    QCOMPARE(w->LOT->textMatrix(0, 42), QStringLiteral("43"));
+    QCOMPARE(cells(w->LOT->cellPicture(0, 0)), QStringLiteral("40,0"));
+  }
+
+  // An older last draw: the table stops there and the next draw's numbers
+  // are marked; both graphs are emptied and hidden.
+  void olderLastDrawMarksTheNextDraw() {
+    frmFORECAST* w = open(1);
+    QVERIFY(w);
+    w->Command4_Click();
+    QVERIFY(!w->VSF2->isHidden());
+    w->Combo1->setListIndex(2);  // draw 4
+    QCOMPARE(w->VSF->rows(), 6);
+    QVERIFY(w->VSF2->isHidden());
+    QCOMPARE(w->VSF2->rows(), 0);
+    // Draw 5: 24 .. 29, bonus 30.
+    QCOMPARE(cells(w->VSF->cellPicture(0, 24)), QStringLiteral("460,220"));
+    QCOMPARE(cells(w->VSF->cellPicture(0, 30)), QStringLiteral("580,220"));
+    QCOMPARE(cells(w->VSF->cellPicture(0, 23)), QStringLiteral("440,180"));
+    for (int j = 0; j < w->LOT->cols(); ++j) {
+      const QString n = w->LOT->textMatrix(0, j);
+      if (n == "24") QCOMPARE(cells(w->LOT->cellPicture(0, j)), QStringLiteral("460,20"));
+      if (n == "30") QCOMPARE(cells(w->LOT->cellPicture(0, j)), QStringLiteral("580,40"));
+      if (n == "23") QCOMPARE(cells(w->LOT->cellPicture(0, j)), QStringLiteral("440,0"));
+    }
+    // The view buttons on the emptied graph change nothing.
+    w->Image10_Click();
+    w->Image9_Click();
+    QCOMPARE(w->VSF2->rows(), 0);
+    // A typed place beyond the draws is held to the newest.
+    w->Combo1->setText(QStringLiteral("99"));
+    w->Command1_Click();
+    QCOMPARE(w->VSF->rows(), 8);
+    w->Combo1->setText(QStringLiteral("-3"));
+    w->Command1_Click();
+    QCOMPARE(w->VSF->rows(), 2);
+  }
+
+  void rankingSortAndReset() {
+    frmFORECAST* w = open(1);
+    QVERIFY(w);
+    w->Command2_Click();
+    QCOMPARE(row(w->VSF, 0, 1, 8), row(w->LOT, 0, 0, 7));
+    QCOMPARE(w->VSF->textMatrix(1, 1), QStringLiteral("1"));  // number 3's current interval moved along
+    w->Command2_Click();
+    QCOMPARE(row(w->VSF, 0, 1, 8), row(w->LOT, 0, 0, 7));
+    w->Command1_Click();
+    QCOMPARE(row(w->VSF, 0, 1, 3), (QStringList{"1", "2", "3"}));
+    QCOMPARE(w->VSF->textMatrix(1, 1), QStringLiteral("3"));
+  }
+
+  void numbersTableAndSummary() {
+    frmFORECAST* w = open(3);
+    QVERIFY(w);
+    QVERIFY(!w->VSF_N4->isHidden() && !w->VSF_N2->isHidden() && !w->Image3->isHidden());
+    FlexGrid* t = w->VSF_N4;
+    QCOMPARE(t->cols(), 41);
+    QCOMPARE(cells(t->cellPicture(0, 11)), QStringLiteral("200,100"));
+    // Draw 4 is 1 9 9 9: columns 2, 20, 30, 40; draw 5 is 0 0 0 0.
+    QCOMPARE(t->textMatrix(3, 20), QStringLiteral("4"));
+    QCOMPARE(t->cellBackColor(3, 20), QColor(153, 153, 0));
+    QCOMPARE(t->textMatrix(2, 31), QStringLiteral("5"));
+    QCOMPARE(t->cellBackColor(2, 31), QColor(153, 102, 0));
+    // Digit 0 came up at every position in the last draw: intervals 1, the
+    // smallest sum, the last rank.
+    FlexGrid* s = w->VSF_N2;
+    QCOMPARE(row(s, 19, 0, 3), (QStringList{"1", "1", "1", "1"}));
+    QCOMPARE(cells(s->cellPicture(18, 0)), QStringLiteral("0,60"));
+    QCOMPARE(s->cellBackColor(19, 3), QColor(56, 51, 142));
+    QCOMPARE(w->LOT->cols(), 40);
+    QCOMPARE(w->LOT->textMatrix(0, 0), QStringLiteral("1"));  // column 1 (digit 0, position 1): interval 1
+    QCOMPARE(cells(w->LOT->cellPicture(0, 0)), QStringLiteral("0,120"));
+    // An older last draw highlights the next draw's digits in the summary only.
+    w->Combo1->setListIndex(2);  // draw 3; draw 4 is 1 9 9 9
+    for (int k = 0; k < 10; ++k) {
+      const QString pic = cells(s->cellPicture(2 * k, 0));
+      const int d = (pic.section(',', 0, 0).toInt() % 200) / 20;
+      const bool highlighted = pic.section(',', 0, 0).toInt() >= 400;
+      QCOMPARE(highlighted, d == 1 || d == 9);
+    }
+  }
+
+  void barGraphAndCounts() {
+    frmFORECAST* w = open(1);
+    QVERIFY(w);
+    w->Command4_Click();
+    FlexGrid* g = w->VSF2;
+    QVERIFY(!g->isHidden());
+    QCOMPARE(g->cols(), 44);
+    QCOMPARE(twips::top(g), 1845);
+    QCOMPARE(twips::height(g), twips::height(w->VSF) - 610);
+    // Number 3: intervals 2 (place 6), 3 (place 4), 1 (place 1); current 1.
+    QCOMPARE(g->cellFloodPercentReal(1, 3), 2 * 100.0 / 3);
+    QCOMPARE(g->cellFloodPercentReal(2, 3), 100.0);
+    QCOMPARE(g->cellFloodPercentReal(3, 3), 100.0 / 3);
+    QCOMPARE(g->cellFloodColor(1, 3), QColor(20, 102, 186));
+    QCOMPARE(g->cellBorderRight(4, 3), QColor(179, 179, 179));
+    QCOMPARE(g->cellFloodPercent(1, 43), 0);  // 43 never came up
+    QCOMPARE(g->rows(), 5);                   // number 1 came up four times
+    QCOMPARE(g->textMatrix(4, 0), QStringLiteral("4"));
+    QCOMPARE(g->textMatrix(0, 1), QStringLiteral("4"));  // counts over 100 draws: all six
+    QCOMPARE(g->cellForeColor(0, 1), QColor(Qt::white));
+    QCOMPARE(cells(g->cellPicture(0, 2)), QStringLiteral("20,180"));
+    w->Combo2->setText(QStringLiteral("1"));
+    QCOMPARE(g->textMatrix(0, 3), QStringLiteral("1"));
+    QCOMPARE(g->textMatrix(0, 1), QStringLiteral("0"));
+    w->Combo2->setText(QStringLiteral("abc"));
+    QCOMPARE(g->textMatrix(0, 3), QStringLiteral("0"));
+    w->Combo2->setText(QStringLiteral("99999"));  // beyond 16 bits: every draw
+    QCOMPARE(g->textMatrix(0, 3), QStringLiteral("3"));
+
+    // Views: enlarge twice, then double width, then one frame.
+    const int plain = twips::height(g);
+    w->Image10_Click();
+    w->Image10_Click();
+    QCOMPARE(twips::height(g), 4 * plain);
+    QCOMPARE(g->rowHeightMin(), 150);
+    for (int i = 0; i < 10; ++i) w->Image10_Click();
+    QVERIFY(twips::height(g) <= 16 * plain);
+    w->Image9_Click();
+    QCOMPARE(twips::width(g), 27990);
+    QCOMPARE(g->colWidth(5), 630);
+    QCOMPARE(g->rowHeightMin(), 90);
+    QCOMPARE(twips::height(g), plain);
+    QCOMPARE(cells(g->cellPicture(0, 5)), QStringLiteral("80,240 80,180"));
+    w->Image8_Click();
+    QCOMPARE(twips::width(g), twips::width(w->VSF));
+    QCOMPARE(g->colWidth(5), 315);
+    QCOMPARE(cells(g->cellPicture(0, 5)), QStringLiteral("80,180"));
+    QCOMPARE(g->cellFloodColor(1, 3), QColor(20, 102, 186));
+  }
+
+  void colourMap() {
+    frmFORECAST* w = open(1);
+    QVERIFY(w);
+    w->Command4_Click();
+    w->BAR_COLOR[3] = QColor(237, 157, 185);
+    w->Command5_Click();
+    FlexGrid* m = w->VSF3;
+    QVERIFY(!m->isHidden());
+    QCOMPARE(m->cols(), 43);
+    QCOMPARE(m->rows(), 5);
+    // Number 3 (map column 2): current 1; past 2, 3, 1 -> longer, longer, shorter.
+    QCOMPARE(m->cellBackColor(1, 2), QColor(173, 206, 255));
+    QCOMPARE(m->cellBackColor(2, 2), QColor(173, 206, 255));
+    QCOMPARE(m->cellBackColor(3, 2), QColor(255, 130, 175));
+    // Number 4: current 1, past 5 (place 6 after place 1): longer.
+    QCOMPARE(m->cellBackColor(1, 3), QColor(173, 206, 255));
+    QCOMPARE(cells(m->cellPicture(0, 0)), QStringLiteral("0,180"));
+    QCOMPARE(w->BAR_COLOR[3], QColor(237, 157, 185));  // the map leaves the bar colours alone
+    // With the map shown the line buttons switch its lines.
+    w->Image11_Click();
+    QCOMPARE(w->TATE1_FLG, TRUE_FLG);
+    QCOMPARE(w->LINE1_FLG, TRUE_FLG);
+    w->Command5_Click();
+    QVERIFY(m->isHidden());
+    w->Image11_Click();
+    QCOMPARE(w->LINE1_FLG, FALSE_FLG);
+    QVERIFY(w->Line1->isHidden());
+  }
+
+  // A click switches the column between blue and pink; the click that ends
+  // a drag is swallowed; a double-click marks the equal bars red.
+  void pointerOnTheGraph() {
+    frmFORECAST* w = open(1);
+    QVERIFY(w);
+    w->Command4_Click();
+    FlexGrid* g = w->VSF2;
+    g->setRow(1);
+    g->setCol(3);
+    w->VSF2_Click();
+    QCOMPARE(g->cellFloodColor(2, 3), QColor(237, 157, 185));
+    w->VSF2_MouseDown(1, 0, 1000, 1000);
+    w->VSF2_MouseMove(1, 0, 1015, 1000);
+    QCOMPARE(twips::left(g), 45);
+    w->VSF2_Click();  // swallowed
+    QCOMPARE(g->cellFloodColor(2, 3), QColor(237, 157, 185));
+    QCOMPARE(w->DRAG_FLG, FALSE_FLG);
+    w->VSF2_Click();
+    QCOMPARE(g->cellFloodColor(2, 3), QColor(20, 102, 186));
+    // Lines stay out of the label column and the header row; the right button only moves them.
+    w->VSF2_MouseMove(2, 0, 100, 100);
+    QCOMPARE(w->Line1->x1(), 600);
+    QCOMPARE(twips::left(g), 45);
+    // Number 1: intervals 1 at places 1 to 4 (place 2 as a bonus number).
+    g->setRow(2);
+    g->setCol(1);
+    w->VSF2_Click();
+    w->VSF2_DblClick();
+    for (int r = 1; r <= 4; ++r) QCOMPARE(g->cellFloodColor(r, 1), QColor(255, 0, 0));
+    // Number 3: only the bar of length 2 of 3.
+    g->setRow(1);
+    g->setCol(3);
+    w->VSF2_Click();
+    w->VSF2_DblClick();
+    QCOMPARE(g->cellFloodColor(1, 3), QColor(255, 0, 0));
+    QCOMPARE(g->cellFloodColor(2, 3), QColor(237, 157, 185));
+    QCOMPARE(w->BAR_COLOR[3], QColor(237, 157, 185));
+  }
+
+  void otherWindowsChooseTheGame() {
+    frmFORECAST* w = open(1);
+    QVERIFY(w);
+    w->Combo1->setListIndex(3);  // an older draw: kept while the game stays
+    windows::showIntervalGame(1);
+    QCOMPARE(w->Combo1->text(), QStringLiteral("3"));
+    w->unload();
+    // The analysis window's button on Numbers4; the crystal switches without showing.
+    mainWindow()->Option1(3)->setValue(true);
+    auto* a = windows::load<frmANALIZE>();
+    QVERIFY(a->Command2->isEnabled());
+    a->Command2->click();
+    w = windows::ifLoaded<frmFORECAST>();
+    QVERIFY(w && w->isVisible() && w->Option1(3)->value());
+    w->unload();
+    windows::showIntervalGame(4, false);
+    w = windows::ifLoaded<frmFORECAST>();
+    QVERIFY(w && !w->isVisible() && w->Option1(4)->value());
+  }
+
+  void aFailingReadLeavesTheWindowAsItWas() {
+    frmFORECAST* w = open(1);
+    QVERIFY(w);
+    QVERIFY(DB_CONN.exec(QStringLiteral("ALTER TABLE LOTO6 RENAME TO Gone;")));
+    w->Command1_Click();
+    QCOMPARE(MsgBoxService::calls().size(), 1);
+    QVERIFY(MsgBoxService::calls()[0].prompt.startsWith(QStringLiteral("出現間隔の集計に失敗しました。")));
+    QCOMPARE(w->VSF->rows(), 8);
+    w->Option1(2)->setValue(true);
+    QVERIFY(!w->VSF->isHidden());
+    w->Option1(1)->setValue(true);  // LOTO6 cannot be counted: nothing changes
+    QCOMPARE(MsgBoxService::calls().size(), 2);
+    QVERIFY(!w->VSF->isHidden());
+    QVERIFY(DB_CONN.exec(QStringLiteral("ALTER TABLE Gone RENAME TO LOTO6;")));
+  }
+};
+
+QTEST_MAIN(TestFrmForecast)
+#include "tst_frm_forecast.moc"
