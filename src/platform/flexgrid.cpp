@@ -755,7 +755,10 @@ int FlexGrid::fixedRows() const { return impl_->fixedRows; }
 void FlexGrid::setFixedRows(int n) {
   n = std::max(0, n);
   if (n == impl_->fixedRows) return;
+  // A grid scrolled to its top stays at its (new) first scrolling row.
+  const bool atTop = impl_->storedTop <= impl_->rowBase();
   impl_->fixedRows = n;
+  if (atTop) impl_->storedTop = impl_->rowBase();
   impl_->scheduleSync();
 }
 int FlexGrid::fixedCols() const { return impl_->fixedCols; }
@@ -769,7 +772,10 @@ int FlexGrid::frozenRows() const { return impl_->frozenRows; }
 void FlexGrid::setFrozenRows(int n) {
   n = std::max(0, n);
   if (n == impl_->frozenRows) return;
+  // A grid scrolled to its top stays at its (new) first scrolling row.
+  const bool atTop = impl_->storedTop <= impl_->rowBase();
   impl_->frozenRows = n;
+  if (atTop) impl_->storedTop = impl_->rowBase();
   impl_->scheduleSync();
 }
 int FlexGrid::frozenCols() const { return impl_->frozenCols; }
@@ -1056,8 +1062,7 @@ void FlexGrid::paintCell(QPainter& p, const QRect& rect, int r, int c) const {
   p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
   p.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
   if (x && (x->colorFlags & FlexCellExtra::HasBorderRight)) {
-    p.setPen(QColor::fromRgb(x->borderRightColor));
-    p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
+    p.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), QColor::fromRgb(x->borderRightColor));
   }
 }
 

@@ -84,6 +84,8 @@ class TestFlexGrid : public QObject {
   void mouseEventsInTwips();
   void singleCellUpdateIsCheap();
   void painting();
+  void gridWithoutFixedRowStartsAtRowZero();
+  void realFloodBorderAndTextPlacement();
   void eightyThousandRows();
   void cellTextsKeepEveryText_data();
   void cellTextsKeepEveryText();
@@ -634,6 +636,66 @@ void TestFlexGrid::painting() {
   QCOMPARE(at(2, 0, 5, 5), QColor(Qt::green));
   // Past column 2 the grid's background shows: column 3 takes no place.
   QVERIFY(at(1, 3, 5, 5) != QColor(Qt::white));
+}
+
+void TestFlexGrid::gridWithoutFixedRowStartsAtRowZero() {
+  FlexGrid g;
+  g.setFixedRows(0);
+  g.setFixedCols(0);
+  g.setRows(20);
+  g.setCols(2);
+  g.setRowHeightAll(315);
+  twips::place(&g, 0, 0, 1000, 3000);  // fewer rows fit than there are
+  QCOMPARE(g.topRow(), 0);
+  QVERIFY(g.rowIsVisible(0));
+  g.setTopRow(5);
+  g.setFixedRows(1);  // scrolled down: the grid stays where it was
+  QCOMPARE(g.topRow(), 5);
+}
+
+void TestFlexGrid::realFloodBorderAndTextPlacement() {
+  FlexGrid g;
+  g.setRows(2);
+  g.setCols(3);
+  g.setFixedRows(0);
+  g.setFixedCols(0);
+  g.setRowHeightAll(450);  // 30 px
+  g.setColWidth(-1, 1500);  // 100 px
+  g.setGridBackColor(Qt::white);
+  g.setGridColor(Qt::white);
+  g.setScrollBars(0);
+  twips::place(&g, 0, 0, 4800, 1200);
+  // Shares as real numbers: two thirds stays two thirds.
+  g.setCellFloodPercent(0, 0, 200.0 / 3);
+  g.setCellFloodColor(0, 0, Qt::blue);
+  QCOMPARE(g.cellFloodPercentReal(0, 0), 200.0 / 3);
+  QCOMPARE(g.cellFloodPercent(0, 0), 67);
+  g.setCellBorderRight(1, 0, QColor(179, 179, 179));
+  QCOMPARE(g.cellBorderRight(1, 0), QColor(179, 179, 179));
+  QVERIFY(!g.cellBorderRight(0, 0).isValid());
+  // A number right, a text left (general alignment); over a picture when asked.
+  g.setTextMatrix(0, 1, "7");
+  g.setTextMatrix(0, 2, "ab");
+  g.setTextBesidePicture(false);
+  g.setCellPicture(1, 1, solid(10, 10, Qt::red));
+  g.setTextMatrix(1, 1, "W");
+  g.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  const QImage img = g.grab().toImage();
+  auto at = [&](int x, int y) { return QColor(img.pixel(1 + x, 1 + y)); };
+  QCOMPARE(at(65, 15), QColor(Qt::blue));   // 99 px inner width x 2/3 = 66 px
+  QCOMPARE(at(68, 15), QColor(Qt::white));
+  QCOMPARE(at(99, 45), QColor(179, 179, 179));  // right edge of cell (1, 0)
+  QCOMPARE(at(99, 15), QColor(Qt::white));
+  auto inkIn = [&](int x0, int x1, int y0, int y1) {
+    for (int x = x0; x < x1; ++x)
+      for (int y = y0; y < y1; ++y)
+        if (at(x, y) != QColor(Qt::white) && at(x, y) != QColor(Qt::red)) return true;
+    return false;
+  };
+  QVERIFY(inkIn(150, 198, 2, 28) && !inkIn(101, 140, 2, 28));  // "7" at the right
+  QVERIFY(inkIn(201, 230, 2, 28) && !inkIn(260, 298, 2, 28));  // "ab" at the left
+  QVERIFY(inkIn(101, 112, 31, 59));  // "W" drawn over the picture
 }
 
 void TestFlexGrid::eightyThousandRows() {
