@@ -407,105 +407,47 @@ bool frmFORECAST::Get_KAISU(int game) {
 
 bool frmFORECAST::buildTable() {
   const int g = currentGame();
+  const GameInfo& game = gameByIndex(g);
   std::vector<std::vector<int>> draws;
   if (!readDraws(g, &draws)) return false;
-  if (gameByIndex(g).isNumbers)
-    buildNumbersTable(g, draws);
-  else
-    buildLotoTable(g, draws);
+  const int n = intervals::chosenLastDraw(numbers::leadingNumber(Combo1->text()), int(draws.size()));
+  const intervals::IntervalTable t = intervals::intervalTable(game, draws, n);
+  lastDraw_ = t.lastDraw;
+  FlexGrid* T = intervalGrid();
+  T->setRedraw(false);
+  fillTable(T, game, t);
+  if (game.isNumbers) fillSummary(game, t);
+  T->setRedraw(true);
+  fillRanking(game, t);
   return true;
 }
 
-void frmFORECAST::buildLotoTable(int g, const std::vector<std::vector<int>>& draws) {
-  const GameInfo& game = gameByIndex(g);
-  const int n = intervals::chosenLastDraw(numbers::leadingNumber(Combo1->text()), int(draws.size()));
-  const intervals::IntervalTable t = intervals::intervalTable(game, draws, n);
-  lastDraw_ = t.lastDraw;
-  const int m = t.columns;
+void frmFORECAST::fillTable(FlexGrid* T, const GameInfo& game, const intervals::IntervalTable& t) {
+  const int n = t.lastDraw, columns = t.columns;
   BallPictures& pics = mainWindow()->pics;
-
-  VSF->clear();
-  VSF->setRedraw(false);
-  VSF->setFrozenRows(0);
-  VSF->setRows(n + 2);
-  VSF->setCols(m + 1);
-  VSF->setColWidth(0, 600);
-  VSF->setRowHeight(0, 315);
-  for (int c = 1; c <= m; ++c) {
-    VSF->setColWidth(c, 315);
-    VSF->setColAlignment(c, FlexGrid::flexAlignCenterCenter);
-    VSF->setTextMatrix(0, c, numbers::numberText(c));
-    const SpriteCell key = sprite::key(c);
-    paintTile(VSF, 0, c, key.x, key.y);
-  }
-  for (int k = 1; k <= n; ++k) {
-    const int row = n + 2 - k;
-    VSF->setTextMatrix(row, 0, numbers::numberText(k));
-    for (const intervals::Interval& i : t.places[size_t(k - 1)]) {
-      VSF->setTextMatrix(row, i.column, numbers::numberText(i.interval));
-      VSF->setCellBackColor(row, i.column, i.bonus ? kBonusBack : kMainBack);
-      VSF->setCellForeColor(row, i.column, Qt::white);
-    }
-  }
-  for (int c = 1; c <= m; ++c) {
-    VSF->setTextMatrix(1, c, numbers::numberText(t.current[size_t(c)]));
-    VSF->setCellBackColor(1, c, kNextBack);
-    VSF->setCellForeColor(1, c, Qt::white);
-  }
-  VSF->setFrozenRows(1);
-  pics.JIKAI.clear();
-  pics.paintCell(pics.JIKAI, 0, 0, sprite::labelNext);
-  VSF->setTextMatrix(1, 0, QString());
-  VSF->setCellPictureAlignment(1, 0, FlexGrid::flexAlignCenterCenter);
-  VSF->setCellPicture(1, 0, pics.JIKAI.image());
-  VSF->setRedraw(true);
-
-  // The ranking row, also kept in its sort grid.
-  const std::vector<int> order = intervals::ranking(t.current);
-  LOT->clear();
-  LOT->setRedraw(false);
-  VVV->setRows(m);
-  VVV->setCols(2);
-  for (int j = 0; j < m && j < int(order.size()); ++j) {
-    const int c = order[size_t(j)];
-    VVV->setTextMatrix(j, 0, numbers::numberText(t.current[size_t(c)]));
-    VVV->setTextMatrix(j, 1, numbers::numberText(c));
-    const SpriteCell ball = sprite::ball(c);
-    paintTile(LOT, 0, j, ball.x, ball.y);
-    LOT->setTextMatrix(0, j, numbers::numberText(c));
-  }
-  LOT->setRedraw(true);
-}
-
-void frmFORECAST::buildNumbersTable(int g, const std::vector<std::vector<int>>& draws) {
-  const GameInfo& game = gameByIndex(g);
-  const int positions = game.ballCnt;
-  FlexGrid* T = g == 3 ? VSF_N4 : VSF_N3;
-  const int n = intervals::chosenLastDraw(numbers::leadingNumber(Combo1->text()), int(draws.size()));
-  const intervals::IntervalTable t = intervals::intervalTable(game, draws, n);
-  lastDraw_ = t.lastDraw;
-  const int columns = t.columns;
-  BallPictures& pics = mainWindow()->pics;
-
-  T->setRedraw(false);
   T->clear();
   T->setFrozenRows(0);
   T->setRows(n + 2);
   T->setCols(columns + 1);
   T->setColWidth(0, 600);
   T->setRowHeight(0, 315);
+  // Headers: the square key of a LOTO number, the digit with its position
+  // of a DigitCode.
   for (int c = 1; c <= columns; ++c) {
     T->setColWidth(c, 315);
     T->setColAlignment(c, FlexGrid::flexAlignCenterCenter);
     T->setTextMatrix(0, c, numbers::numberText(c));
-    paintTile(T, 0, c, 20 * (c - 1), 100);
+    const SpriteCell face = game.isNumbers ? sprite::positionDigit((c - 1) / 10 + 1, (c - 1) % 10) : sprite::key(c);
+    paintTile(T, 0, c, face.x, face.y);
   }
+  // Place k in row n + 2 - k, newest on top.
   for (int k = 1; k <= n; ++k) {
     const int row = n + 2 - k;
     T->setTextMatrix(row, 0, numbers::numberText(k));
     for (const intervals::Interval& i : t.places[size_t(k - 1)]) {
       T->setTextMatrix(row, i.column, numbers::numberText(i.interval));
-      T->setCellBackColor(row, i.column, kPositionBack[(i.column - 1) / 10]);
+      T->setCellBackColor(row, i.column,
+                          game.isNumbers ? kPositionBack[(i.column - 1) / 10] : (i.bonus ? kBonusBack : kMainBack));
       T->setCellForeColor(row, i.column, Qt::white);
     }
   }
@@ -520,9 +462,13 @@ void frmFORECAST::buildNumbersTable(int g, const std::vector<std::vector<int>>& 
   T->setTextMatrix(1, 0, QString());
   T->setCellPictureAlignment(1, 0, FlexGrid::flexAlignCenterCenter);
   T->setCellPicture(1, 0, pics.JIKAI.image());
+}
 
+void frmFORECAST::fillSummary(const GameInfo& game, const intervals::IntervalTable& t) {
+  const int positions = game.ballCnt;
+  const bool numbers4 = game.ballCnt == 4;
   // The digits of the draw after the last one.
-  const QStringList next = Get_TOSEN(n + 1, positions).split(',');
+  const QStringList next = Get_TOSEN(t.lastDraw + 1, positions).split(',');
   auto drawn = [&](int d) {
     for (int p = 0; p < positions && p < next.size(); ++p)
       if (next[p] == QString::number(d)) return true;
@@ -536,8 +482,8 @@ void frmFORECAST::buildNumbersTable(int g, const std::vector<std::vector<int>>& 
     const intervals::DigitRank& r = summary[size_t(k)];
     N_SORT->setTextMatrix(k, 0, numbers::numberText(r.sum));
     N_SORT->setTextMatrix(k, 1, numbers::numberText(r.digit));
-    const SpriteCell tile = drawn(r.digit) ? sprite::highlightedDigitTile(g == 3, r.digit)
-                                           : sprite::digitTile(g == 3, r.digit);
+    const SpriteCell tile = drawn(r.digit) ? sprite::highlightedDigitTile(numbers4, r.digit)
+                                           : sprite::digitTile(numbers4, r.digit);
     paintTile(VSF_N2, 2 * k, 0, tile.x, tile.y);
     for (int p = 0; p < positions && p < int(r.intervals.size()); ++p) {
       VSF_N2->setTextMatrix(2 * k + 1, p, numbers::numberText(r.intervals[size_t(p)]));
@@ -548,18 +494,20 @@ void frmFORECAST::buildNumbersTable(int g, const std::vector<std::vector<int>>& 
       VSF_N2->setCellForeColor(2 * k + 1, c, Qt::white);
     }
   }
-  T->setRedraw(true);
+}
 
+void frmFORECAST::fillRanking(const GameInfo& game, const intervals::IntervalTable& t) {
   const std::vector<int> order = intervals::ranking(t.current);
+  FlexGrid* sorted = game.isNumbers ? NNN2 : VVV;  // the ranking, also kept in its sort grid
   LOT->setRedraw(false);
   LOT->clear();
-  NNN2->setRows(columns);
-  NNN2->setCols(2);
-  for (int j = 0; j < columns && j < int(order.size()); ++j) {
+  sorted->setRows(t.columns);
+  sorted->setCols(2);
+  for (int j = 0; j < t.columns && j < int(order.size()); ++j) {
     const int c = order[size_t(j)];
-    NNN2->setTextMatrix(j, 0, numbers::numberText(t.current[size_t(c)]));
-    NNN2->setTextMatrix(j, 1, numbers::numberText(c));
-    const SpriteCell face = sprite::digitCode(c);
+    sorted->setTextMatrix(j, 0, numbers::numberText(t.current[size_t(c)]));
+    sorted->setTextMatrix(j, 1, numbers::numberText(c));
+    const SpriteCell face = game.isNumbers ? sprite::digitCode(c) : sprite::ball(c);
     paintTile(LOT, 0, j, face.x, face.y);
     LOT->setTextMatrix(0, j, numbers::numberText(c));
   }

@@ -10,6 +10,9 @@
 #include "platform/form.h"
 
 struct GameInfo;
+namespace intervals {
+struct IntervalTable;
+}
 
 // The appearance-interval window "出現間隔リスト": for its own game (its
 // game buttons; it never follows BALL_CNT by itself), how many draws lay
@@ -125,8 +128,11 @@ class frmFORECAST : public Form {
   void hideTables();
   // The whole table of a game in draw order: each draw's numbers by place.
   bool readDraws(int gameIndex, std::vector<std::vector<int>>* draws);
-  void buildLotoTable(int gameIndex, const std::vector<std::vector<int>>& draws);
-  void buildNumbersTable(int gameIndex, const std::vector<std::vector<int>>& draws);
+  // The interval table, the Numbers digit summary and the ranking row of
+  // one build.
+  void fillTable(FlexGrid* table, const GameInfo& game, const intervals::IntervalTable& t);
+  void fillSummary(const GameInfo& game, const intervals::IntervalTable& t);
+  void fillRanking(const GameInfo& game, const intervals::IntervalTable& t);
   void paintTile(FlexGrid* grid, int row, int col, int sx, int sy);
   int graphHeight() const;   // the plain height of the bar graph
   int countRange() const;    // the number of Combo2's text, held to 16 bits
