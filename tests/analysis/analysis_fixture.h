@@ -96,9 +96,7 @@ class AnalysisTest : public ProgramTest {
 
   // Once per test program.
   void prepare() {
-    qputenv("APPDATA", dir_.path().toUtf8());
-    QDir().mkpath(dir_.filePath("Quorvane/Lumarix/data"));
-    dbPath_ = dir_.filePath("Quorvane/Lumarix/data/Tessaly.db");
+    dbPath_ = testsupport::useDataFolder(dir_.path());
     windows::provide<frmMAIN>();
     windows::provide<frmANALIZE>();
   }

@@ -67,9 +67,7 @@ class TestFrmForecast : public ProgramTest {
 
  private slots:
   void initTestCase() {
-    qputenv("APPDATA", dir_.path().toUtf8());
-    QDir().mkpath(dir_.filePath("Quorvane/Lumarix/data"));
-    dbPath_ = dir_.filePath("Quorvane/Lumarix/data/Tessaly.db");
+    dbPath_ = testsupport::useDataFolder(dir_.path());
     windows::provide<frmMAIN>();
     windows::provide<frmANALIZE>();
     windows::provide<frmFORECAST>();

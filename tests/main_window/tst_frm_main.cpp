@@ -82,9 +82,7 @@ class TestFrmMain : public ProgramTest {
 
  private slots:
   void initTestCase() {
-    qputenv("APPDATA", dir_.path().toUtf8());
-    QDir().mkpath(dir_.filePath("Quorvane/Lumarix/data"));
-    dbPath_ = dir_.filePath("Quorvane/Lumarix/data/Tessaly.db");
+    dbPath_ = testsupport::useDataFolder(dir_.path());
     windows::provide<frmMAIN>();
     MsgBoxService::setResponder([this](const MsgBoxCall&) { return answer_; });
   }

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include "app/quorv_bas.h"
 #include "base/draw_list.h"
@@ -19,6 +20,12 @@ void resetProgramGlobals(const QString& settingsPath) {
   setSettingsFilePath(settingsPath);
 }
 }  // namespace testsupport
+
+QString testsupport::useDataFolder(const QString& folder) {
+  qputenv("APPDATA", folder.toUtf8());
+  QDir().mkpath(folder + QStringLiteral("/Quorvane/Lumarix/data"));
+  return folder + QStringLiteral("/Quorvane/Lumarix/data/Tessaly.db");
+}
 
 QString ProgramTest::scratchPath(const QString& name) const {
   return scratch_ ? scratch_->filePath(name) : QString();

@@ -40,6 +40,9 @@ class ProgramTest : public QObject {
 };
 
 namespace testsupport {
+// Points APPDATA at `folder` (the program's data folder below it is made)
+// and answers where the draw database goes there.
+QString useDataFolder(const QString& folder);
 // Puts every program global back at its start value (what ProgramTest does
 // before each test function); the settings file goes to `settingsPath`.
 void resetProgramGlobals(const QString& settingsPath);
