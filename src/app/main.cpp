@@ -9,8 +9,10 @@
 #include "app/quorv_bas.h"
 #include "analysis/frm_analize.h"
 #include "app/windows.h"
+#include "history/frm_histry.h"
 #include "interval/frm_forecast.h"
 #include "main_window/frm_main.h"
+#include "markcard/frm_print.h"
 #include "platform/ui_font.h"
 
 namespace {
@@ -61,6 +63,8 @@ int main(int argc, char** argv) {
   windows::provide<frmANALIZE>();
   windows::provide<frmFORECAST>();
   windows::provideIntervalGame(&frmFORECAST::selectGame);
+  windows::provide<frmPRINT>();
+  windows::provide<frmHISTRY>();
 
   // The start-up window's load shows it and loads the main window; when the
   // draw database cannot be opened the main window has said so and we end.

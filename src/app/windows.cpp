@@ -22,6 +22,8 @@ Slot& slotOf(Window w) { return slotTable()[size_t(w)]; }
 
 void provide(Window w, Factory factory) { slotOf(w).factory = std::move(factory); }
 
+bool provided(Window w) { return bool(slotOf(w).factory); }
+
 Form* ifLoaded(Window w) {
   Slot& s = slotOf(w);
   return s.form && s.form->isLoaded() ? s.form.data() : nullptr;

@@ -50,6 +50,9 @@ void provide() {
   provide(windowOf<W>, [] { return new W(); });
 }
 
+// True when a factory for window `w` was provided.
+bool provided(Window w);
+
 // The window, loaded (its Form_Load run) when it is not; not shown. nullptr
 // when no factory was provided, or when its load unloaded it again.
 Form* load(Window w);

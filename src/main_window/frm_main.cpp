@@ -82,9 +82,11 @@ void frmMAIN::buildControls() {
   connect(Command4, &PictureButton::commandClick, this, &frmMAIN::Command4_Click);
   connect(Command5, &PictureButton::commandClick, this, &frmMAIN::Command5_Click);
   connect(Command6, &PictureButton::commandClick, this, &frmMAIN::Command6_Click);
-  // The windows these open come with their own parts of the program.
-  for (PictureButton* b : {Command1, Command5, Command6}) b->setEnabled(false);
+  // The buttons of windows that the program (or a test) has not provided stay disabled.
+  Command1->setEnabled(windows::provided(Window::Entry));
   Command4->setEnabled(windows::hasIntervalGame());
+  Command5->setEnabled(windows::provided(Window::MarkCard));
+  Command6->setEnabled(windows::provided(Window::History));
 
   Check1 = new CheckButton(this);
   twips::place(Check1, 1770, 8370, 405, 375);
@@ -520,14 +522,19 @@ void frmMAIN::Command4_Click() {
   if (BALL_CNT < 3 || BALL_CNT > 7) return;
   windows::showIntervalGame(gameIndexOf(BALL_CNT));
 }
-void frmMAIN::Command5_Click() { FROM_MAIN = TRUE_FLG; }
+void frmMAIN::Command5_Click() {
+  FROM_MAIN = TRUE_FLG;
+  windows::show(Window::MarkCard);
+}
 
 void frmMAIN::Command6_Click() {
   FROM_MAIN = TRUE_FLG;
   TOPMOST_OFF(this);  // Check1 keeps its state
   // The past-predictions window opens right beside this one.
-  if (Form* history = windows::load(Window::History))
+  if (Form* history = windows::load(Window::History)) {
     twips::setLeft(history, twips::left(this) + twips::width(this));
+    history->show();
+  }
 }
 
 void frmMAIN::Command3_Click() {

@@ -1,0 +1,376 @@
+// The mark-card window driven offscreen: taking the chosen numbers, the
+// combinations, adopting, deleting, bulk transfer, random pick, keyboard,
+// saving and the saved-list panel, and both ways of closing.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/quorv_bas.h"
+#include "base/draw_database.h"
+#include "base/draw_list.h"
+#include "base/history_db.h"
+#include "base/markcard.h"
+#include "main_window/frm_main.h"
+#include "markcard/frm_print.h"
+#include "platform/messagebox.h"
+#include "fixture.h"
+#include "testsupport.h"
+
+namespace {
+QString cells(const Picture& p) {
+  QStringList out;
+  if (p.isNull()) return QString();
+  for (const PictureCopy& c : p.copies()) out << QStringLiteral("%1,%2").arg(c.sx).arg(c.sy);
+  return out.join(' ');
+}
+
+QMap<int, QList<QList<int>>> draws() {
+  QList<QList<int>> loto6;
+  for (int d = 1; d <= 30; ++d) loto6 << QList<int>{d, 1, 2, 3, 4, 5, 6, 7};
+  QList<QList<int>> numbers3;
+  for (int d = 1; d <= 12; ++d) numbers3 << QList<int>{d, 1, 2, 3};
+  return {{0, {{1, 1, 2, 3, 4, 5, 6, 7, 8, 9}}}, {1, loto6}, {2, {{1, 1, 2, 3, 4, 5, 6}}},
+          {3, {{1, 1, 2, 3, 4}}}, {4, numbers3}};
+}
+
+void handOver(const QStringList& entries) {
+  for (int i = 0; i < 43; ++i) KAKUTEI_NUM[size_t(i)] = QVariant();
+  for (int i = 0; i < 42; ++i) KAKUTEI_NUM[size_t(i)] = i < entries.size() ? QVariant(entries[i]) : QVariant(99);
+}
+
+QStringList range(int from, int to) {
+  QStringList out;
+  for (int v = from; v <= to; ++v) out << QString::number(v);
+  return out;
+}
+
+QStringList column(FlexGrid* g, int col) {
+  QStringList out;
+  for (int r = 0; r < g->rows(); ++r) out << g->textMatrix(r, col);
+  return out;
+}
+}  // namespace
+
+class TestFrmPrint : public ProgramTest {
+  Q_OBJECT
+  QTemporaryDir dir_;
+  QString dbPath_;
+  int answer_ = vbYes;
+
+  // The main window on the fixture with `game` current and the mark-card
+  // window loaded with the hand-over `entries`.
+  frmPRINT* open(int game, const QStringList& entries) {
+    QFile::remove(dbPath_);
+    QFile::remove(drawdb::historyDatabasePath());
+    if (!testsupport::makeDrawDatabase(dbPath_, draws())) return nullptr;
+    setSystemDateForTesting(QDate(2026, 12, 17));
+    frmMAIN* m = mainWindow();
+    if (!m || !m->started()) return nullptr;
+    m->Option1(game)->setValue(true);
+    handOver(entries);
+    MsgBoxService::clearCalls();
+    return windows::load<frmPRINT>();
+  }
+
+  void clickY(FlexGrid* g, int row, int col) {
+    g->setRow(row);
+    g->setCol(col);
+  }
+
+ private slots:
+  void initTestCase() {
+    dbPath_ = testsupport::useDataFolder(dir_.path());
+    windows::provide<frmMAIN>();
+    windows::provide<frmPRINT>();
+    MsgBoxService::setResponder([this](const MsgBoxCall&) { return answer_; });
+  }
+  void cleanupTestCase() { MsgBoxService::clearResponder(); }
+  void setUp() override { answer_ = vbYes; }
+
+  void takesTheHandOver_data() {
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QString>("label2");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("repeat after repeat") << QStringList{"3", "3", "5", "6", "7", "8", "9"}
+                                         << QStringList{"3", "5", "6", "7", "8", "9"} << "6" << false;
+    QTest::newRow("25 numbers: the first 20") << range(1, 25) << range(1, 20) << "20" << true;
+    QTest::newRow("14 white") << range(1, 14) << range(1, 14) << "14" << false;
+    QTest::newRow("15 red") << range(1, 15) << range(1, 15) << "15" << true;
+    QTest::newRow("outside the game skipped") << QStringList{"0", "44", "abc", "1", "2", "3", "4", "5", "6"}
+                                              << range(1, 6) << "6" << false;
+  }
+  void takesTheHandOver() {
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, label2);
+    QFETCH(bool, red);
+    frmPRINT* w = open(1, entries);
+    QVERIFY(w);
+    QStringList s1;
+    for (int c = 0; c < 20 && !w->S1->textMatrix(0, c).isEmpty(); ++c) s1 << w->S1->textMatrix(0, c);
+    QCOMPARE(s1, chosen);
+    QCOMPARE(w->Label2->caption(), label2);
+    QCOMPARE(w->Label2->palette().color(QPalette::WindowText) == QColor(Qt::red), red);
+    for (const QString& v : chosen) QCOMPARE(w->USE_FLG[size_t(v.toInt())], 1);
+    QCOMPARE(cells(w->S1->cellPicture(0, 0)), QStringLiteral("%1,0").arg(20 * (chosen[0].toInt() - 1)));
+    QCOMPARE(int(FROM_MAIN), 0);
+    QCOMPARE(w->Label4->caption(), QStringLiteral("31"));
+    QCOMPARE(w->Label3->caption(), QStringLiteral("0"));
+    // Every combination of the chosen numbers, in list order.
+    const qint64 count = qint64(markcard::combinationCount(int(chosen.size()), 6));
+    QCOMPARE(w->Y1->rows(), int(count));
+    QCOMPARE(w->Label1->caption(), markcard::groupedCount(count));
+    QCOMPARE(w->Y1->textMatrix(0, 1), QStringList(chosen.mid(0, 6)).join(','));
+    QCOMPARE(w->Y1->textMatrix(0, 0), QStringLiteral("1"));
+  }
+
+  void fromTheMainWindowStartsEmpty() {
+    QVERIFY(open(1, range(1, 8)));
+    windows::load<frmPRINT>()->unload();
+    FROM_MAIN = TRUE_FLG;
+    mainWindow()->Command5_Click();
+    frmPRINT* w = windows::ifLoaded<frmPRINT>();
+    QVERIFY(w && w->isVisible());
+    QVERIFY(w->S1->textMatrix(0, 0).isEmpty());
+    QCOMPARE(w->Y1->rows(), 0);
+    QCOMPARE(w->Label2->caption(), QStringLiteral("0"));
+    QVERIFY(MsgBoxService::calls().isEmpty());
+    QCOMPARE(int(FROM_MAIN), 0);
+  }
+
+  void tooFewNumbers() {
+    frmPRINT* w = open(2, QStringList{"1", "2"});  // MiniLOTO needs five
+    QVERIFY(w);
+    QCOMPARE(MsgBoxService::calls().size(), 1);
+    QCOMPARE(MsgBoxService::calls()[0].prompt, QStringLiteral("選択数字が少ないです。"));
+    QCOMPARE(w->Y1->rows(), 0);
+    QCOMPARE(w->Label1->caption(), QString());
+  }
+
+  // Adopting puts a ticket into the purchase list once and greys its button;
+  // deleting renumbers and makes it adoptable again.
+  void adoptAndDelete() {
+    frmPRINT* w = open(1, range(1, 8));  // 28 combinations
+    QVERIFY(w);
+    for (int r : {0, 3, 3, 5}) {
+      clickY(w->Y1, r, 2);
+      w->Y1_Click();
+    }
+    QCOMPARE(w->Y2->rows(), 3);
+    QCOMPARE(w->Y2->cols(), 4);
+    QCOMPARE(column(w->Y2, 0), (QStringList{"1", "2", "3"}));
+    QCOMPARE(w->Y2->textMatrix(1, 1), w->Y1->textMatrix(3, 1));
+    QCOMPARE(w->Label3->caption(), QStringLiteral("3"));
+    QCOMPARE(w->Y1->textMatrix(3, 2), QStringLiteral("1"));
+    QCOMPARE(cells(w->Y1->cellPicture(3, 2)), QStringLiteral("800,60"));
+    QCOMPARE(cells(w->Y2->cellPicture(0, 2)), QStringLiteral("840,100"));
+    QCOMPARE(cells(w->Y2->cellPicture(0, 3)), QStringLiteral("880,100"));
+    QCOMPARE(cells(w->Y2->cellPicture(0, 1)), QStringLiteral("0,0 20,0 40,0 60,0 80,0 100,0"));
+    clickY(w->Y1, 7, 1);  // the ticket column adopts nothing
+    w->Y1_Click();
+    QCOMPARE(w->Y2->rows(), 3);
+
+    clickY(w->Y2, 1, 2);
+    w->Y2_Click();
+    QCOMPARE(column(w->Y2, 0), (QStringList{"1", "2"}));
+    QCOMPARE(w->Label3->caption(), QStringLiteral("2"));
+    QCOMPARE(w->Y1->textMatrix(3, 2), QStringLiteral("0"));
+    QCOMPARE(cells(w->Y1->cellPicture(3, 2)), QStringLiteral("800,100"));
+    QCOMPARE(w->Y2->row(), 0);
+    clickY(w->Y1, 3, 2);
+    w->Y1_Click();
+    QCOMPARE(w->Y2->textMatrix(2, 1), w->Y1->textMatrix(3, 1));
+    QCOMPARE(w->Y2->textMatrix(2, 0), QStringLiteral("3"));
+
+    // The whole list: No keeps it, Yes empties it and frees every row.
+    answer_ = vbNo;
+    w->Image19_Click();
+    QCOMPARE(w->Y2->rows(), 3);
+    answer_ = vbYes;
+    w->Image19_Click();
+    QCOMPARE(w->Y2->rows(), 0);
+    QCOMPARE(w->Label3->caption(), QStringLiteral("0"));
+    QCOMPARE(w->Y1->textMatrix(20, 2), QStringLiteral("0"));
+  }
+
+  // The bulk transfer looks at the first 1,000 combinations only.
+  void bulkTransfer_data() {
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<int>("combinations");
+    QTest::addColumn<int>("moved");
+    QTest::newRow("1001 rows: the last stays") << QStringList{} << 1001 << 1000;
+    QTest::newRow("924 rows: all") << range(1, 12) << 924 << 924;
+  }
+  void bulkTransfer() {
+    QFETCH(QStringList, chosen);
+    QFETCH(int, combinations);
+    QFETCH(int, moved);
+    frmPRINT* w = open(1, chosen.isEmpty() ? range(1, 14) : chosen);  // 14 choose 6 = 3003
+    QVERIFY(w);
+    if (chosen.isEmpty()) w->Y1->setRows(combinations);
+    QCOMPARE(w->Y1->rows(), combinations);
+    clickY(w->Y1, 1, 2);
+    w->Y1_Click();  // one adopted before
+    w->Image18_Click();
+    QCOMPARE(w->Y2->rows(), moved);
+    QCOMPARE(w->Label3->caption(), markcard::groupedCount(moved));
+    QCOMPARE(w->Y2->textMatrix(0, 1), w->Y1->textMatrix(1, 1));
+    QCOMPARE(w->Y2->textMatrix(1, 1), w->Y1->textMatrix(0, 1));
+    QCOMPARE(w->Y2->textMatrix(moved - 1, 0), QString::number(moved));
+    QCOMPARE(w->Y1->textMatrix(moved - 1, 2), QStringLiteral("1"));
+    if (combinations > 1000) QCOMPARE(w->Y1->textMatrix(1000, 2), QString());
+    w->Image18_Click();  // nothing more
+    QCOMPARE(w->Y2->rows(), moved);
+  }
+
+  void randomPickAddsAtMostFive() {
+    markcard::seedPickGenerator(7);
+    frmPRINT* w = open(1, range(1, 9));  // 84 combinations
+    QVERIFY(w);
+    answer_ = vbCancel;
+    w->Image20_Click();
+    QCOMPARE(w->Y2->rows(), 0);
+    answer_ = vbOK;
+    w->Image20_Click();
+    const int first = w->Y2->rows();
+    QVERIFY(first >= 1 && first <= 5);
+    QCOMPARE(MsgBoxService::calls().last().prompt.split("\r\n").size(), 6);
+    w->Image20_Click();
+    QVERIFY(w->Y2->rows() >= first && w->Y2->rows() <= first + 5);
+    const QStringList tickets = column(w->Y2, 1);
+    QCOMPARE(QSet<QString>(tickets.begin(), tickets.end()).size(), tickets.size());
+    for (int r = 0; r < w->Y2->rows(); ++r)
+      QCOMPARE(w->Y1->textMatrix(w->Y1->findRow(w->Y2->textMatrix(r, 1), 1, 0), 2), QStringLiteral("1"));
+  }
+
+  // Keys added through the keyboard come highlighted, in ascending order.
+  void keyboard() {
+    frmPRINT* w = open(1, QStringList{"25", "3", "12"});
+    QVERIFY(w);
+    QCOMPARE(w->VSF->textMatrix(0, 2), QString());       // key 3 used
+    QCOMPARE(cells(w->VSF->cellPicture(0, 2)), QStringLiteral("40,200"));
+    QCOMPARE(w->VSF->textMatrix(0, 6), QStringLiteral("7"));
+    QCOMPARE(w->VSF->textMatrix(4, 3), QString());       // LOTO6 has no key 44
+    clickY(w->VSF, 0, 6);
+    w->VSF_Click();
+    QStringList s1;
+    for (int c = 0; c < 4; ++c) s1 << w->S1->textMatrix(0, c);
+    QCOMPARE(s1, (QStringList{"3", "7", "12", "25"}));
+    QCOMPARE(cells(w->S1->cellPicture(0, 1)), QStringLiteral("120,20"));
+    QCOMPARE(w->Label2->caption(), QStringLiteral("1"));
+    w->VSF_Click();  // the key is used now
+    QCOMPARE(w->S1->textMatrix(0, 4), QString());
+    // A full holder takes no more.
+    for (int k = 1; k <= 43 && w->S1->textMatrix(0, 19).isEmpty(); ++k) {
+      clickY(w->VSF, (k - 1) / 10, (k - 1) % 10);
+      w->VSF_Click();
+    }
+    QCOMPARE(w->S1->textMatrix(0, 19).isEmpty(), false);
+    clickY(w->VSF, 4, 2);  // key 43, still free
+    w->VSF_Click();
+    QCOMPARE(w->VSF->textMatrix(4, 2), QStringLiteral("43"));
+    // Inverting twice restores the highlights; combinations of the highlighted ones.
+    w->Command4_Click();
+    w->Command4_Click();
+    QCOMPARE(w->Label2->caption(), QStringLiteral("17"));
+    w->Command2_Click();
+    QCOMPARE(w->Y1->rows(), int(markcard::combinationCount(17, 6)));
+    QCOMPARE(int(w->SEL_ONLY_FLG), 0);
+    // The tab slides the keyboard in and back.
+    w->Image13_Click();
+    QCOMPARE(twips::left(w->VSF), 186);
+    w->Image13_Click();
+    QCOMPARE(twips::left(w->VSF), -3150);
+  }
+
+  // Saving the purchase list and the chosen numbers; the panel lists,
+  // loads and deletes the saved lists.
+  void savingAndTheSavedListsPanel() {
+    frmPRINT* w = open(1, range(1, 7));
+    QVERIFY(w);
+    for (int r : {0, 1}) {
+      clickY(w->Y1, r, 2);
+      w->Y1_Click();
+    }
+    w->Command5_Click();
+    QCOMPARE(MsgBoxService::calls().last().prompt, QStringLiteral("第31回の予想番号を登録しました。"));
+    Database db;
+    QString error;
+    QVERIFY(history::open(db, &error));
+    std::vector<history::SavedRow> rows;
+    QVERIFY(history::listTickets(db, 6, &rows, &error));
+    QCOMPARE(int(rows.size()), 2);
+    db.close();
+
+    w->Command7_Click();
+    QCOMPARE(MsgBoxService::calls().last().prompt, QStringLiteral("第31回の予想選択番号を登録しました。"));
+    w->Command8_Click();
+    QVERIFY(!w->S2->isHidden());
+    QCOMPARE(w->S2->rows(), 1);
+    QCOMPARE(w->S2->textMatrix(0, 1), range(1, 7).join(','));
+    QCOMPARE(cells(w->S2->cellPicture(0, 2)), QStringLiteral("800,100"));
+    w->Command8_Click();
+    QVERIFY(w->S2->isHidden());
+    w->Command8_Click();
+
+    // Loading a list takes it even with FROM_MAIN left set, and empties the purchase list.
+    FROM_MAIN = TRUE_FLG;
+    clickY(w->S2, 0, 2);
+    w->S2_Click();
+    QVERIFY(w->S2->isHidden());
+    QCOMPARE(w->S1->textMatrix(0, 6), QStringLiteral("7"));
+    QCOMPARE(w->Y2->rows(), 0);
+    QCOMPARE(w->Y1->rows(), 7);
+
+    // Deleting: No keeps it, Yes removes it and refills the shown panel.
+    w->Command8_Click();
+    answer_ = vbNo;
+    clickY(w->S2, 0, 3);
+    w->S2_Click();
+    QCOMPARE(w->S2->rows(), 1);
+    answer_ = vbYes;
+    w->S2_Click();
+    QVERIFY(!w->S2->isHidden());
+    QCOMPARE(w->S2->rows(), 0);
+  }
+
+  // Both ways out offer to save a purchase list; a failed save keeps the window.
+  void closingOffersTheSave() {
+    frmPRINT* w = open(1, range(1, 7));
+    QVERIFY(w);
+    clickY(w->Y1, 0, 2);
+    w->Y1_Click();
+    answer_ = vbNo;
+    w->Command1_Click();
+    QVERIFY(!windows::isLoaded(Window::MarkCard));
+    QCOMPARE(MsgBoxService::calls().last().title, QStringLiteral("予想の保存"));
+
+    w = open(1, range(1, 7));
+    clickY(w->Y1, 0, 2);
+    w->Y1_Click();
+    // The history file cannot be made: the save fails, the window stays.
+    QFile::remove(drawdb::historyDatabasePath());
+    QDir().mkpath(drawdb::historyDatabasePath());
+    answer_ = vbYes;
+    w->close();  // the title bar's close box
+    QVERIFY(windows::isLoaded(Window::MarkCard));
+    QCOMPARE(w->Y2->rows(), 1);
+    QDir().rmdir(drawdb::historyDatabasePath());
+    w->close();
+    QVERIFY(!windows::isLoaded(Window::MarkCard));
+    QCOMPARE(MsgBoxService::calls().last().prompt, QStringLiteral("第31回の予想番号を登録しました。"));
+  }
+
+  void refusesAfterTheGameChanged() {
+    frmPRINT* w = open(1, range(1, 7));
+    QVERIFY(w);
+    mainWindow()->Option1(4)->setValue(true);  // Numbers3 now
+    clickY(w->Y1, 0, 2);
+    w->Y1_Click();
+    QCOMPARE(w->Y2->rows(), 0);
+    QVERIFY(MsgBoxService::calls().last().prompt.startsWith(QStringLiteral("ゲームが切り替わっています。")));
+  }
+};
+
+QTEST_MAIN(TestFrmPrint)
+#include "tst_frm_print.moc"
