@@ -49,13 +49,6 @@ bool readRows(Database& db, const QString& sql, int game, std::vector<SavedRow>*
   return succeeded(error);
 }
 
-bool isDecimal(QStringView s) {
-  if (s.isEmpty() || s.size() > 3) return false;
-  for (QChar c : s)
-    if (c < u'0' || c > u'9') return false;
-  return true;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- transaction
@@ -136,25 +129,6 @@ QString shownDate(const QString& stored) {
   static const QLocale japanese(QLocale::Japanese, QLocale::Japan);
   const QDate d = t.date();
   return QStringLiteral("%1 %2日").arg(japanese.monthName(d.month(), QLocale::LongFormat)).arg(d.day());
-}
-
-// ---------------------------------------------------------------- tickets
-
-std::optional<std::vector<int>> ticketEntries(const QString& text, int ballCnt) {
-  if (ballCnt < 3 || ballCnt > 7) return std::nullopt;
-  const GameInfo& game = gameByBallCnt(ballCnt);
-  const int largest = game.isNumbers ? 10 * ballCnt : game.maxNumber;
-  const QList<QStringView> parts = QStringView(text).split(u',');
-  if (parts.size() != ballCnt) return std::nullopt;
-  std::vector<int> entries;
-  entries.reserve(size_t(ballCnt));
-  for (QStringView p : parts) {
-    if (!isDecimal(p)) return std::nullopt;
-    const int v = p.toInt();
-    if (v < 1 || v > largest) return std::nullopt;
-    entries.push_back(v);
-  }
-  return entries;
 }
 
 // ---------------------------------------------------------------- saves

@@ -40,11 +40,6 @@ QString dateText(const QDateTime& t);
 QDateTime readDate(const QString& stored);
 QString shownDate(const QString& stored);
 
-// The entries of a ticket of the game with `ballCnt` numbers: exactly
-// ballCnt decimal numbers separated by ",", each naming a picture of the game
-// (LOTO: 1 .. the game's largest number; Numbers: DigitCode 1 .. 10 x
-// ballCnt). Nothing for any other text.
-std::optional<std::vector<int>> ticketEntries(const QString& text, int ballCnt);
 
 // Saves every ticket text (empty ones skipped) for `draw` of `game` in one
 // transaction: per ticket, the HISTRY row with that 回数 and 予想番号 is

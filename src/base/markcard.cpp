@@ -19,10 +19,12 @@ QString ticketText(const std::vector<int>& entries) {
 bool ticketEntries(const QString& text, std::vector<int>* entries) {
   entries->clear();
   if (text.isEmpty()) return true;
+  // Plain decimal pieces only: a ticket is matched by its exact text.
   for (const QString& piece : text.split(QLatin1Char(','))) {
-    const std::optional<int> v = drawrows::wholeNumber(piece);
-    if (!v) return false;
-    entries->push_back(*v);
+    if (piece.isEmpty() || piece.size() > 4) return false;
+    for (QChar c : piece)
+      if (c < u'0' || c > u'9') return false;
+    entries->push_back(piece.toInt());
   }
   return true;
 }

@@ -25,7 +25,7 @@ constexpr int kBulkRows = 1000;  // the bulk transfer looks at this many combina
 constexpr int kRandomDraws = 5;
 
 QString ticketText(const std::vector<int>& entries);
-// The entries of a ticket text; false when a piece is not a whole number.
+// The entries of a ticket text; false when a piece is not plain decimal digits.
 bool ticketEntries(const QString& text, std::vector<int>* entries);
 // True when `text` is a ticket of `game`: ballCnt entries, each a number of
 // the game (a DigitCode 1..10P for the Numbers games).

@@ -8,6 +8,7 @@
 #include "app/quorv_bas.h"
 #include "base/games.h"
 #include "base/history_db.h"
+#include "base/markcard.h"
 #include "base/numbers.h"
 #include "base/sprite_cells.h"
 #include "main_window/frm_main.h"
@@ -56,11 +57,12 @@ void paintCells(FlexGrid* grid, int row, int col, const std::vector<SpriteCell>&
 // The balls (LOTO) or tiles (Numbers) of a ticket of game `ballCnt`;
 // nothing for a text that is no ticket of that game.
 std::optional<std::vector<SpriteCell>> ticketCells(const QString& text, int ballCnt) {
-  const std::optional<std::vector<int>> entries = history::ticketEntries(text, ballCnt);
-  if (!entries) return std::nullopt;
+  if (ballCnt < 3 || ballCnt > 7 || !markcard::isTicketOf(gameByBallCnt(ballCnt), text)) return std::nullopt;
+  std::vector<int> entries;
+  markcard::ticketEntries(text, &entries);
   const bool digits = gameByBallCnt(ballCnt).isNumbers;
   std::vector<SpriteCell> cells;
-  for (int v : *entries) cells.push_back(digits ? sprite::digitCode(v) : sprite::ball(v));
+  for (int v : entries) cells.push_back(digits ? sprite::digitCode(v) : sprite::ball(v));
   return cells;
 }
 }  // namespace
@@ -222,7 +224,7 @@ void frmHISTRY::buyAgain(int row) {
     MsgBox(otherGame, vbExclamation, kTitle);
     return;
   }
-  if (!history::ticketEntries(ticket, listedBallCnt_)) {
+  if (!ticketCells(ticket, listedBallCnt_)) {
     MsgBox(QStringLiteral("予想番号「%1」は再購入できません。").arg(ticket), vbExclamation, kTitle);
     return;
   }

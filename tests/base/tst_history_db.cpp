@@ -266,26 +266,6 @@ class TestHistoryDb : public QObject {
     QCOMPARE(history::shownDate("2019/13/45"), QStringLiteral("2019/13/45"));
     QCOMPARE(history::shownDate(""), QString());
   }
-
-  void ticketTextsAreCheckedAgainstTheGame() {
-    using history::ticketEntries;
-    QCOMPARE(ticketEntries("3,15,27", 3), (std::optional<std::vector<int>>{{3, 15, 27}}));
-    QCOMPARE(ticketEntries("1,5,12,20,28,33,37", 7), (std::optional<std::vector<int>>{{1, 5, 12, 20, 28, 33, 37}}));
-    QVERIFY(ticketEntries("1,5,12,20,28,43", 6));
-    QVERIFY(ticketEntries("10,20,30,40", 4));
-    QVERIFY(!ticketEntries("", 3));
-    QVERIFY(!ticketEntries("3,15", 3));            // too few
-    QVERIFY(!ticketEntries("3,15,27,31", 3));      // too many
-    QVERIFY(!ticketEntries("3,15,31", 3));         // no DigitCode of Numbers3
-    QVERIFY(ticketEntries("1,5,12,20,28,38", 6));
-    QVERIFY(!ticketEntries("1,5,12,20,28,44", 6));  // past LOTO6's 43
-    QVERIFY(!ticketEntries("1,5,12,20,28,33,38", 7));
-    QVERIFY(!ticketEntries("0,5,12,20,28", 5));
-    QVERIFY(!ticketEntries("a,5,12,20,28", 5));
-    QVERIFY(!ticketEntries("1, 5,12,20,28", 5));
-    QVERIFY(!ticketEntries("1,,5,12,20", 5));
-    QVERIFY(!ticketEntries("1,2,3", 8));
-  }
 };
 
 QTEST_GUILESS_MAIN(TestHistoryDb)

@@ -110,6 +110,8 @@ class TestMarkcard : public QObject {
     QTest::newRow("Numbers3 31") << 4 << "6,14,31" << false;
     QTest::newRow("Numbers3 digit 0 is no DigitCode") << 4 << "0,14,29" << false;
     QTest::newRow("Numbers3 empty") << 4 << "" << false;
+    QTest::newRow("a blank in a piece") << 2 << "1, 5,12,20,28" << false;
+    QTest::newRow("an empty piece") << 2 << "1,,5,12,20" << false;
   }
   void isTicketOf() {
     QFETCH(int, game);
