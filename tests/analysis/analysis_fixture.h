@@ -16,12 +16,7 @@
 
 namespace analysistest {
 // The sprite cells of a cell picture, "x,y" each, left to right; "" for none.
-QString cells(const Picture& p) {
-  QStringList out;
-  if (p.isNull()) return QString();
-  for (const PictureCopy& c : p.copies()) out << QStringLiteral("%1,%2").arg(c.sx).arg(c.sy);
-  return out.join(' ');
-}
+QString cells(const Picture& p) { return testsupport::spriteCells(p); }
 
 // LOTO7 draws 1..count: seven ascending numbers and two bonus numbers;
 // draw 120 is 1 5 12 20 28 33 37 (bonus 8 15).

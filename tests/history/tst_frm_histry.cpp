@@ -20,12 +20,7 @@ const QDateTime kMay12(QDate(2025, 5, 12), QTime(13, 45, 7));
 const QDateTime kJune3(QDate(2025, 6, 3), QTime(20, 1, 0));
 
 // The sprite cells of a cell picture, "x,y@dx" each, left to right; "" for none.
-QString cells(const Picture& p) {
-  QStringList out;
-  if (p.isNull()) return QString();
-  for (const PictureCopy& c : p.copies()) out << QStringLiteral("%1,%2@%3").arg(c.sx).arg(c.sy).arg(c.dx);
-  return out.join(' ');
-}
+QString cells(const Picture& p) { return testsupport::spriteCells(p, true); }
 
 // A few draws of every game.
 QMap<int, QList<QList<int>>> smallDraws() {

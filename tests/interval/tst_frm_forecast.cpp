@@ -12,12 +12,7 @@
 #include "testsupport.h"
 
 namespace {
-QString cells(const Picture& p) {
-  QStringList out;
-  if (p.isNull()) return QString();
-  for (const PictureCopy& c : p.copies()) out << QStringLiteral("%1,%2").arg(c.sx).arg(c.sy);
-  return out.join(' ');
-}
+QString cells(const Picture& p) { return testsupport::spriteCells(p); }
 
 // LOTO6 draws 1..6, main numbers then the bonus number:
 //   1: 1 2 3 4 5 6 (7)   2: 7 8 9 10 11 12 (1)   3: 1 2 13 14 15 16 (17)

@@ -28,12 +28,7 @@ class ClosingWindow : public Form {
 };
 
 // The sprite cells of a cell picture, "x,y@dx" each, left to right.
-QString cells(const Picture& p) {
-  QStringList out;
-  if (p.isNull()) return "<none>";
-  for (const PictureCopy& c : p.copies()) out << QStringLiteral("%1,%2@%3").arg(c.sx).arg(c.sy).arg(c.dx);
-  return out.join(' ');
-}
+QString cells(const Picture& p) { return testsupport::spriteCells(p, true); }
 
 // Counts the statements run on the shared connection while alive.
 struct StatementCounter {

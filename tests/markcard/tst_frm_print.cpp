@@ -16,12 +16,7 @@
 #include "testsupport.h"
 
 namespace {
-QString cells(const Picture& p) {
-  QStringList out;
-  if (p.isNull()) return QString();
-  for (const PictureCopy& c : p.copies()) out << QStringLiteral("%1,%2").arg(c.sx).arg(c.sy);
-  return out.join(' ');
-}
+QString cells(const Picture& p) { return testsupport::spriteCells(p); }
 
 QMap<int, QList<QList<int>>> draws() {
   QList<QList<int>> loto6;

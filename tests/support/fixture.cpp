@@ -7,6 +7,7 @@
 #include "base/draw_list.h"
 #include "platform/form.h"
 #include "platform/messagebox.h"
+#include "platform/picture.h"
 
 namespace testsupport {
 void resetProgramGlobals(const QString& settingsPath) {
@@ -20,6 +21,15 @@ void resetProgramGlobals(const QString& settingsPath) {
   setSettingsFilePath(settingsPath);
 }
 }  // namespace testsupport
+
+QString testsupport::spriteCells(const Picture& p, bool withPlace) {
+  QStringList out;
+  if (p.isNull()) return QString();
+  for (const PictureCopy& c : p.copies())
+    out << (withPlace ? QStringLiteral("%1,%2@%3").arg(c.sx).arg(c.sy).arg(c.dx)
+                      : QStringLiteral("%1,%2").arg(c.sx).arg(c.sy));
+  return out.join(' ');
+}
 
 QString testsupport::useDataFolder(const QString& folder) {
   qputenv("APPDATA", folder.toUtf8());

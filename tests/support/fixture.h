@@ -39,7 +39,12 @@ class ProgramTest : public QObject {
   QTemporaryDir* scratch_ = nullptr;
 };
 
+class Picture;
+
 namespace testsupport {
+// The sprite cells a picture was made of, left to right: "x,y" each (with
+// "@dx", the place in the picture, when `withPlace`); "" for no picture.
+QString spriteCells(const Picture& p, bool withPlace = false);
 // Points APPDATA at `folder` (the program's data folder below it is made)
 // and answers where the draw database goes there.
 QString useDataFolder(const QString& folder);
