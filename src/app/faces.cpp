@@ -204,14 +204,14 @@ void paintSmallFace(QPainter& p, const QRect& r, const QString& words, bool down
   p.restore();
 }
 
-void paintKeypadTab(QPainter& p, const QRect& r) {
+void paintKeypadTab(QPainter& p, const QRect& r, const QString& words) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   paintPanel(p, r, QColor(255, 200, 120), QColor(230, 140, 40), false);
   p.setPen(QColor(60, 30, 0));
   p.setFont(uiFont(9, true));
   QString vertical;
-  for (const QChar c : QStringLiteral("検索キー")) vertical += QString(c) + '\n';
+  for (const QChar c : words) vertical += QString(c) + '\n';
   p.drawText(r, Qt::AlignCenter, vertical.trimmed());
   p.restore();
 }

@@ -50,7 +50,8 @@ void paintStackedWindows(QPainter& p, const QRect& r, bool down);
 
 // Small label-like faces: STR/BOX, BACK, CLEAR, keypad tab.
 void paintSmallFace(QPainter& p, const QRect& r, const QString& words, bool down);
-void paintKeypadTab(QPainter& p, const QRect& r);
+// A keypad's tab, its words written downwards.
+void paintKeypadTab(QPainter& p, const QRect& r, const QString& words = QStringLiteral("検索キー"));
 
 // Start-up picture: its size in twips, as the start-up window shows it.
 inline constexpr int kSplashPictureWidth = 5595;

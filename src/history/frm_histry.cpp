@@ -84,6 +84,7 @@ void frmHISTRY::buildControls() {
   setMinButton(false);
   setMaxButton(false);
   twips::resize(this, 5850, 7605);
+  centerOnScreen();  // the main window's button places it beside itself
   setBackColor(kWindowBack);
 
   // The five games' logos share the top left corner; the load shows one.

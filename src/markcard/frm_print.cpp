@@ -105,7 +105,7 @@ void frmPRINT::buildControls() {
   setBorderStyle(FixedSingle);
   setMinButton(false);
   setMaxButton(false);
-  twips::resize(this, 8130, 7965);
+  twips::resize(this, 8130 + twips::frameWidth(this), 7965 + twips::frameHeight(this));
   setBackFace([](QPainter& p, const QRect& r, bool) { paintMainBackground(p, r); });
 
   Image14 = new ImageBox(this);
@@ -307,7 +307,7 @@ void frmPRINT::buildControls() {
   connect(VSF, &FlexGrid::cellClicked, this, &frmPRINT::VSF_Click);
   Image13 = new ImageBox(VSF);
   twips::place(Image13, 3105, 135, 375, 1320);
-  Image13->setFace([](QPainter& p, const QRect& r, bool) { paintKeypadTab(p, r); });
+  Image13->setFace([](QPainter& p, const QRect& r, bool) { paintKeypadTab(p, r, QStringLiteral("数字追加")); });
   Image13->setToolTip(QStringLiteral("選択数字の追加キーボード"));
   connect(Image13, &ImageBox::imageClick, this, &frmPRINT::Image13_Click);
 
