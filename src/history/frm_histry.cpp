@@ -83,7 +83,7 @@ void frmHISTRY::buildControls() {
   setBorderStyle(FixedSingle);
   setMinButton(false);
   setMaxButton(false);
-  twips::resize(this, 5850, 7605);
+  twips::resize(this, 5850 + twips::frameWidth(this), 7605 + twips::frameHeight(this));
   centerOnScreen();  // the main window's button places it beside itself
   setBackColor(kWindowBack);
 
