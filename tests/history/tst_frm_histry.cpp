@@ -124,8 +124,8 @@ class TestFrmHistry : public ProgramTest {
     QVERIFY(w);
     QVERIFY(MsgBoxService::calls().isEmpty());
     QCOMPARE(w->caption(), QStringLiteral("過去の予想"));
-    QCOMPARE(twips::width(w), 5850);
-    QCOMPARE(twips::height(w), 7605);
+    QCOMPARE(twips::width(w) - twips::frameWidth(w), 5850);  // the client area
+    QCOMPARE(twips::height(w) - twips::frameHeight(w), 7605);
     QCOMPARE(w->listedBallCnt(), 6);
     QVERIFY(w->cnn2.isOpen());
     QCOMPARE(listed(w), (QStringList{"301 3,9,14,22,30,43", "300 1,5,12,20,28,33", "300 2,6,13,21,29,34"}));
