@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "platform/form.h"
+#include "platform/xls_report.h"
 
 struct GameInfo;
 
@@ -57,7 +58,8 @@ class frmPRINT : public Form {
   OptionGroup* buyGroup = nullptr;
   std::array<ImageBox*, 6> Logos{};  // Image1..5 (index = number)
   ControlArray<ImageBox> Image12;   // mark cards 0..4
-  ImageBox* MARK = nullptr;
+  ImageBox* MARK = nullptr;        // the mark printed on every bubble
+  XlsReport* XlsReport1 = nullptr;  // the report component of the mark sheets and the memo
   ImageBox* Image7 = nullptr;
   ImageBox* Image9 = nullptr;
   ImageBox* Image14 = nullptr;
@@ -92,6 +94,13 @@ class frmPRINT : public Form {
   void DRAW_ROWS_S2(int top);
   // Saves the purchase list; false when the save failed (the user has been told).
   bool savePurchaseList();
+  // The mark sheets of the game, one routine behind the games' names.
+  void PRINT_loto7() { printMarkSheets(); }
+  void PRINT_loto6() { printMarkSheets(); }
+  void PRINT_mini() { printMarkSheets(); }
+  void PRINT_n4() { printMarkSheets(); }
+  void PRINT_n3() { printMarkSheets(); }
+  void REPORT_OUT();
 
   // ---- handlers
   void Form_Load() override;
@@ -102,6 +111,9 @@ class frmPRINT : public Form {
   void Check1_Click();
   void Command1_Click();
   void Command2_Click();
+  void Command3_Click();
+  void Command3_KeyDown(int& keyCode, int shift);
+  void Command9_Click();
   void Command4_Click();
   void Command5_Click();
   void Command6_Click();
@@ -130,7 +142,11 @@ class frmPRINT : public Form {
   void paintChosen(int cell, int v, bool highlighted);
   void highlightCount();
   void setLabel2(int count);
-  void loadFromHandOver();
+  void printMarkSheets();
+  // The purchase rows to print, empty rows left out; false (with a message)
+  // when a row is no ticket of the window's game.
+  bool ticketsToPrint(QStringList* tickets);
+  bool printersSet();
 
   int loadedBallCnt_ = 0;
   bool takeSavedList_ = false;  // the next load takes KAKUTEI_NUM whatever FROM_MAIN says
