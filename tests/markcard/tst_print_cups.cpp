@@ -31,35 +31,6 @@ QMap<int, QList<QList<int>>> draws() {
           {4, {{1, 1, 2, 3}}}};
 }
 
-// The folder the PDF queues write to.
-QString pdfFolder() {
-  QFile f(qEnvironmentVariable("LUMARIX_CUPS_DIR") + QStringLiteral("/pdf-out"));
-  if (!f.open(QIODevice::ReadOnly)) return QString();
-  return QString::fromUtf8(f.readAll()).trimmed();
-}
-
-QStringList pdfs() { return QDir(pdfFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name); }
-
-// The PDF that appears after `before` was listed, once it is written whole.
-QString waitForNewPdf(const QStringList& before) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 60000) {
-    for (const QString& f : pdfs()) {
-      if (before.contains(f)) continue;
-      const QString path = QDir(pdfFolder()).filePath(f);
-      qint64 size = -1;
-      for (int i = 0; i < 50; ++i) {  // written whole when its size holds still
-        QTest::qWait(200);
-        const qint64 now = QFileInfo(path).size();
-        if (now > 0 && now == size && pdfcheck::info(path).pages > 0) return path;
-        size = now;
-      }
-    }
-    QTest::qWait(200);
-  }
-  return QString();
-}
 }  // namespace
 
 class TestPrintCups : public ProgramTest {
@@ -95,11 +66,11 @@ class TestPrintCups : public ProgramTest {
 
   // The printed PDF of one Command3 click that prints at once.
   QString printDirect(frmPRINT* w) {
-    const QStringList before = pdfs();
+    const QStringList before = pdfcheck::jobPdfs();
     int shift = vbKeyShift;
     w->Command3_KeyDown(shift, 1);
     w->Command3_Click();
-    return waitForNewPdf(before);
+    return pdfcheck::waitForNewPdf(before);
   }
 
  private slots:
@@ -181,14 +152,14 @@ class TestPrintCups : public ProgramTest {
     }
     QCOMPARE(w->Y2->textMatrix(4, 1), QStringLiteral("31,32,33,34,35,36,37"));
     answer_ = vbCancel;
-    const QStringList before = pdfs();
+    const QStringList before = pdfcheck::jobPdfs();
     int shift = vbKeyShift;
     w->Command3_KeyDown(shift, 1);
     w->Command3_Click();
     QVERIFY(MsgBoxService::calls().last().prompt.contains(QStringLiteral("5口目")));
     QVERIFY(MsgBoxService::calls().last().prompt.contains(QStringLiteral("31,32,33,34,35,36,37")));
     QTest::qWait(1500);
-    QCOMPARE(pdfs(), before);
+    QCOMPARE(pdfcheck::jobPdfs(), before);
     answer_ = vbOK;
     const QString pdf = printDirect(w);
     QVERIFY(!pdf.isEmpty());

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "pdfcheck.h"
+
 #include "platform/printers.h"
 #include "platform/xls_report.h"
 
@@ -37,136 +39,6 @@ QString run(const QString& program, const QStringList& args) {
   p.start(program, args);
   if (!p.waitForFinished(60000) || p.exitCode() != 0) return QString();
   return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-struct PdfInfo {
-  int pages = 0;
-  QSizeF pageMm;  // of the first page
-};
-
-PdfInfo pdfInfo(const QString& pdf) {
-  PdfInfo out;
-  for (const QString& line : run(QStringLiteral("pdfinfo"), {pdf}).split(u'\n')) {
-    if (line.startsWith(QLatin1String("Pages:"))) out.pages = line.mid(6).trimmed().toInt();
-    if (line.startsWith(QLatin1String("Page size:"))) {
-      const QStringList parts = line.mid(10).simplified().split(u' ');  // "235.28 x 453.54 pts"
-      if (parts.size() >= 3)
-        out.pageMm = QSizeF(parts[0].toDouble() * 25.4 / 72, parts[2].toDouble() * 25.4 / 72);
-    }
-  }
-  return out;
-}
-
-// Page `page` (from 1) in grey at `dpi`.
-QImage pdfPage(const QString& pdf, int page, int dpi) {
-  QTemporaryDir dir;
-  const QString base = dir.filePath(QStringLiteral("page"));
-  run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
-                                   QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                   QString::number(page), QStringLiteral("-singlefile"), pdf, base});
-  return QImage(base + QStringLiteral(".pgm"));
-}
-
-// The dark blobs (pixels below 128) of a page, as rectangles in mm from the
-// page's top-left corner.
-QList<QRectF> darkBlobs(const QImage& page, int dpi) {
-  QList<QRectF> out;
-  const QImage g = page.convertToFormat(QImage::Format_Grayscale8);
-  const int w = g.width(), h = g.height();
-  QList<char> seen(qsizetype(w) * h, 0);
-  const double mm = 25.4 / dpi;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      if (g.constScanLine(y)[x] >= 128 || seen[qsizetype(y) * w + x]) continue;
-      QRect box(x, y, 1, 1);
-      QList<QPoint> stack{QPoint(x, y)};
-      seen[qsizetype(y) * w + x] = 1;
-      while (!stack.isEmpty()) {
-        const QPoint q = stack.takeLast();
-        box |= QRect(q, QSize(1, 1));
-        for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-          const QPoint n = q + d;
-          if (n.x() < 0 || n.y() < 0 || n.x() >= w || n.y() >= h) continue;
-          char& s = seen[qsizetype(n.y()) * w + n.x()];
-          if (s || g.constScanLine(n.y())[n.x()] >= 128) continue;
-          s = 1;
-          stack << n;
-        }
-      }
-      out << QRectF(box.x() * mm, box.y() * mm, box.width() * mm, box.height() * mm);
-    }
-  }
-  return out;
-}
-
-// The words of page 1 with their boxes in mm (pdftotext -bbox).
-QList<std::pair<QString, QRectF>> pdfWords(const QString& pdf) {
-  QTemporaryDir dir;
-  const QString html = dir.filePath(QStringLiteral("words.html"));
-  run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                                    QStringLiteral("-l"), QStringLiteral("1"), pdf, html});
-  QFile f(html);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  static const QRegularExpression word(QStringLiteral(
-      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-  QList<std::pair<QString, QRectF>> out;
-  const double mm = 25.4 / 72;
-  for (const QRegularExpressionMatch& m : word.globalMatch(QString::fromUtf8(f.readAll()))) {
-    const QPointF a(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm);
-    const QPointF b(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm);
-    out.append({m.captured(5), QRectF(a, b)});
-  }
-  return out;
-}
-
-QRectF wordBox(const QList<std::pair<QString, QRectF>>& words, const QString& text) {
-  for (const auto& [w, box] : words)
-    if (w == text) return box;
-  return QRectF();
-}
-
-// The blob whose top-left corner lies nearest to (x, y) mm.
-QRectF blobNear(const QList<QRectF>& blobs, double x, double y) {
-  QRectF best;
-  double dist = 1e9;
-  for (const QRectF& b : blobs) {
-    const double d = std::hypot(b.left() - x, b.top() - y);
-    if (d < dist) dist = d, best = b;
-  }
-  return best;
-}
-
-// ---- the private CUPS server ----
-
-QString pdfFolder() {
-  QFile f(qEnvironmentVariable("LUMARIX_CUPS_DIR") + QStringLiteral("/pdf-out"));
-  if (!f.open(QIODevice::ReadOnly)) return QString();
-  return QString::fromUtf8(f.readAll()).trimmed();
-}
-
-QStringList jobPdfs() {
-  return QDir(pdfFolder()).entryList({QStringLiteral("*-job_*.pdf")}, QDir::Files, QDir::Name);
-}
-
-// The job PDF that appears after `before` was listed, once it is written whole.
-QString waitForNewPdf(const QStringList& before) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 60000) {
-    for (const QString& f : jobPdfs()) {
-      if (before.contains(f)) continue;
-      const QString path = QDir(pdfFolder()).filePath(f);
-      qint64 size = -1;
-      for (int i = 0; i < 50; ++i) {  // written whole when its size holds still
-        QTest::qWait(200);
-        const qint64 now = QFileInfo(path).size();
-        if (now > 0 && now == size && pdfInfo(path).pages > 0) return path;
-        size = now;
-      }
-    }
-    QTest::qWait(200);
-  }
-  return QString();
 }
 
 // The server's page log line of the job that wrote `pdf` (its name ends in
@@ -309,19 +181,19 @@ class TstXlsReport : public QObject {
     const QString pdf = dir_.filePath(QStringLiteral("loto.pdf"));
     QVERIFY2(r.printToPdf(pdf), qPrintable(r.lastError()));
     QCOMPARE(r.lastError(), QString());
-    const PdfInfo info = pdfInfo(pdf);
+    const pdfcheck::Info info = pdfcheck::info(pdf);
     QCOMPARE(info.pages, 2);
     QVERIFY2(qAbs(info.pageMm.width() - 83) < 0.5 && qAbs(info.pageMm.height() - 160) < 0.5,
              qPrintable(QStringLiteral("%1 x %2 mm").arg(info.pageMm.width()).arg(info.pageMm.height())));
 
     constexpr int kDpi = 1200;
-    const QList<QRectF> blobs = darkBlobs(pdfPage(pdf, 1, kDpi), kDpi);
-    const QRectF m = blobNear(blobs, 59.53, 43.92);
+    const QVector<QRectF> blobs = pdfcheck::marks(pdfcheck::render(pdf, 1, kDpi), kDpi);
+    const QRectF m = pdfcheck::nearest(blobs, 59.53, 43.92);
     QVERIFY2(qAbs(m.left() - 59.53) < kTolerance && qAbs(m.top() - 43.92) < kTolerance,
              qPrintable(QStringLiteral("mark at %1, %2 mm").arg(m.left()).arg(m.top())));
     QVERIFY(qAbs(m.width() - 15 * kMmPerCell) < kTolerance);
     QVERIFY(qAbs(m.height() - 5 * kMmPerCell) < kTolerance);
-    const QRectF first = blobNear(blobs, 0, 186 * kMmPerCell);
+    const QRectF first = pdfcheck::nearest(blobs, 0, 186 * kMmPerCell);
     QVERIFY(qAbs(first.left()) < kTolerance && qAbs(first.top() - 186 * kMmPerCell) < kTolerance);
 
     // Column -4: only the part on the card, from its left edge.
@@ -337,7 +209,7 @@ class TstXlsReport : public QObject {
     }
     QCOMPARE(blobs.size(), 4);
 
-    const QList<QRectF> second = darkBlobs(pdfPage(pdf, 2, kDpi), kDpi);
+    const QList<QRectF> second = pdfcheck::marks(pdfcheck::render(pdf, 2, kDpi), kDpi);
     QCOMPARE(second.size(), 1);
     QVERIFY(qAbs(second[0].left() - 25 * kMmPerCell) < kTolerance);
     QVERIFY(qAbs(second[0].top() - 265 * kMmPerCell) < kTolerance);
@@ -355,18 +227,18 @@ class TstXlsReport : public QObject {
     r.EndPage();
     const QString pdf = dir_.filePath(QStringLiteral("numbers.pdf"));
     QVERIFY2(r.printToPdf(pdf), qPrintable(r.lastError()));
-    const PdfInfo info = pdfInfo(pdf);
+    const pdfcheck::Info info = pdfcheck::info(pdf);
     QCOMPARE(info.pages, 1);
     QVERIFY(qAbs(info.pageMm.width() - 83) < 0.5 && qAbs(info.pageMm.height() - 160) < 0.5);
 
     constexpr int kDpi = 1200;
-    const QList<QRectF> blobs = darkBlobs(pdfPage(pdf, 1, kDpi), kDpi);
+    const QVector<QRectF> blobs = pdfcheck::marks(pdfcheck::render(pdf, 1, kDpi), kDpi);
     QCOMPARE(blobs.size(), 2);
-    const QRectF m = blobNear(blobs, 59.53, 38.89);
+    const QRectF m = pdfcheck::nearest(blobs, 59.53, 38.89);
     QVERIFY2(qAbs(m.left() - 59.53) < kTolerance && qAbs(m.top() - 49 * 45 / 1440.0 * 25.4) < kTolerance,
              qPrintable(QStringLiteral("mark at %1, %2 mm").arg(m.left()).arg(m.top())));
     QVERIFY(qAbs(m.height() - 5 * kMmPerCell) < kTolerance);  // the picture keeps its own size
-    const QRectF low = blobNear(blobs, 0, 185 * 45 / 1440.0 * 25.4);
+    const QRectF low = pdfcheck::nearest(blobs, 0, 185 * 45 / 1440.0 * 25.4);
     QVERIFY(qAbs(low.top() - 185 * 45 / 1440.0 * 25.4) < kTolerance);
   }
 
@@ -385,34 +257,34 @@ class TstXlsReport : public QObject {
 
     const QString pdf = dir_.filePath(QStringLiteral("memo.pdf"));
     QVERIFY2(r.printToPdf(pdf), qPrintable(r.lastError()));
-    const PdfInfo info = pdfInfo(pdf);
+    const pdfcheck::Info info = pdfcheck::info(pdf);
     QCOMPARE(info.pages, 1);
     QVERIFY(qAbs(info.pageMm.width() - 210) < 0.5 && qAbs(info.pageMm.height() - 297) < 0.5);
 
-    const QList<std::pair<QString, QRectF>> words = pdfWords(pdf);
+    const QList<std::pair<QString, QRectF>> words = pdfcheck::words(pdf);
     // The title starts in A1 and runs on over the empty cells to its right.
-    const QRectF title = wordBox(words, QStringLiteral("第1234回"));
+    const QRectF title = pdfcheck::wordBox(words, QStringLiteral("第1234回"));
     QVERIFY2(!title.isNull(), "no title");
     const QRectF a1 = memoCell(0, 0);
     QVERIFY(title.left() >= a1.left() - kTolerance && title.left() < a1.left() + 2);
     QVERIFY(title.center().y() > a1.top() && title.center().y() < a1.bottom());
     QVERIFY(title.height() > 4);  // 18 pt
-    const QRectF lumarix = wordBox(words, QStringLiteral("Lumarix2"));
+    const QRectF lumarix = pdfcheck::wordBox(words, QStringLiteral("Lumarix2"));
     QVERIFY(lumarix.right() > memoCell(2, 0).left());
     // B3: right-aligned, D4 likewise; C3: centred.
     const QRectF b3 = memoCell(1, 2);
-    const QRectF v = wordBox(words, QStringLiteral("17"));
+    const QRectF v = pdfcheck::wordBox(words, QStringLiteral("17"));
     QVERIFY2(b3.contains(v.center()), qPrintable(QStringLiteral("17 at %1, %2").arg(v.left()).arg(v.top())));
     QVERIFY(v.right() > b3.right() - 1.5);
     QVERIFY(v.height() < 4);  // 11 pt
     const QRectF d4 = memoCell(3, 3);
-    QVERIFY(d4.contains(wordBox(words, QStringLiteral("56")).center()));
+    QVERIFY(d4.contains(pdfcheck::wordBox(words, QStringLiteral("56")).center()));
     const QRectF c3 = memoCell(2, 2);
-    const QRectF t = wordBox(words, QStringLiteral("1,5,12,20,31"));
+    const QRectF t = pdfcheck::wordBox(words, QStringLiteral("1,5,12,20,31"));
     QVERIFY(c3.contains(t.center()));
     QVERIFY(qAbs(t.center().x() - c3.center().x()) < 0.5);
     // The marker text itself is never printed.
-    QVERIFY(wordBox(words, QStringLiteral("**title")).isNull());
+    QVERIFY(pdfcheck::wordBox(words, QStringLiteral("**title")).isNull());
 
     // The shading of B3 (#D9D9D9) and none in B4, drawn at 96 dpi.
     const QImage page = r.renderPage(0, 96);
@@ -440,15 +312,15 @@ class TstXlsReport : public QObject {
     r.EndPage();
     const QString pdf = dir_.filePath(QStringLiteral("memo-long.pdf"));
     QVERIFY2(r.printToPdf(pdf), qPrintable(r.lastError()));
-    const QList<std::pair<QString, QRectF>> words = pdfWords(pdf);
+    const QList<std::pair<QString, QRectF>> words = pdfcheck::words(pdf);
     const QRectF c3 = memoCell(2, 2);
-    const QRectF t = wordBox(words, QStringLiteral("31,32,33,34,35,36,37"));
+    const QRectF t = pdfcheck::wordBox(words, QStringLiteral("31,32,33,34,35,36,37"));
     QVERIFY2(!t.isNull(), "the ticket is not whole");
     QVERIFY(t.left() >= c3.left() - kTolerance && t.right() <= c3.right() + kTolerance);
     QVERIFY(t.width() > c3.width() * 0.8);
     // Row 4 has empty neighbours: the text keeps its width, centred on C4.
     const QRectF c4 = memoCell(2, 3);
-    const QRectF u = wordBox(words, QStringLiteral("31,32,33,34,35,36,37,38,39"));
+    const QRectF u = pdfcheck::wordBox(words, QStringLiteral("31,32,33,34,35,36,37,38,39"));
     QVERIFY2(!u.isNull(), "the ticket is not whole");
     QVERIFY(u.width() > c4.width());
     QVERIFY(qAbs(u.center().x() - c4.center().x()) < 0.5);
@@ -467,7 +339,7 @@ class TstXlsReport : public QObject {
     r.EndPage();
     const QString pdf = dir_.filePath(QStringLiteral("memo2.pdf"));
     QVERIFY2(r.printToPdf(pdf), qPrintable(r.lastError()));
-    QCOMPARE(pdfInfo(pdf).pages, 2);
+    QCOMPARE(pdfcheck::info(pdf).pages, 2);
   }
 
   void failuresAreReported() {
@@ -602,16 +474,16 @@ class TstXlsReport : public QObject {
     r.ReportTitle(QStringLiteral("ロト７マークシート印刷"));
     r.ReportFileName(QStringLiteral("LOTO7.xls"));
     QVERIFY(r.SelectPrinter(0, QStringLiteral("LumarixPDF2")));
-    const QStringList before = jobPdfs();
+    const QStringList before = pdfcheck::jobPdfs();
     QVERIFY2(r.PrintOut(), qPrintable(r.lastError()));
-    const QString pdf = waitForNewPdf(before);
+    const QString pdf = pdfcheck::waitForNewPdf(before);
     QVERIFY2(!pdf.isEmpty(), "the queue wrote no PDF");
-    const PdfInfo info = pdfInfo(pdf);
+    const pdfcheck::Info info = pdfcheck::info(pdf);
     QCOMPARE(info.pages, 2);
     QVERIFY2(qAbs(info.pageMm.width() - 83) < 0.5 && qAbs(info.pageMm.height() - 160) < 0.5,
              qPrintable(QStringLiteral("%1 x %2 mm").arg(info.pageMm.width()).arg(info.pageMm.height())));
     constexpr int kDpi = 1200;
-    const QList<QRectF> blobs = darkBlobs(pdfPage(pdf, 1, kDpi), kDpi);
+    const QVector<QRectF> blobs = pdfcheck::marks(pdfcheck::render(pdf, 1, kDpi), kDpi);
     const QString log = pageLogLine(pdf);
     QVERIFY2(log.startsWith(QStringLiteral("LumarixPDF2 ")), qPrintable(log));
     QVERIFY2(log.contains(QStringLiteral(" ロト７マークシート印刷 ")), qPrintable(log));
@@ -634,13 +506,13 @@ class TstXlsReport : public QObject {
     r.AddPage(QStringLiteral("Numbers"), QStringLiteral("1"));
     r.AddPicture(r.CellAt(225, 49), markPicture());
     r.EndPage();
-    const QStringList before = jobPdfs();
+    const QStringList before = pdfcheck::jobPdfs();
     const bool printed = r.PrintOut();
     if (!original.isEmpty()) printers::setDefaultPrinter(original);
     QVERIFY2(printed, qPrintable(r.lastError()));
-    const QString pdf = waitForNewPdf(before);
+    const QString pdf = pdfcheck::waitForNewPdf(before);
     QVERIFY2(!pdf.isEmpty(), "the queue wrote no PDF");
-    const PdfInfo info = pdfInfo(pdf);
+    const pdfcheck::Info info = pdfcheck::info(pdf);
     QCOMPARE(info.pages, 1);
     QVERIFY(qAbs(info.pageMm.width() - 83) < 0.5 && qAbs(info.pageMm.height() - 160) < 0.5);
     const QString log = pageLogLine(pdf);

@@ -3,13 +3,21 @@
 // Reading printed PDFs back in the tests (poppler's pdfinfo and pdftoppm):
 // the page size, the page count and the dark marks on a page.
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRectF>
+#include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVector>
+#include <cmath>
+#include <utility>
 
 namespace pdfcheck {
 
@@ -78,6 +86,77 @@ inline QVector<QRectF> marks(const QImage& page, int dpi) {
     }
   }
   return out;
+}
+
+// The words of page 1 with their boxes in mm (pdftotext -bbox).
+inline QList<std::pair<QString, QRectF>> words(const QString& pdf) {
+  QTemporaryDir dir;
+  const QString html = dir.filePath(QStringLiteral("words.html"));
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                        QStringLiteral("-l"), QStringLiteral("1"), pdf, html});
+  if (!p.waitForFinished(30000)) return {};
+  QFile f(html);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  static const QRegularExpression word(QStringLiteral(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+  QList<std::pair<QString, QRectF>> out;
+  const double mm = 25.4 / 72;
+  for (const QRegularExpressionMatch& m : word.globalMatch(QString::fromUtf8(f.readAll()))) {
+    const QPointF a(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm);
+    const QPointF b(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm);
+    out.append({m.captured(5), QRectF(a, b)});
+  }
+  return out;
+}
+
+inline QRectF wordBox(const QList<std::pair<QString, QRectF>>& words, const QString& text) {
+  for (const auto& [w, box] : words)
+    if (w == text) return box;
+  return QRectF();
+}
+
+// The mark whose top-left corner lies nearest to (x, y) mm.
+inline QRectF nearest(const QVector<QRectF>& marks, double x, double y) {
+  QRectF best;
+  double dist = 1e9;
+  for (const QRectF& b : marks) {
+    const double d = std::hypot(b.left() - x, b.top() - y);
+    if (d < dist) dist = d, best = b;
+  }
+  return best;
+}
+
+// The folder the private CUPS server's PDF queues write to, and their jobs.
+inline QString pdfFolder() {
+  QFile f(qEnvironmentVariable("LUMARIX_CUPS_DIR") + QStringLiteral("/pdf-out"));
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+inline QStringList jobPdfs() {
+  return QDir(pdfFolder()).entryList({QStringLiteral("*-job_*.pdf")}, QDir::Files, QDir::Name);
+}
+
+// The job PDF that appears after `before` was listed, once it is written whole.
+inline QString waitForNewPdf(const QStringList& before) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 60000) {
+    for (const QString& f : jobPdfs()) {
+      if (before.contains(f)) continue;
+      const QString path = QDir(pdfFolder()).filePath(f);
+      qint64 size = -1;
+      for (int i = 0; i < 50; ++i) {  // written whole when its size holds still
+        QTest::qWait(200);
+        const qint64 now = QFileInfo(path).size();
+        if (now > 0 && now == size && info(path).pages > 0) return path;
+        size = now;
+      }
+    }
+    QTest::qWait(200);
+  }
+  return QString();
 }
 
 }  // namespace pdfcheck
