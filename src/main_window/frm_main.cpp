@@ -11,6 +11,7 @@
 #include "base/draw_database.h"
 #include "base/draw_list.h"
 #include "base/draw_rows.h"
+#include "base/search_filter.h"
 #include "base/games.h"
 #include "base/sprite_cells.h"
 #include "platform/messagebox.h"
@@ -125,6 +126,10 @@ void frmMAIN::buildControls() {
     t->setFont(uiFont(15.75, true));
   }
   Text1(6)->setVisible(false);
+  Text1.connectAll(&ControlEvents::gotFocus, [this](int k) { Text1_GotFocus(k); });
+  Text1.connectAll(&ControlEvents::lostFocus, [this](int k) { Text1_LostFocus(k); });
+  Text1.connectAll(&ControlEvents::keyPress, [this](int k, int& keyAscii) { Text1_KeyPress(k, keyAscii); });
+  connect(Check2, &CheckButton::checkClick, this, &frmMAIN::Check2_Click);
 
   Command8 = new PictureButton(this);
   twips::place(Command8, 4500, 30, 915, 315);
@@ -149,6 +154,7 @@ void frmMAIN::buildControls() {
     b->setToolTip(QString::fromUtf8(modeTips[i]));
   }
   Option2(1)->setValue(true);
+  Option2.connectAll(&OptionButton::optionClick, [this](int i) { Option2_Click(i); });
   Image4 = new ImageBox(VSF);
   twips::place(Image4, 1950, 1260, 600, 300);
   Image4->setFace([](QPainter& p, const QRect& r, bool) { paintSmallFace(p, r, QStringLiteral("BACK"), false); });
@@ -161,6 +167,11 @@ void frmMAIN::buildControls() {
   twips::place(Image13, 3150, 120, 375, 1320);
   Image13->setFace([](QPainter& p, const QRect& r, bool) { paintKeypadTab(p, r); });
   Image13->setToolTip(QStringLiteral("当選番号検索キーボードを表示"));
+  connect(Image13, &ImageBox::imageClick, this, &frmMAIN::Image13_Click);
+  connect(Image4, &ImageBox::imageClick, this, &frmMAIN::Image4_Click);
+  connect(Image3, &ImageBox::imageClick, this, &frmMAIN::Image3_Click);
+  connect(VSF, &FlexGrid::cellClicked, this, &frmMAIN::VSF_Click);
+  connect(Command8, &PictureButton::commandClick, this, &frmMAIN::Command8_Click);
 
   // Draw lists, one visible at a time.
   FlexGrid** listVars[5] = {&VSF_loto7, &VSF_loto6, &VSF_mini, &VSF_n4, &VSF_n3};
@@ -558,4 +569,190 @@ void frmMAIN::endProgram() {
   DB_CONN.close();
   emit programEnded();
   QCoreApplication::quit();
+}
+
+// ---------------------------------------------------------------- number search
+
+namespace {
+// The stand-in for the outside component that delete-one calls with 100.
+void notifyKeypad(int& value) { (void)value; }
+}  // namespace
+
+void frmMAIN::Text1_GotFocus(int k) { Text1(k)->selectAll(); }
+
+void frmMAIN::Text1_LostFocus(int k) { searchPass(k); }
+
+void frmMAIN::leaveSearchBox(int k) { searchPass(k); }
+
+void frmMAIN::clearSearchBoxes() {
+  for (int k = 0; k < 7; ++k) Text1(k)->setText(QString());
+  SKIP_LOSTFOCUS = FALSE_FLG;
+}
+
+void frmMAIN::applySearch(const std::function<void(const QStringList&, const std::vector<std::vector<QString>>&,
+                                                   std::vector<bool>&)>& filter) {
+  if (BALL_CNT < 3 || BALL_CNT > 7) return;
+  const int game = gameIndexOf(BALL_CNT);
+  FlexGrid* g = lists_[size_t(game)];
+  const int count = gameByIndex(game).ballCnt;
+  QStringList boxes;
+  for (int k = 0; k < count; ++k) boxes << Text1(k)->text();
+  std::vector<std::vector<QString>> rows;
+  std::vector<bool> hidden;
+  rows.reserve(size_t(std::max(0, g->rows() - 1)));
+  for (int r = 1; r < g->rows(); ++r) {
+    std::vector<QString> cells;
+    for (int c = 0; c < count; ++c) cells.push_back(g->textMatrix(r, drawrows::kFirstNumberCol + c));
+    rows.push_back(std::move(cells));
+    hidden.push_back(g->rowHidden(r));
+  }
+  filter(boxes, rows, hidden);
+  g->setRedraw(false);
+  for (int r = 1; r < g->rows(); ++r)
+    if (g->rowHidden(r) != hidden[size_t(r - 1)]) g->setRowHidden(r, hidden[size_t(r - 1)]);
+  g->setRedraw(true);
+}
+
+void frmMAIN::searchClose() {
+  if (BALL_CNT < 3 || BALL_CNT > 7) return;
+  const int game = gameIndexOf(BALL_CNT);
+  lists_[size_t(game)]->setRedraw(true);
+  SHOW_COUNT(lists_[size_t(game)]);
+  drawRows(game, TOP_ROW[size_t(game)]);
+}
+
+void frmMAIN::searchPass(int k) {
+  if (SKIP_LOSTFOCUS != 0) {
+    SKIP_LOSTFOCUS = FALSE_FLG;
+    return;
+  }
+  if (BALL_CNT < 3 || BALL_CNT > 7 || k < 0 || k >= BALL_CNT) return;
+  const GameInfo& game = gameByBallCnt(BALL_CNT);
+  const search::Mode mode = Check2->value() == 1 ? search::Mode::Box : search::Mode::Straight;
+  applySearch([&](const QStringList& boxes, const std::vector<std::vector<QString>>& rows, std::vector<bool>& hidden) {
+    search::pass(game, mode, k, boxes, rows, hidden);
+  });
+  searchClose();
+}
+
+void frmMAIN::Text1_KeyPress(int& k, int keyAscii) {
+  if (keyAscii == 8 && BALL_CNT >= 3 && BALL_CNT <= 7) {
+    if (k > 0 && Text1(k)->text().isEmpty()) {
+      --k;
+      SKIP_LOSTFOCUS = TRUE_FLG;
+      Text1(k)->setFocus();
+      // Without a focus loss (the window not active) nothing consumes the flag.
+      if (Text1(k + 1)->hasFocus() || !isActiveWindow()) SKIP_LOSTFOCUS = FALSE_FLG;
+    }
+    // The list again from the boxes in front of the focused one; only the
+    // current game's list changes.
+    const GameInfo& game = gameByBallCnt(BALL_CNT);
+    const search::Mode mode = Check2->value() == 1 ? search::Mode::Box : search::Mode::Straight;
+    applySearch([&](const QStringList& boxes, const std::vector<std::vector<QString>>& rows, std::vector<bool>& hidden) {
+      search::refilter(game, mode, k, boxes, rows, hidden);
+    });
+  }
+  searchClose();
+}
+
+void frmMAIN::Check2_Click() {
+  Text1(0)->setFocus();
+  Option2(Check2->value() == 1 ? 0 : 1)->setValue(true);
+}
+
+void frmMAIN::Option2_Click(int) { Check2->setValue(Option2(0)->value() ? 1 : 0); }
+
+void frmMAIN::VSF_Click() {
+  const QString t = VSF->textMatrix(VSF->row(), VSF->col());
+  if (t.isEmpty() || BALL_CNT < 3 || BALL_CNT > 7) return;
+  const GameInfo& game = gameByBallCnt(BALL_CNT);
+  int box = -1;
+  QString value = t;
+  if (!game.isNumbers) {
+    for (int k = 0; k < game.ballCnt; ++k)
+      if (Text1(k)->text().isEmpty()) {
+        box = k;
+        break;
+      }
+  } else {
+    box = VSF->row();
+    value = QString::number(t.toInt() - (10 * box + 1));
+  }
+  if (box < 0 || box >= game.ballCnt) return;
+  Text1(box)->setText(value);
+  leaveSearchBox(box);  // what leaving the box does
+}
+
+void frmMAIN::Image13_Click() {
+  double left = twips::left(VSF);
+  if (left >= 0) {
+    for (int s = 83; s >= 0; --s) {
+      twips::setLeft(VSF, int(left -= s));
+      repaint();
+    }
+    left += 150;
+  } else {
+    for (int s = 0; s <= 83; ++s) twips::setLeft(VSF, int(left += s));
+    left -= 150;
+  }
+  twips::setLeft(VSF, int(left));
+  if (twips::left(VSF) > 0) SET_KEYBOARD();
+  update();
+}
+
+void frmMAIN::Image4_Click() {
+  if (BALL_CNT < 3 || BALL_CNT > 7) return;
+  const int game = gameIndexOf(BALL_CNT);
+  for (int i = BALL_CNT - 1; i >= 0; --i) {
+    if (Text1(i)->text().isEmpty()) continue;
+    Text1(i)->setFocus();
+    int k = i;
+    Text1_KeyPress(k, 8);
+    Text1(i)->setText(QString());
+    break;
+  }
+  if (Text1(0)->text().isEmpty() && Check2->value() == 1) {
+    int value = 100;
+    notifyKeypad(value);
+    showAllRows(lists_[size_t(game)]);
+  }
+  SHOW_COUNT(lists_[size_t(game)]);
+}
+
+void frmMAIN::showEveryDraw() {
+  if (BALL_CNT >= 3 && BALL_CNT <= 7) showAllRows(lists_[size_t(gameIndexOf(BALL_CNT))]);
+}
+
+void frmMAIN::showAllRows(FlexGrid* g) {
+  g->setRedraw(false);
+  for (int r = 1; r < g->rows(); ++r)
+    if (g->rowHidden(r)) g->setRowHidden(r, false);
+  g->setRedraw(true);
+}
+
+void frmMAIN::Image3_Click() {
+  if (BALL_CNT < 3 || BALL_CNT > 7) return;
+  for (int k = BALL_CNT - 1; k >= 0; --k) Text1(k)->setText(QString());
+  FlexGrid* g = lists_[size_t(gameIndexOf(BALL_CNT))];
+  showAllRows(g);
+  SHOW_COUNT(g);
+  for (int r = 1; r < g->rows(); ++r) g->setCellForeColor(r, 1, Qt::black);
+}
+
+void frmMAIN::Command8_Click() {
+  if (BALL_CNT < 3 || BALL_CNT > 7) return;
+  const int game = gameIndexOf(BALL_CNT);
+  FlexGrid* g = lists_[size_t(game)];
+  for (int r = g->rows() - 1; r >= 2; --r) {
+    if (g->rowHidden(r) || !g->rowIsVisible(r)) continue;
+    // A hit: the following draw (above) red, the preceding one (below) blue.
+    g->setRowHidden(r - 1, false);
+    g->setCellForeColor(r - 1, 1, QColor(255, 0, 0));
+    if (r + 1 < g->rows()) {
+      g->setRowHidden(r + 1, false);
+      g->setCellForeColor(r + 1, 1, QColor(0, 0, 255));
+    }
+    --r;
+  }
+  drawRows(game, TOP_ROW[size_t(game)]);
 }

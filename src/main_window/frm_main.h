@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QStringList>
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "app/windows.h"
 #include "main_window/ball_pictures.h"
@@ -103,6 +105,24 @@ class frmMAIN : public Form {
   void Command4_Click();
   void Command5_Click();
   void Command6_Click();
+  void Command8_Click();
+
+  // ---- the number search
+  void Text1_GotFocus(int k);
+  void Text1_LostFocus(int k);
+  void Text1_KeyPress(int& k, int keyAscii);
+  void Check2_Click();
+  void Option2_Click(int index);
+  void VSF_Click();       // a key of the keypad
+  void Image13_Click();   // the keypad's tab
+  void Image4_Click();    // delete one
+  void Image3_Click();    // all clear
+  // The search as other windows drive it (focus events alone do not reach
+  // a window that is not active): the pass of leaving box k, and every box
+  // emptied without a search.
+  void leaveSearchBox(int k);
+  void clearSearchBoxes();
+  void showEveryDraw();  // every row of the current list shown again
 
   // False when the load could not open the draw database (the program ends).
   bool started() const { return started_; }
@@ -116,6 +136,12 @@ class frmMAIN : public Form {
   void endProgram();
   void reportError(const QString& text);
   void buildControls();
+  void searchPass(int k);
+  void searchClose();
+  void showAllRows(FlexGrid* g);
+  // The current list's rows as the search compares them, and their hidden flags.
+  void applySearch(const std::function<void(const QStringList&, const std::vector<std::vector<QString>>&,
+                                            std::vector<bool>&)>& filter);
 
   std::array<FlexGrid*, 5> lists_{};
   std::array<FlexGrid*, 5> tables_{};

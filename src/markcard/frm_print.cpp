@@ -648,8 +648,24 @@ void frmPRINT::Y2_Click() {
     Y2->setRow(0);
     Y2->setCol(0);
   }
-  // Column 3 (check against the past draws) drives the main window's search,
-  // which the number search provides.
+  if (Y2->col() == 3) {
+    // The ticket looked up among the past draws by the main window's search.
+    if (!gameStillCurrent()) return;
+    const GameInfo& g = game();
+    std::vector<int> entries;
+    if (!markcard::ticketEntries(Y2->textMatrix(r, 1), &entries) || int(entries.size()) < g.ballCnt) return;
+    frmMAIN* m = mainWindow();
+    m->Option1(g.index)->setValue(true);
+    m->clearSearchBoxes();
+    m->showEveryDraw();
+    for (int i = 0; i < g.ballCnt; ++i) {
+      const int e = entries[size_t(i)];
+      m->Text1(i)->setText(numbers::numberText(g.isNumbers ? (e - 1) % 10 : e));
+      m->leaveSearchBox(i);
+    }
+    m->show();
+    m->Command8->setFocus();
+  }
 }
 
 void frmPRINT::Image19_Click() {
