@@ -198,6 +198,7 @@ void frmMAIN::buildControls() {
     tables_[size_t(g)] = *tableVars[g] = table;
   }
   Check1->raise();
+  VSF->raise();  // the slid-in keypad and its tab lie over the list
 }
 
 // ---------------------------------------------------------------- load
@@ -644,10 +645,13 @@ void frmMAIN::Text1_KeyPress(int& k, int keyAscii) {
       // Without a focus loss (the window not active) nothing consumes the flag.
       if (Text1(k + 1)->hasFocus() || !isActiveWindow()) SKIP_LOSTFOCUS = FALSE_FLG;
     }
-    // The list again from the boxes in front of the focused one; only the
-    // current game's list changes.
+    // The list again from the boxes in front of the focused one. Straight
+    // search starts from every draw of every game; box search touches only
+    // the current game's list.
     const GameInfo& game = gameByBallCnt(BALL_CNT);
     const search::Mode mode = Check2->value() == 1 ? search::Mode::Box : search::Mode::Straight;
+    if (mode == search::Mode::Straight)
+      for (FlexGrid* g : lists_) showAllRows(g);
     applySearch([&](const QStringList& boxes, const std::vector<std::vector<QString>>& rows, std::vector<bool>& hidden) {
       search::refilter(game, mode, k, boxes, rows, hidden);
     });

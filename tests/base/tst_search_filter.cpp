@@ -113,6 +113,12 @@ class TestSearchFilter : public QObject {
     hidden = {false, true, false, true};
     search::refilter(gameByIndex(1), Mode::Box, 0, {"3"}, rows, hidden);
     QCOMPARE(hidden, (std::vector<bool>{false, true, false, true}));
+    // Numbers3 "5", "5", "5" with Backspace in box 2: box 2 still holds its
+    // 5 while the passes run, so only 555 stays.
+    const std::vector<search::Row> n3 = rowsOf(kNumbers3);
+    hidden.assign(n3.size(), false);
+    search::refilter(gameByIndex(4), Mode::Box, 2, {"5", "5", "5"}, n3, hidden);
+    QCOMPARE(hidden, (std::vector<bool>{true, false, true, true, true}));
   }
 };
 

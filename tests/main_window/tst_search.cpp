@@ -152,8 +152,32 @@ class TestSearch : public ProgramTest {
     m->Image4_Click();
     QVERIFY(m->Text1(0)->text().isEmpty());
     QCOMPARE(shown(g).size(), 8);
-    // Other games' lists keep their rows.
+  }
+
+  // Box search re-filters only the current list; straight search starts again
+  // from every draw of every game.
+  void backspaceAndTheOtherLists() {
+    frmMAIN* m = start(3);
+    QVERIFY(m);
+    type(m, 0, "1");  // Numbers4 straight: draws 6, 5, 3, 1
+    QCOMPARE(shown(m->VSF_n4), (QStringList{"6", "5", "3", "1"}));
+    m->Option1(1)->setValue(true);
+    m->Check2->setValue(1);
+    type(m, 0, "5");
+    int k = 0;
+    m->Text1_KeyPress(k, 8);  // box search, box 0: no pass
+    QCOMPARE(shown(m->VSF_loto6), (QStringList{"6", "5", "2", "1"}));
+    for (int i = 0; i < 4; ++i) {
+      k = 1;
+      m->Text1_KeyPress(k, 'x');  // any other key
+    }
+    QCOMPARE(shown(m->VSF_n4), (QStringList{"6", "5", "3", "1"}));
+    m->Check2->setValue(0);
+    k = 0;
+    m->Text1_KeyPress(k, 8);  // straight search, box 0: every draw of every game
+    QCOMPARE(shown(m->VSF_loto6).size(), 8);
     QCOMPARE(shown(m->VSF_n4).size(), 6);
+    QCOMPARE(m->Label1->caption(), QStringLiteral("8"));
   }
 
   // The draws next to each hit: above red, below blue; none for a hit in row 1.
