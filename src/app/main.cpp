@@ -9,6 +9,7 @@
 #include "app/quorv_bas.h"
 #include "analysis/frm_analize.h"
 #include "app/windows.h"
+#include "draw_entry/frm_input.h"
 #include "history/frm_histry.h"
 #include "interval/frm_forecast.h"
 #include "main_window/frm_main.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   windows::provideIntervalGame(&frmFORECAST::selectGame);
   windows::provide<frmPRINT>();
   windows::provide<frmHISTRY>();
+  windows::provide<frmINPUT>();
 
   // The start-up window's load shows it and loads the main window; when the
   // draw database cannot be opened the main window has said so and we end.

@@ -219,3 +219,20 @@ bool Database::execScript(const QString& sql) {
   }
   return true;
 }
+
+Transaction::Transaction(Database& db) : db_(db) { begun_ = db_.exec(QStringLiteral("BEGIN IMMEDIATE;")); }
+
+Transaction::~Transaction() {
+  if (begun_ && !done_) db_.exec(QStringLiteral("ROLLBACK;"));
+}
+
+bool Transaction::commit() {
+  if (!begun_ || done_) return false;
+  done_ = true;
+  if (db_.exec(QStringLiteral("COMMIT;"))) return true;
+  // A commit that could not finish leaves the transaction open: undo it,
+  // keeping the commit's reason for the caller.
+  error_ = db_.lastError();
+  db_.exec(QStringLiteral("ROLLBACK;"));
+  return false;
+}

@@ -71,3 +71,24 @@ class Database {
   QString path_;
   QString lastError_;
 };
+
+// One transaction on `db`: BEGIN IMMEDIATE when made, COMMIT at commit(),
+// ROLLBACK when it ends without a commit.
+class Transaction {
+ public:
+  explicit Transaction(Database& db);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  bool begun() const { return begun_; }
+  // False (and rolled back) when the commit fails; error() tells why.
+  bool commit();
+  QString error() const { return error_; }
+
+ private:
+  Database& db_;
+  bool begun_ = false;
+  bool done_ = false;
+  QString error_;
+};

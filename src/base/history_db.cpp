@@ -53,23 +53,6 @@ bool readRows(Database& db, const QString& sql, int game, std::vector<SavedRow>*
 
 // ---------------------------------------------------------------- transaction
 
-Transaction::Transaction(Database& db) : db_(db) { begun_ = db_.exec(QStringLiteral("BEGIN IMMEDIATE;")); }
-
-Transaction::~Transaction() {
-  if (begun_ && !done_) db_.exec(QStringLiteral("ROLLBACK;"));
-}
-
-bool Transaction::commit() {
-  if (!begun_ || done_) return false;
-  done_ = true;
-  if (db_.exec(QStringLiteral("COMMIT;"))) return true;
-  // A commit that could not finish leaves the transaction open: undo it,
-  // keeping the commit's reason for the caller.
-  error_ = db_.lastError();
-  db_.exec(QStringLiteral("ROLLBACK;"));
-  return false;
-}
-
 // ---------------------------------------------------------------- the file
 
 bool open(Database& db, QString* error) { return openFile(db, drawdb::historyDatabasePath(), error); }

@@ -528,7 +528,7 @@ void frmMAIN::Check1_Click() {
     TOPMOST_OFF(this);
 }
 
-void frmMAIN::Command1_Click() {}
+void frmMAIN::Command1_Click() { windows::show(Window::Entry); }
 void frmMAIN::Command2_Click() { windows::show(Window::Analysis); }
 void frmMAIN::Command4_Click() {
   if (BALL_CNT < 3 || BALL_CNT > 7) return;

@@ -126,6 +126,9 @@ class frmMAIN : public Form {
 
   // False when the load could not open the draw database (the program ends).
   bool started() const { return started_; }
+  // Ends the program at once (the database connection closed), without
+  // asking the other windows: for a failure the program cannot go on from.
+  void endProgram();
 
  signals:
   void programEnded();
@@ -133,7 +136,6 @@ class frmMAIN : public Form {
  private:
   void SET_GRID(int p);
   void switchGame(int index);
-  void endProgram();
   void reportError(const QString& text);
   void buildControls();
   void searchPass(int k);

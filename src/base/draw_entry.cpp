@@ -1,0 +1,178 @@
+#include "base/draw_entry.h"
+
+#include <QRegularExpression>
+#include <climits>
+#include <cmath>
+
+#include "base/games.h"
+#include "base/numbers.h"
+
+namespace drawentry {
+namespace {
+
+constexpr qint64 kMaxDrawNumber = INT_MAX;
+
+QString gameName(int game) { return QString::fromLatin1(gameByIndex(game).name); }
+
+QString tooLarge(int game) {
+  return QStringLiteral("%1の回数が大きすぎます。%2以下の数字を入力して下さい。").arg(gameName(game)).arg(kMaxDrawNumber);
+}
+
+// The whole number a box text spells ("05" is 5, " 12 " is 12); false for
+// anything else. A number too long for 64 bits comes back as LLONG_MAX.
+bool wholeNumber(const QString& text, qint64* value) {
+  static const QRegularExpression kWhole(QStringLiteral("^\\s*([0-9]+)\\s*$"));
+  const QRegularExpressionMatch m = kWhole.match(text);
+  if (!m.hasMatch()) return false;
+  bool ok = false;
+  const qint64 v = m.captured(1).toLongLong(&ok);
+  *value = ok ? v : LLONG_MAX;
+  return true;
+}
+
+}  // namespace
+
+std::vector<int> boxesOf(int game) {
+  std::vector<int> boxes;
+  if (game < 0 || game > 4) return boxes;
+  for (int k = 0; k < gameByIndex(game).columnCount(); ++k) boxes.push_back(10 * game + k);
+  return boxes;
+}
+
+std::vector<int> allBoxes() {
+  std::vector<int> all;
+  for (int g = 0; g < 5; ++g)
+    for (int b : boxesOf(g)) all.push_back(b);
+  return all;
+}
+
+int gameOfBox(int box) {
+  if (box < 0 || box > 49) return -1;
+  const int g = box / 10;
+  return box % 10 < gameByIndex(g).columnCount() ? g : -1;
+}
+
+bool isDrawNumberBox(int box) { return gameOfBox(box) >= 0 && box % 10 == 0; }
+
+QString boxName(int box) {
+  const int g = gameOfBox(box);
+  if (g < 0) return {};
+  const GameInfo& game = gameByIndex(g);
+  const int k = box % 10;
+  if (k == 0) return QStringLiteral("回数");
+  if (game.isNumbers) return QStringLiteral("%1番目の数字").arg(k);
+  if (k <= game.ballCnt) return QStringLiteral("本数字%1").arg(k);
+  if (game.bonusCount == 1) return QStringLiteral("ボーナス数字");
+  return QStringLiteral("ボーナス数字%1").arg(k - game.ballCnt);
+}
+
+QStringList drawNumberList(int max) {
+  QStringList list;
+  for (qint64 n = qint64(std::max(max, 0)) + 1; n >= 1; --n) list << QString::number(n);
+  return list;
+}
+
+CheckedDraw checkDraw(int game, const QStringList& texts) {
+  CheckedDraw out;
+  const std::vector<int> boxes = boxesOf(game);
+  if (boxes.empty() || texts.size() < qsizetype(boxes.size())) {
+    out.error = QStringLiteral("データが不足しています。");
+    return out;
+  }
+  for (size_t i = 0; i < boxes.size(); ++i)
+    if (texts[qsizetype(i)].isEmpty()) {
+      out.error = QStringLiteral("データが不足しています。");
+      return out;
+    }
+  const GameInfo& g = gameByIndex(game);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const QString& t = texts[qsizetype(i)];
+    const QString where = QStringLiteral("%1の%2").arg(gameName(game), boxName(boxes[i]));
+    qint64 v = 0;
+    if (!wholeNumber(t, &v)) {
+      out.error = QStringLiteral("%1「%2」は数字ではありません。").arg(where, t);
+      return out;
+    }
+    if (i == 0) {
+      if (v < 1) {
+        out.error = QStringLiteral("%1は1以上の数字を入力して下さい。").arg(where);
+        return out;
+      }
+      if (v > kMaxDrawNumber) {
+        out.error = tooLarge(game);
+        return out;
+      }
+      out.drawNumber = v;
+      continue;
+    }
+    if (!g.holds(int(std::clamp<qint64>(v, INT_MIN, INT_MAX)))) {
+      out.error = QStringLiteral("%1は%2から%3までの数字を入力して下さい。").arg(where).arg(g.minNumber).arg(g.maxNumber);
+      return out;
+    }
+    if (!g.isNumbers)
+      for (size_t j = 0; j < out.values.size(); ++j)
+        if (out.values[j] == v) {
+          out.error = QStringLiteral("%1（%2）は%3と同じ数字です。").arg(where).arg(v).arg(boxName(boxes[j + 1]));
+          return out;
+        }
+    out.values.push_back(int(v));
+  }
+  out.ok = true;
+  return out;
+}
+
+bool deleteDrawNumber(int game, const QString& text, qint64* drawNumber, QString* error) {
+  // The leading number as the conversion reads it; one beyond a double's
+  // range (a huge exponent) reads as 0 there, so it is looked for here.
+  static const QRegularExpression kLeading(
+      QStringLiteral("^[ \\t]*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eEdD][+-]?[0-9]+)?"));
+  const QRegularExpressionMatch m = kLeading.match(text);
+  bool finite = true;
+  if (m.hasMatch()) {
+    QString t = m.captured(0).trimmed();
+    t.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
+    t.toDouble(&finite);
+  }
+  const double v = numbers::leadingNumber(text);
+  if (!finite || !std::isfinite(v) || std::fabs(v) > double(kMaxDrawNumber)) {
+    if (error) *error = tooLarge(game);
+    return false;
+  }
+  *drawNumber = v == std::floor(v) ? qint64(v) : -1;
+  return true;
+}
+
+bool storeDraw(Database& db, int game, qint64 drawNumber, const std::vector<int>& values, QString* error) {
+  const GameInfo& g = gameByIndex(game);
+  const QString t = QString::fromLatin1(g.table);
+  if (int(values.size()) + 1 != g.columnCount()) {
+    if (error) *error = QStringLiteral("データが不足しています。");
+    return false;
+  }
+  QVariantList params{drawNumber};
+  QStringList marks{QStringLiteral("?")};
+  for (int v : values) {
+    params << v;
+    marks << QStringLiteral("?");
+  }
+  Transaction tx(db);
+  if (!tx.begun() || !db.exec(QStringLiteral(" DELETE from %1 WHERE %1.回数 =?").arg(t), {drawNumber}) ||
+      !db.exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(t, marks.join(',')), params)) {
+    if (error) *error = db.lastError();
+    return false;  // rolled back
+  }
+  if (!tx.commit()) {
+    if (error) *error = tx.error();
+    return false;
+  }
+  return true;
+}
+
+bool deleteDraw(Database& db, int game, qint64 drawNumber, QString* error) {
+  const QString t = QString::fromLatin1(gameByIndex(game).table);
+  if (db.exec(QStringLiteral(" DELETE from %1 WHERE %1.回数 =?").arg(t), {drawNumber})) return true;
+  if (error) *error = db.lastError();
+  return false;
+}
+
+}  // namespace drawentry

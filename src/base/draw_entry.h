@@ -1,0 +1,62 @@
+#pragma once
+
+// The entry window's arithmetic without the window: which of its boxes
+// belong to which game, the draw-number lists, the check of a draw before it
+// is stored, and storing and deleting one draw of a game's table.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "base/database.h"
+
+namespace drawentry {
+
+// The boxes of game `game` (index 0..4), as indices of the window's box
+// array: the draw-number box first, then the main numbers (the digits from
+// the leftmost) and the bonus numbers, in the order of the table's columns.
+std::vector<int> boxesOf(int game);
+// Every box index of the window, ascending (0..43 with gaps).
+std::vector<int> allBoxes();
+// The game whose box `box` is (-1 for an index that is no box).
+int gameOfBox(int box);
+bool isDrawNumberBox(int box);
+// What the user calls box `box` in messages: "回数", "本数字3", "ボーナス数字",
+// "2桁目" ...
+QString boxName(int box);
+
+// The draw-number list of a game whose largest stored draw number is `max`:
+// max + 1 down to 1, newest first; "1" alone for an empty table.
+QStringList drawNumberList(int max);
+
+// A draw checked for storing: the draw number and the values of the boxes
+// after it, in box order.
+struct CheckedDraw {
+  bool ok = false;
+  QString error;  // for the user when !ok
+  qint64 drawNumber = 0;
+  std::vector<int> values;
+};
+// Checks the texts of a game's boxes (in boxesOf() order) before anything is
+// written: no box empty ("データが不足しています。"), each a whole number
+// (blanks around it and leading zeros allowed), the draw number from 1 up to
+// the largest the table holds as an integer, every number in the game's
+// range, and the LOTO numbers of one draw, bonus numbers included, all
+// different. The message names the box.
+CheckedDraw checkDraw(int game, const QStringList& texts);
+
+// The draw number that a delete uses: the leading number of the text (0
+// when it does not begin with one). False, with the reason, for a number
+// too large to be a draw number; a number that is not whole matches no draw
+// and comes back as -1.
+bool deleteDrawNumber(int game, const QString& text, qint64* drawNumber, QString* error);
+
+// Replaces the stored draw with that number by `values` (delete, then
+// insert, in one transaction): false, with the stored draw as it was and the
+// reason in `error`, when either fails.
+bool storeDraw(Database& db, int game, qint64 drawNumber, const std::vector<int>& values, QString* error);
+// Deletes the stored draw with that number; deleting a draw that is not
+// stored succeeds.
+bool deleteDraw(Database& db, int game, qint64 drawNumber, QString* error);
+
+}  // namespace drawentry

@@ -1,0 +1,345 @@
+#include "draw_entry/frm_input.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <climits>
+#include <cmath>
+
+#include "app/faces.h"
+#include "app/quorv_bas.h"
+#include "base/draw_database.h"
+#include "base/draw_entry.h"
+#include "base/draw_update.h"
+#include "base/games.h"
+#include "base/numbers.h"
+#include "main_window/frm_main.h"
+#include "platform/colors.h"
+#include "platform/messagebox.h"
+#include "platform/ui_font.h"
+#include "platform/windowservices.h"
+
+namespace {
+const QString kTitle = QStringLiteral("当選番号登録");
+const QColor kBoxBack = colors::fromBGR(0xC0FFFF);
+
+// Per game, game order: the frame, the draw-number box's left, the bonus
+// boxes' places, the delete and store buttons' lefts and their top.
+struct FrameLayout {
+  int left, top, width, height;
+  int drawBoxLeft;
+  int bonusLeft[2], bonusTop;
+  int deleteLeft, storeLeft, buttonTop;
+};
+constexpr FrameLayout kFrames[5] = {
+    {30, 30, 8715, 1995, 1950, {6150, 7350}, 300, 6090, 7320, 1410},
+    {30, 2040, 7455, 1995, 1950, {6150, 0}, 300, 4920, 6120, 1410},
+    {30, 4050, 6255, 1995, 1860, {4950, 0}, 270, 3660, 4890, 1380},
+    {30, 6060, 4965, 1995, 1830, {0, 0}, 0, 2460, 3690, 1380},
+    {5010, 6060, 3855, 1995, 1890, {0, 0}, 0, 1290, 2490, 1380},
+};
+
+// The LOTO number lists "01" .. max, fixed when the window is made.
+QStringList numberList(int max) {
+  QStringList l;
+  for (int n = 1; n <= max; ++n) l << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+  return l;
+}
+
+void paintEntryBackground(QPainter& p, const QRect& r) {
+  QLinearGradient g(r.topLeft(), r.bottomRight());
+  g.setColorAt(0, QColor(0x2a, 0x4d, 0x8f));
+  g.setColorAt(1, QColor(0x6f, 0x9b, 0xd6));
+  p.fillRect(r, g);
+}
+
+ImageBox* pictureLabel(QWidget* parent, const QString& words, int left, int top, int width, int height) {
+  auto* b = new ImageBox(parent);
+  twips::place(b, left, top, width, height);
+  b->setFace([words](QPainter& p, const QRect& r, bool) { paintFittedText(p, r, words, 14, true, Qt::white); });
+  b->setAccessibleName(words);
+  return b;
+}
+}  // namespace
+
+frmINPUT::frmINPUT() { buildControls(); }
+
+frmINPUT::~frmINPUT() = default;
+
+ComboBox* frmINPUT::box(int index) const {
+  const auto it = Combo1.find(index);
+  return it == Combo1.end() ? nullptr : it->second;
+}
+
+PictureButton* frmINPUT::storeButton(int game) const {
+  PictureButton* const b[5] = {Command1, Command2, Command3, Command4, Command5};
+  return game >= 0 && game < 5 ? b[game] : nullptr;
+}
+
+PictureButton* frmINPUT::deleteButton(int game) const {
+  PictureButton* const b[5] = {Command7, Command8, Command9, Command10, Command11};
+  return game >= 0 && game < 5 ? b[game] : nullptr;
+}
+
+// ---------------------------------------------------------------- controls
+
+void frmINPUT::buildControls() {
+  setCaption(kTitle);
+  setBorderStyle(FixedSingle);
+  setMinButton(false);
+  setMaxButton(false);
+  twips::resize(this, 8895 + twips::frameWidth(this), 8055 + twips::frameHeight(this));
+  setBackFace([](QPainter& p, const QRect& r, bool) { paintEntryBackground(p, r); });
+
+  Frame** frames[5] = {&Frame1, &Frame2, &Frame3, &Frame4, &Frame5};
+  ImageBox** logos[5] = {&Image1, &Image2, &Image3, &Image4, &Image5};
+  PictureButton** stores[5] = {&Command1, &Command2, &Command3, &Command4, &Command5};
+  PictureButton** deletes[5] = {&Command7, &Command8, &Command9, &Command10, &Command11};
+  const auto button = [](QWidget* parent, const QString& words, FaceFigure figure) {
+    auto* b = new PictureButton(parent);
+    b->setFace([words, figure](QPainter& p, const QRect& r, bool down) { paintCommandFace(p, r, words, down, figure); });
+    b->setAccessibleName(words);
+    return b;
+  };
+
+  for (int g = 0; g < 5; ++g) {
+    const GameInfo& game = gameByIndex(g);
+    const FrameLayout& l = kFrames[g];
+    auto* frame = *frames[g] = new Frame(this);
+    twips::place(frame, l.left, l.top, l.width, l.height);
+    frame->setBackColor(QColor(0xe8, 0xf0, 0xfb));
+
+    auto* logo = *logos[g] = new ImageBox(frame);
+    twips::place(logo, 60, 90, 1665, 615);
+    logo->setStretch(true);
+    logo->setFace([g](QPainter& p, const QRect& r, bool) { paintGameLogo(p, r, g, false); });
+    logo->setAccessibleName(QString::fromLatin1(game.name));
+
+    const std::vector<int> boxes = drawentry::boxesOf(g);
+    for (size_t k = 0; k < boxes.size(); ++k) {
+      auto* c = new ComboBox(frame);
+      c->setObjectName(QStringLiteral("Combo1_%1").arg(boxes[k]));
+      c->setBackColor(kBoxBack);
+      c->setFont(uiFont(18));
+      c->setAccessibleName(QStringLiteral("%1 %2").arg(QString::fromLatin1(game.name), drawentry::boxName(boxes[k])));
+      const int pos = int(k);
+      if (pos == 0) {
+        twips::place(c, l.drawBoxLeft, 240, 1500, 480);
+      } else if (pos > game.ballCnt) {
+        twips::place(c, l.bonusLeft[pos - game.ballCnt - 1], l.bonusTop, 1185, 480);
+      } else {
+        twips::place(c, 150 + 1200 * (pos - 1), 840, 1185, 480);
+      }
+      if (pos > 0 && !game.isNumbers)
+        for (const QString& n : numberList(game.maxNumber)) c->addItem(n);
+      const int index = boxes[k];
+      connect(c, &ComboBox::comboClick, this, [this, index] { Combo1_Click(index); });
+      Combo1[index] = c;
+    }
+    // Words beside the boxes, part of the frame's picture.
+    pictureLabel(frame, QStringLiteral("回"), l.drawBoxLeft + 1530, 300, 360, 360);
+    if (game.bonusCount > 0)
+      pictureLabel(frame, QStringLiteral("ボーナス"), l.bonusLeft[0] - 1380, l.bonusTop + 60, 1320, 360);
+
+    auto* del = *deletes[g] = button(frame, QStringLiteral("削除"), FaceFigure::None);
+    twips::place(del, l.deleteLeft, l.buttonTop, 1215, 495);
+    auto* st = *stores[g] = button(frame, QStringLiteral("保存"), FaceFigure::None);
+    twips::place(st, l.storeLeft, l.buttonTop, 1215, 495);
+    connect(st, &PictureButton::commandClick, this, [this, g] { store(g); });
+    connect(del, &PictureButton::commandClick, this, [this, g] { remove(g); });
+  }
+
+  Command6 = button(this, QStringLiteral("閉じる"), FaceFigure::ExitSign);
+  twips::place(Command6, 7530, 2130, 1275, 855);
+  connect(Command6, &PictureButton::commandClick, this, &frmINPUT::Command6_Click);
+  Command12 = button(this, QStringLiteral("DATA更新"), FaceFigure::None);
+  twips::place(Command12, 6570, 4320, 2145, 1425);
+  Command12->setToolTip(QStringLiteral("インターネットから最新データを取得"));
+  connect(Command12, &PictureButton::commandClick, this, &frmINPUT::Command12_Click);
+
+  setTabOrders();
+}
+
+void frmINPUT::setTabOrders() {
+  std::vector<QWidget*> order;
+  const auto boxes = [&](int from, int to) {
+    for (int i = from; from <= to ? i <= to : i >= to; from <= to ? ++i : --i) order.push_back(box(i));
+  };
+  boxes(0, 9);
+  order.push_back(Command1);
+  order.push_back(Command2);
+  boxes(17, 10);
+  order.push_back(Command3);
+  boxes(26, 20);
+  order.push_back(Command4);
+  boxes(34, 30);
+  boxes(40, 43);
+  order.push_back(Command5);
+  order.push_back(Command6);
+  for (PictureButton* b : {Command7, Command8, Command9, Command10, Command11, Command12}) order.push_back(b);
+  for (QWidget* w : order) w->setFocusPolicy(Qt::StrongFocus);
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+// ---------------------------------------------------------------- load
+
+void frmINPUT::Form_Load() {
+  RedrawLock lock(this);
+  TOPMOST_ON(this);
+  if (!placed_) {
+    // Centred over the main window when first shown.
+    placed_ = true;
+    if (Form* owner = windows::ifLoaded(Window::Main)) {
+      const QRect o = owner->frameGeometry();
+      move(o.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    } else {
+      centerOnScreen();
+    }
+  }
+  // The draw-number lists, newest first, one beyond the largest stored draw.
+  static const char* const kMaxQueries[5] = {
+      " SELECT MAX(LOTO7.回数) from LOTO7",
+      " SELECT MAX(LOTO6.回数) from LOTO6",
+      " SELECT MiniLOTO.回数 from MiniLOTO ORDER BY MiniLOTO.回数 DESC;",
+      " SELECT Numbers4.回数 from Numbers4 ORDER BY Numbers4.回数 DESC;",
+      " SELECT Numbers3.回数 from Numbers3 ORDER BY Numbers3.回数 DESC;",
+  };
+  for (int g = 0; g < 5; ++g) {
+    int max = 0;
+    QueryResult r;
+    if (DB_CONN.query(QString::fromUtf8(kMaxQueries[g]), &r) && !r.rows.empty() && !r.rows[0].empty()) {
+      const qint64 n = r.rows[0][0].toLongLong();
+      max = int(std::clamp<qint64>(n, 0, INT_MAX - 1));
+    }
+    ComboBox* c = box(10 * g);
+    c->clear();
+    for (const QString& n : drawentry::drawNumberList(max)) c->addItem(n);
+    c->setListIndex(0);  // its click finds no draw there
+  }
+  for (int g = 3; g < 5; ++g)
+    for (int b : drawentry::boxesOf(g)) {
+      if (drawentry::isDrawNumberBox(b)) continue;
+      ComboBox* c = box(b);
+      c->clear();
+      for (int d = 0; d <= 9; ++d) c->addItem(QString::number(d));
+    }
+  for (auto& [index, c] : Combo1) SET_COMBO_ROWS(c, 10);
+}
+
+void frmINPUT::Combo1_Click(int index) {
+  if (!drawentry::isDrawNumberBox(index)) return;
+  const int g = drawentry::gameOfBox(index);
+  const double v = numbers::leadingNumber(box(index)->text());
+  if (v != std::floor(v) || v < INT_MIN || v > INT_MAX) return;  // no draw has that number
+  bool found = false;
+  std::vector<int> values;
+  if (!drawdb::readDraw(DB_CONN, g, int(v), &found, &values) || !found) return;
+  const std::vector<int> boxes = drawentry::boxesOf(g);
+  for (size_t k = 1; k < boxes.size() && k - 1 < values.size(); ++k)
+    box(boxes[k])->setText(numbers::numberText(values[k - 1]));
+}
+
+// ---------------------------------------------------------------- store and delete
+
+void frmINPUT::store(int game) {
+  QStringList texts;
+  for (int b : drawentry::boxesOf(game)) texts << box(b)->text();
+  const drawentry::CheckedDraw draw = drawentry::checkDraw(game, texts);
+  if (!draw.ok) {
+    // An empty box is the plain notice; anything else names the box.
+    const bool missing = draw.error == QStringLiteral("データが不足しています。");
+    MsgBox(draw.error, missing ? vbOKOnly : vbOKOnly + vbExclamation);
+    return;
+  }
+  const QString drawText = texts[0];
+  QString error;
+  if (!drawentry::storeDraw(DB_CONN, game, draw.drawNumber, draw.values, &error)) {
+    MsgBox(QStringLiteral("第%1回の当選番号を登録できませんでした。\n%2").arg(drawText, error), vbOKOnly + vbExclamation);
+    return;
+  }
+  tablesStale_ = true;
+  MsgBox(QStringLiteral("第") + drawText + QStringLiteral("回の当選番号を登録しました。"));
+  refreshMain(game);
+}
+
+void frmINPUT::remove(int game) {
+  const QString drawText = box(10 * game)->text();
+  qint64 n = 0;
+  QString error;
+  if (!drawentry::deleteDrawNumber(game, drawText, &n, &error)) {
+    MsgBox(error, vbOKOnly + vbExclamation);
+    return;
+  }
+  // A number that is not whole names no draw: nothing to delete.
+  if (n >= 0 && !drawentry::deleteDraw(DB_CONN, game, n, &error)) {
+    MsgBox(QStringLiteral("第%1回の当選番号を削除できませんでした。\n%2").arg(drawText, error), vbOKOnly + vbExclamation);
+    return;
+  }
+  tablesStale_ = true;
+  MsgBox(QStringLiteral("第") + drawText + QStringLiteral("回の当選番号を削除しました。"));
+  refreshMain(game);
+}
+
+void frmINPUT::refreshMain(int game) {
+  KOSIN_FLG[size_t(game)] = TRUE_FLG;
+  if (frmMAIN* m = windows::ifLoaded<frmMAIN>()) m->KOSIN(game);
+}
+
+// ---------------------------------------------------------------- closing
+
+void frmINPUT::Command6_Click() {
+  if (frmMAIN* m = windows::ifLoaded<frmMAIN>()) m->GET_ALLDATA();
+  tablesStale_ = false;
+  unload();
+}
+
+void frmINPUT::Form_Unload() {
+  // Closed by the title bar after a change: the other windows must not read
+  // the draws as they were.
+  if (!tablesStale_) return;
+  tablesStale_ = false;
+  if (frmMAIN* m = windows::ifLoaded<frmMAIN>()) m->GET_ALLDATA();
+}
+
+// ---------------------------------------------------------------- online update
+
+void frmINPUT::Command12_Click() {
+  const QString path = drawdb::drawDatabasePath();
+  if (MsgBox(QStringLiteral("インターネットに接続してデータベースを更新します。"), vbOKCancel + vbExclamation,
+             QStringLiteral("データベース更新")) != vbOK)
+    return;
+  QString error;
+  const QUrl url = drawupdate::downloadUrl(Get_INI(QStringLiteral("UPDATE"), QStringLiteral("URL")), &error);
+  if (url.isEmpty()) {
+    MsgBox(QStringLiteral("更新に失敗しました。\n") + error, vbOKOnly + vbExclamation);
+    return;
+  }
+  const download::Options options = updateOptions;
+  const drawupdate::Result r = drawupdate::replaceDatabase(DB_CONN, path, [&](const QString& target, QString* why) {
+    const download::Result d = download::toFile(url, target, options);
+    if (!d.ok) *why = d.error;
+    return d.ok;
+  });
+  frmMAIN* m = windows::ifLoaded<frmMAIN>();
+  if (!r.reconnected) {
+    MsgBox(QStringLiteral("データベース再接続失敗"));
+    if (m) m->endProgram();
+    return;
+  }
+  if (r.ok)
+    MsgBox(QStringLiteral("更新に成功しました。"));
+  else
+    MsgBox(QStringLiteral("更新に失敗しました。\n") + r.error, vbOKOnly + vbExclamation);
+
+  // Every list again from the file now in place, ending on the current game.
+  KOSIN_FLG.fill(TRUE_FLG);
+  if (m) {
+    m->GET_ALLDATA();
+    const int current = BALL_CNT >= 3 && BALL_CNT <= 7 ? gameIndexOf(BALL_CNT) : 0;
+    for (int g = 0; g < 5; ++g)
+      if (g != current) m->Option1(g)->setValue(true);
+    m->Option1(current)->setValue(true);
+    m->update();
+  }
+  tablesStale_ = false;
+  Form_Load();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <map>
+
+#include "app/windows.h"
+#include "platform/controls.h"
+#include "platform/download.h"
+#include "platform/form.h"
+
+// The entry window "当選番号登録": one frame per game with a draw-number box,
+// the boxes of the draw's numbers, 削除 and 保存; 閉じる and DATA更新, which
+// replaces the whole draw database by the one on the update server. It is
+// the only writer of the draw database.
+class frmINPUT : public Form {
+  Q_OBJECT
+ public:
+  frmINPUT();
+  ~frmINPUT() override;
+
+  // ---- controls
+  // The boxes 0..43 with gaps: per game g the draw-number box 10g, then its
+  // numbers (LOTO: main, then bonus; Numbers: the digits from the left).
+  std::map<int, ComboBox*> Combo1;
+  Frame* Frame1 = nullptr;  // one per game, game order
+  Frame* Frame2 = nullptr;
+  Frame* Frame3 = nullptr;
+  Frame* Frame4 = nullptr;
+  Frame* Frame5 = nullptr;
+  ImageBox* Image1 = nullptr;  // the games' logos
+  ImageBox* Image2 = nullptr;
+  ImageBox* Image3 = nullptr;
+  ImageBox* Image4 = nullptr;
+  ImageBox* Image5 = nullptr;
+  PictureButton* Command1 = nullptr;  // store LOTO7 .. Numbers3
+  PictureButton* Command2 = nullptr;
+  PictureButton* Command3 = nullptr;
+  PictureButton* Command4 = nullptr;
+  PictureButton* Command5 = nullptr;
+  PictureButton* Command6 = nullptr;  // close
+  PictureButton* Command7 = nullptr;  // delete LOTO7 .. Numbers3
+  PictureButton* Command8 = nullptr;
+  PictureButton* Command9 = nullptr;
+  PictureButton* Command10 = nullptr;
+  PictureButton* Command11 = nullptr;
+  PictureButton* Command12 = nullptr;  // online update
+
+  ComboBox* box(int index) const;
+  PictureButton* storeButton(int game) const;
+  PictureButton* deleteButton(int game) const;
+
+  // How the update downloads (time limit, largest file); tests shorten it.
+  download::Options updateOptions;
+
+  // ---- handlers
+  void Form_Load() override;
+  void Form_Unload() override;
+  void Combo1_Click(int index);
+  void Command1_Click() { store(0); }
+  void Command2_Click() { store(1); }
+  void Command3_Click() { store(2); }
+  void Command4_Click() { store(3); }
+  void Command5_Click() { store(4); }
+  void Command7_Click() { remove(0); }
+  void Command8_Click() { remove(1); }
+  void Command9_Click() { remove(2); }
+  void Command10_Click() { remove(3); }
+  void Command11_Click() { remove(4); }
+  void Command6_Click();
+  void Command12_Click();
+
+ private:
+  void buildControls();
+  void setTabOrders();
+  void store(int game);
+  void remove(int game);
+  // The main window re-reads game `game`'s list and shows it.
+  void refreshMain(int game);
+
+  bool placed_ = false;
+  // A store or delete since the hidden draw tables were last read.
+  bool tablesStale_ = false;
+};
