@@ -1,0 +1,313 @@
+// The entry window driven offscreen: its lists, loading a stored draw,
+// storing and deleting by hand with the main window following, and the
+// online update against a server on 127.0.0.1 that the test starts.
+#include <QDir>
+#include <QFile>
+#include <QNetworkProxy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/quorv_bas.h"
+#include "base/draw_database.h"
+#include "draw_entry/frm_input.h"
+#include "main_window/frm_main.h"
+#include "platform/messagebox.h"
+#include "canned_server.h"
+#include "fixture.h"
+#include "testsupport.h"
+
+namespace {
+QMap<int, QList<QList<int>>> smallDraws() {
+  return {
+      {0, {{1, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {2, 2, 4, 6, 8, 10, 12, 14, 1, 3}}},
+      {1, {{12, 1, 2, 3, 4, 5, 6, 7}, {250, 3, 11, 20, 28, 36, 41, 7}}},
+      {2, {{1, 1, 2, 3, 4, 31, 6}}},
+      {3, {{1, 1, 2, 3, 4}, {2, 5, 6, 7, 8}}},
+      // Numbers3: no draw yet
+  };
+}
+// The same and one more draw of every game.
+QMap<int, QList<QList<int>>> newerDraws() {
+  QMap<int, QList<QList<int>>> d = smallDraws();
+  d[0] << QList<int>{3, 3, 5, 7, 9, 11, 13, 15, 2, 4};
+  d[1] << QList<int>{251, 1, 4, 5, 6, 7, 8, 43};
+  d[2] << QList<int>{2, 5, 6, 7, 8, 9, 1};
+  d[3] << QList<int>{3, 9, 9, 0, 1};
+  d[4] << QList<int>{1, 4, 5, 6};
+  return d;
+}
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList listOf(ComboBox* c) {
+  QStringList l;
+  for (int i = 0; i < c->listCount(); ++i) l << c->list(i);
+  return l;
+}
+
+QString lastMessage() {
+  const QList<MsgBoxCall>& calls = MsgBoxService::calls();
+  return calls.isEmpty() ? QString() : calls.last().prompt;
+}
+
+// The update's own closing message (the lists re-read after it may add the
+// main window's notices).
+QString updateMessage() {
+  for (const MsgBoxCall& c : MsgBoxService::calls())
+    if (c.prompt.startsWith(QStringLiteral("更新に"))) return c.prompt;
+  return {};
+}
+}  // namespace
+
+class TestFrmInput : public ProgramTest {
+  Q_OBJECT
+  QTemporaryDir dir_;
+  QString dbPath_;
+  CannedServer server_;
+  QByteArray newerFile_;
+
+  // The main window on the small draws, game `game` current, and the entry
+  // window loaded.
+  frmINPUT* open(int game) {
+    QFile::remove(dbPath_);
+    QFile::remove(dbPath_ + ".bak");
+    if (!testsupport::makeDrawDatabase(dbPath_, smallDraws())) return nullptr;
+    frmMAIN* m = mainWindow();
+    if (!m || !m->started()) return nullptr;
+    m->Option1(game)->setValue(true);
+    MsgBoxService::clearCalls();
+    return windows::load<frmINPUT>();
+  }
+  QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.port()); }
+
+ private slots:
+  void initTestCase() {
+    dbPath_ = testsupport::useDataFolder(dir_.path());
+    windows::provide<frmMAIN>();
+    windows::provide<frmINPUT>();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    QVERIFY(server_.start());
+    const QString newer = dir_.filePath("newer.source");
+    QVERIFY(testsupport::makeDrawDatabase(newer, newerDraws()));
+    newerFile_ = readAll(newer);
+
+    QMap<int, QList<QList<int>>> wrong = newerDraws();
+    const QString wrongPath = dir_.filePath("wrong.source");
+    QVERIFY(testsupport::makeDrawDatabase(wrongPath, wrong));
+    {
+      Database db;
+      QVERIFY(db.open(wrongPath));
+      QVERIFY(db.execScript("DROP TABLE LOTO6; CREATE TABLE LOTO6 (回数 INTEGER, A INTEGER, B INTEGER);"));
+    }
+    QByteArray noise;
+    for (int i = 0; i < 40000; ++i) noise += char((i * 131 + 7) & 0xff);
+
+    const QByteArray self = "127.0.0.1:" + QByteArray::number(server_.port());
+    server_.route("/good/loto/Tessaly.db", withLength("200 OK", newerFile_));
+    server_.route("/html/loto/Tessaly.db",
+                  withLength("200 OK", "<html><body>メンテナンス中です</body></html>", "Content-Type: text/html\r\n"));
+    server_.route("/cut/loto/Tessaly.db",
+                  "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(newerFile_.size()) + "\r\n\r\n" +
+                      newerFile_.left(newerFile_.size() / 2));
+    server_.route("/stall/loto/Tessaly.db",
+                  "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(newerFile_.size()) + "\r\n\r\n" +
+                      newerFile_.left(1000),
+                  false);
+    server_.route("/noise/loto/Tessaly.db", withLength("200 OK", noise));
+    server_.route("/wrong/loto/Tessaly.db", withLength("200 OK", readAll(wrongPath)));
+    server_.route("/ftp/loto/Tessaly.db",
+                  withLength("302 Found", "moved", "Location: ftp://" + self + "/good/loto/Tessaly.db\r\n"));
+    server_.route("/big/loto/Tessaly.db", withLength("200 OK", QByteArray(200000, 'x')));
+  }
+
+  // The lists: one beyond the largest draw down to 1, "1" alone for an
+  // empty table; the digit lists; the LOTO number lists with leading zeros.
+  void lists() {
+    frmINPUT* w = open(1);
+    QVERIFY(w);
+    const QStringList loto6 = listOf(w->box(10));
+    QCOMPARE(loto6.size(), 251);
+    QCOMPARE(loto6.first(), QStringLiteral("251"));
+    QCOMPARE(loto6.last(), QStringLiteral("1"));
+    QCOMPARE(w->box(10)->text(), QStringLiteral("251"));
+    QCOMPARE(listOf(w->box(40)), QStringList{"1"});  // Numbers3 has no draw
+    QCOMPARE(listOf(w->box(33)), (QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    QVERIFY(w->box(33)->text().isEmpty());
+    QCOMPARE(w->box(1)->list(0), QStringLiteral("01"));
+    QCOMPARE(w->box(1)->listCount(), 37);
+    QCOMPARE(w->box(17)->listCount(), 43);
+    QCOMPARE(w->box(26)->listCount(), 31);
+    QCOMPARE(int(w->Combo1.size()), 34);
+    QCOMPARE(w->Command12->toolTip(), QStringLiteral("インターネットから最新データを取得"));
+    // The main window's 当選番号登録 opens it (loaded anew after a close).
+    QVERIFY(w->unload());
+    frmMAIN* m = mainWindow();
+    QVERIFY(m->Command1->isEnabled());
+    m->Command1_Click();
+    frmINPUT* again = windows::ifLoaded<frmINPUT>();
+    QVERIFY(again && again->isVisible());
+    QCOMPARE(again->caption(), QStringLiteral("当選番号登録"));
+  }
+
+  // Picking a stored draw fills the game's boxes without leading zeros;
+  // a draw that is not stored changes nothing.
+  void pickingADraw() {
+    frmINPUT* w = open(1);
+    QVERIFY(w);
+    w->box(10)->setListIndex(1);  // 250
+    QStringList shown;
+    for (int b = 11; b <= 17; ++b) shown << w->box(b)->text();
+    QCOMPARE(shown, (QStringList{"3", "11", "20", "28", "36", "41", "7"}));
+    w->box(10)->setListIndex(0);  // 251: not stored
+    QCOMPARE(w->box(11)->text(), QStringLiteral("3"));
+    w->box(10)->setText("12abc");  // typing loads nothing
+    QCOMPARE(w->box(11)->text(), QStringLiteral("3"));
+    w->Combo1_Click(10);  // as a pick would: draw 12
+    QCOMPARE(w->box(11)->text(), QStringLiteral("1"));
+    w->box(11)->setListIndex(4);  // a number box: only its own text
+    QCOMPARE(w->box(11)->text(), QStringLiteral("05"));
+    QCOMPARE(w->box(12)->text(), QStringLiteral("2"));
+  }
+
+  // Storing: checked first, then the main window re-reads and shows the game.
+  void storing() {
+    frmINPUT* w = open(0);  // the main window shows LOTO7
+    QVERIFY(w);
+    frmMAIN* m = mainWindow();
+    const QStringList texts{"251", "03", "11", "17", "25", "30", "42", "07"};
+    for (int k = 0; k < 8; ++k) w->box(10 + k)->setText(texts[k]);
+    w->box(17)->setText("");
+    w->Command2_Click();
+    QCOMPARE(lastMessage(), QStringLiteral("データが不足しています。"));
+    QCOMPARE(BALL_CNT, qint16(7));
+    w->box(17)->setText("42");  // the same as 本数字6
+    w->Command2_Click();
+    QVERIFY(lastMessage().contains(QStringLiteral("LOTO6のボーナス数字（42）は本数字6と同じ数字です。")));
+    QCOMPARE(BALL_CNT, qint16(7));
+    w->box(17)->setText("07");
+    w->Command2_Click();
+    QCOMPARE(lastMessage(), QStringLiteral("第251回の当選番号を登録しました。"));
+    QCOMPARE(BALL_CNT, qint16(6));
+    QCOMPARE(m->VSF_loto6->textMatrix(1, 1), QStringLiteral("251"));
+    QCOMPARE(m->VSF_loto6->rows(), 4);
+    QCOMPARE(m->Label1->caption(), QStringLiteral("3"));
+    QCOMPARE(w->box(10)->text(), QStringLiteral("251"));  // the boxes keep their texts
+    QCOMPARE(w->box(17)->text(), QStringLiteral("07"));
+    // Storing again replaces the row.
+    w->box(11)->setText("1");
+    w->Command2_Click();
+    QCOMPARE(m->VSF_loto6->rows(), 4);
+    bool found = false;
+    std::vector<int> numbers;
+    QVERIFY(drawdb::readDraw(DB_CONN, 1, 251, &found, &numbers));
+    QCOMPARE(numbers, (std::vector<int>{1, 11, 17, 25, 30, 42, 7}));
+
+    // Closing by the title bar after a store re-reads the hidden draw tables.
+    QCOMPARE(m->loto6->rows(), 3);
+    QVERIFY(w->unload(Form::vbFormControlMenu));
+    QCOMPARE(m->loto6->rows(), 4);
+  }
+
+  void deleting() {
+    frmINPUT* w = open(4);
+    QVERIFY(w);
+    frmMAIN* m = mainWindow();
+    m->Option1(2)->setValue(true);
+    w->box(30)->setText("0002");
+    w->Command10_Click();
+    QCOMPARE(lastMessage(), QStringLiteral("第0002回の当選番号を削除しました。"));
+    QCOMPARE(BALL_CNT, qint16(4));
+    QCOMPARE(m->VSF_n4->rows(), 2);
+    w->box(30)->setText("");  // draw 0: nothing deleted, still reported
+    w->Command10_Click();
+    QCOMPARE(lastMessage(), QStringLiteral("第回の当選番号を削除しました。"));
+    QCOMPARE(m->VSF_n4->rows(), 2);
+    w->box(30)->setText("1e400");
+    w->Command10_Click();
+    QVERIFY(lastMessage().contains(QStringLiteral("大きすぎます")));
+    QCOMPARE(m->VSF_n4->rows(), 2);
+    // The close button re-reads the hidden draw tables too.
+    QCOMPARE(m->numbers4->rows(), 3);
+    w->Command6_Click();
+    QCOMPARE(m->numbers4->rows(), 2);
+    QVERIFY(!windows::isLoaded(Window::Entry));
+  }
+
+  // The update without a server set, and cancelled: nothing touched.
+  void updateRefused() {
+    frmINPUT* w = open(1);
+    QVERIFY(w);
+    const QByteArray before = readAll(dbPath_);
+    w->Command12_Click();
+    QVERIFY(lastMessage().contains(QStringLiteral("[UPDATE]")));
+    QCOMPARE(MsgBoxService::calls().first().title, QStringLiteral("データベース更新"));
+    Put_INI("UPDATE", "URL", "ftp://127.0.0.1/");
+    w->Command12_Click();
+    QVERIFY(lastMessage().contains(QStringLiteral("http")));
+    Put_INI("UPDATE", "URL", url() + "/good");
+    MsgBoxService::setResponder([](const MsgBoxCall&) { return vbCancel; });
+    w->Command12_Click();
+    MsgBoxService::clearResponder();
+    QCOMPARE(readAll(dbPath_), before);
+    QVERIFY(!QFile::exists(dbPath_ + ".bak"));
+    QVERIFY(DB_CONN.isOpen());
+  }
+
+  // The nine answers of the server: only a sound draw database replaces the
+  // file; afterwards the backup holds the file from before, the connection
+  // is open, the message says what happened and the main window still shows
+  // its game.
+  void update_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QString>("message");  // part of the last message
+    QTest::newRow("a good database") << "/good" << true << "更新に成功しました。";
+    QTest::newRow("404") << "/missing" << false << "404";
+    QTest::newRow("an HTML page with 200") << "/html" << false << "当選番号データベースとして使えません";
+    QTest::newRow("a body cut short") << "/cut" << false << "途中で切れました";
+    QTest::newRow("a stall past the time limit") << "/stall" << false << "タイムアウト";
+    QTest::newRow("not SQLite") << "/noise" << false << "当選番号データベースとして使えません";
+    QTest::newRow("a wrong table") << "/wrong" << false << "LOTO6";
+    QTest::newRow("a redirect to another scheme") << "/ftp" << false << "転送先";
+    QTest::newRow("an oversized body") << "/big" << false << "大きすぎ";
+  }
+  void update() {
+    QFETCH(QString, path);
+    QFETCH(bool, replaced);
+    QFETCH(QString, message);
+    frmINPUT* w = open(2);  // MiniLOTO current
+    QVERIFY(w);
+    w->updateOptions.timeoutMs = 1500;
+    w->updateOptions.maxBytes = 100000;
+    w->box(21)->setText("05");  // a LOTO number box keeps its text
+    w->box(31)->setText("7");
+    Put_INI("UPDATE", "URL", url() + path);
+    const QByteArray before = readAll(dbPath_);
+    frmMAIN* m = mainWindow();
+
+    w->Command12_Click();
+
+    QVERIFY2(updateMessage().contains(message), qPrintable(updateMessage()));
+    if (!replaced) QVERIFY(updateMessage().startsWith(QStringLiteral("更新に失敗しました。")));
+    QCOMPARE(readAll(dbPath_), replaced ? newerFile_ : before);
+    QCOMPARE(readAll(dbPath_ + ".bak"), before);
+    QVERIFY(!QFile::exists(dbPath_ + ".download"));
+    QVERIFY(DB_CONN.isOpen());
+    QCOMPARE(BALL_CNT, qint16(5));
+    QVERIFY(m->VSF_mini->isVisibleTo(m));
+    const int miniDraws = replaced ? 2 : 1;
+    QCOMPARE(m->VSF_mini->rows(), 1 + miniDraws);
+    QCOMPARE(m->VSF_loto6->rows(), replaced ? 4 : 3);
+    QCOMPARE(m->loto7->rows(), replaced ? 4 : 3);
+    QCOMPARE(listOf(w->box(10)).first(), replaced ? QStringLiteral("252") : QStringLiteral("251"));
+    QCOMPARE(listOf(w->box(40)).first(), replaced ? QStringLiteral("2") : QStringLiteral("1"));
+    QCOMPARE(w->box(21)->text(), QStringLiteral("05"));
+    QVERIFY(w->box(31)->text().isEmpty());
+  }
+};
+
+QTEST_MAIN(TestFrmInput)
+#include "tst_frm_input.moc"
