@@ -52,10 +52,13 @@ void paintEntryBackground(QPainter& p, const QRect& r) {
   p.fillRect(r, g);
 }
 
-ImageBox* pictureLabel(QWidget* parent, const QString& words, int left, int top, int width, int height) {
+ImageBox* pictureLabel(QWidget* parent, const QString& words, int left, int top, int width, int height,
+                       Qt::Alignment align = Qt::AlignLeft) {
   auto* b = new ImageBox(parent);
   twips::place(b, left, top, width, height);
-  b->setFace([words](QPainter& p, const QRect& r, bool) { paintFittedText(p, r, words, 14, true, Qt::white); });
+  b->setFace([words, align](QPainter& p, const QRect& r, bool) {
+    paintFittedText(p, r, words, 18, true, QColor(0x1a, 0x2a, 0x5a), align | Qt::AlignVCenter);
+  });
   b->setAccessibleName(words);
   return b;
 }
@@ -138,7 +141,7 @@ void frmINPUT::buildControls() {
     // Words beside the boxes, part of the frame's picture.
     pictureLabel(frame, QStringLiteral("回"), l.drawBoxLeft + 1530, 300, 360, 360);
     if (game.bonusCount > 0)
-      pictureLabel(frame, QStringLiteral("ボーナス"), l.bonusLeft[0] - 1380, l.bonusTop + 60, 1320, 360);
+      pictureLabel(frame, QStringLiteral("ボーナス"), l.bonusLeft[0] - 1380, l.bonusTop + 60, 1320, 360, Qt::AlignRight);
 
     auto* del = *deletes[g] = button(frame, QStringLiteral("削除"), FaceFigure::None);
     twips::place(del, l.deleteLeft, l.buttonTop, 1215, 495);
