@@ -713,6 +713,7 @@ void frmMAIN::Image4_Click() {
     int k = i;
     Text1_KeyPress(k, 8);
     Text1(i)->setText(QString());
+    update();
     break;
   }
   if (Text1(0)->text().isEmpty() && Check2->value() == 1) {
