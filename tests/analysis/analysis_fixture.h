@@ -73,13 +73,7 @@ class AnalysisTest : public ProgramTest {
   // The main window on `draws` with game `game` current, and the analysis
   // window loaded on it.
   frmANALIZE* open(int game, const QMap<int, QList<QList<int>>>& draws = analysistest::sampleDraws()) {
-    QFile::remove(dbPath_);
-    if (!testsupport::makeDrawDatabase(dbPath_, draws)) return nullptr;
-    setSystemDateForTesting(QDate(2026, 12, 17));
-    frmMAIN* m = mainWindow();
-    if (!m || !m->started()) return nullptr;
-    m->Option1(game)->setValue(true);
-    MsgBoxService::clearCalls();
+    if (!testsupport::startMainOn(dbPath_, draws, game, QDate(2026, 12, 17))) return nullptr;
     return windows::load<frmANALIZE>();
   }
 

@@ -72,13 +72,8 @@ class TestFrmInput : public ProgramTest {
   // The main window on the small draws, game `game` current, and the entry
   // window loaded.
   frmINPUT* open(int game) {
-    QFile::remove(dbPath_);
     QFile::remove(dbPath_ + ".bak");
-    if (!testsupport::makeDrawDatabase(dbPath_, smallDraws())) return nullptr;
-    frmMAIN* m = mainWindow();
-    if (!m || !m->started()) return nullptr;
-    m->Option1(game)->setValue(true);
-    MsgBoxService::clearCalls();
+    if (!testsupport::startMainOn(dbPath_, smallDraws(), game)) return nullptr;
     return windows::load<frmINPUT>();
   }
   QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.port()); }

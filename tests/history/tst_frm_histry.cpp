@@ -47,13 +47,7 @@ class TestFrmHistry : public ProgramTest {
 
   // The main window on the small draws with game `game` current.
   bool openMain(int game) {
-    QFile::remove(dbPath_);
-    if (!testsupport::makeDrawDatabase(dbPath_, smallDraws())) return false;
-    frmMAIN* m = mainWindow();
-    if (!m || !m->started()) return false;
-    m->Option1(game)->setValue(true);
-    MsgBoxService::clearCalls();
-    return true;
+    return testsupport::startMainOn(dbPath_, smallDraws(), game) != nullptr;
   }
 
   // The past-predictions window loaded with game `game` current, opened as

@@ -49,13 +49,8 @@ class TestFrmForecast : public ProgramTest {
   // The main window on the fixture with `game` current; the interval window
   // opened by the main window's button.
   frmFORECAST* open(int game) {
-    QFile::remove(dbPath_);
-    if (!testsupport::makeDrawDatabase(dbPath_, draws())) return nullptr;
-    setSystemDateForTesting(QDate(2026, 12, 17));
-    frmMAIN* m = mainWindow();
-    if (!m || !m->started()) return nullptr;
-    m->Option1(game)->setValue(true);
-    MsgBoxService::clearCalls();
+    frmMAIN* m = testsupport::startMainOn(dbPath_, draws(), game, QDate(2026, 12, 17));
+    if (!m) return nullptr;
     m->Command4->click();
     return windows::ifLoaded<frmFORECAST>();
   }

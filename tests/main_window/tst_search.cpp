@@ -45,13 +45,7 @@ class TestSearch : public ProgramTest {
   QString dbPath_;
 
   frmMAIN* start(int game) {
-    QFile::remove(dbPath_);
-    if (!testsupport::makeDrawDatabase(dbPath_, draws())) return nullptr;
-    setSystemDateForTesting(QDate(2026, 12, 17));
-    frmMAIN* m = mainWindow();
-    if (!m || !m->started()) return nullptr;
-    m->Option1(game)->setValue(true);
-    return m;
+    return testsupport::startMainOn(dbPath_, draws(), game, QDate(2026, 12, 17));
   }
   static void type(frmMAIN* m, int k, const QString& t) {
     m->Text1(k)->setText(t);

@@ -54,15 +54,9 @@ class TestFrmPrint : public ProgramTest {
   // The main window on the fixture with `game` current and the mark-card
   // window loaded with the hand-over `entries`.
   frmPRINT* open(int game, const QStringList& entries) {
-    QFile::remove(dbPath_);
     QFile::remove(drawdb::historyDatabasePath());
-    if (!testsupport::makeDrawDatabase(dbPath_, draws())) return nullptr;
-    setSystemDateForTesting(QDate(2026, 12, 17));
-    frmMAIN* m = mainWindow();
-    if (!m || !m->started()) return nullptr;
-    m->Option1(game)->setValue(true);
+    if (!testsupport::startMainOn(dbPath_, draws(), game, QDate(2026, 12, 17))) return nullptr;
     handOver(entries);
-    MsgBoxService::clearCalls();
     return windows::load<frmPRINT>();
   }
 

@@ -41,17 +41,11 @@ class TestPrintCups : public ProgramTest {
   int answer_ = vbOK;
 
   frmPRINT* open(int game, const QStringList& entries) {
-    QFile::remove(dbPath_);
-    if (!testsupport::makeDrawDatabase(dbPath_, draws())) return nullptr;
-    setSystemDateForTesting(QDate(2026, 12, 17));
-    frmMAIN* m = mainWindow();
-    if (!m || !m->started()) return nullptr;
-    m->Option1(game)->setValue(true);
+    if (!testsupport::startMainOn(dbPath_, draws(), game, QDate(2026, 12, 17))) return nullptr;
     for (int i = 0; i < 42; ++i) KAKUTEI_NUM[size_t(i)] = i < entries.size() ? QVariant(entries[i]) : QVariant(99);
     Put_INI("PRINTER", "MARKSHEET", kMark);
     Put_INI("PRINTER", "DEFAULT", kNormal);
     printers::setDefaultPrinter(kNormal);
-    MsgBoxService::clearCalls();
     return windows::load<frmPRINT>();
   }
 

@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include "app/quorv_bas.h"
+#include "main_window/frm_main.h"
+#include "testsupport.h"
 #include "base/draw_list.h"
 #include "platform/form.h"
 #include "platform/messagebox.h"
@@ -19,6 +22,17 @@ void resetProgramGlobals(const QString& settingsPath) {
   MsgBoxService::clearCalls();
   setSystemDateForTesting(QDate());
   setSettingsFilePath(settingsPath);
+}
+
+frmMAIN* startMainOn(const QString& dbPath, const QMap<int, QList<QList<int>>>& draws, int game, const QDate& day) {
+  QFile::remove(dbPath);
+  if (!makeDrawDatabase(dbPath, draws)) return nullptr;
+  if (day.isValid()) setSystemDateForTesting(day);
+  frmMAIN* m = mainWindow();
+  if (!m || !m->started()) return nullptr;
+  m->Option1(game)->setValue(true);
+  MsgBoxService::clearCalls();
+  return m;
 }
 }  // namespace testsupport
 

@@ -18,6 +18,9 @@
 // A test class must not define init() or cleanup() itself: it overrides
 // setUp() and tearDown().
 
+#include <QDate>
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -40,6 +43,7 @@ class ProgramTest : public QObject {
 };
 
 class Picture;
+class frmMAIN;
 
 namespace testsupport {
 // The sprite cells a picture was made of, left to right: "x,y" each (with
@@ -48,6 +52,12 @@ QString spriteCells(const Picture& p, bool withPlace = false);
 // Points APPDATA at `folder` (the program's data folder below it is made)
 // and answers where the draw database goes there.
 QString useDataFolder(const QString& folder);
+// The main window started on a fresh draw database at `dbPath` made of
+// `draws` (as makeDrawDatabase takes them), with game `game` current and
+// the message-box log emptied; the system date is `day` first when one is
+// given. nullptr when the database or the window could not be made.
+frmMAIN* startMainOn(const QString& dbPath, const QMap<int, QList<QList<int>>>& draws, int game,
+                     const QDate& day = QDate());
 // Puts every program global back at its start value (what ProgramTest does
 // before each test function); the settings file goes to `settingsPath`.
 void resetProgramGlobals(const QString& settingsPath);
