@@ -2,7 +2,6 @@
 // sheets onto a PDF queue read back, the default printer switched and put
 // back, the memo's preview, and marks that fall off the card.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -60,11 +59,11 @@ class TestPrintCups : public ProgramTest {
 
   // The printed PDF of one Command3 click that prints at once.
   QString printDirect(frmPRINT* w) {
-    const QStringList before = pdfcheck::jobPdfs();
+    const int last = pdfcheck::lastJobId();
     int shift = vbKeyShift;
     w->Command3_KeyDown(shift, 1);
     w->Command3_Click();
-    return pdfcheck::waitForNewPdf(before);
+    return pdfcheck::waitForJobPdf(last);
   }
 
  private slots:
@@ -75,15 +74,16 @@ class TestPrintCups : public ProgramTest {
     qunsetenv("PRINTER");
     original_ = printers::defaultPrinter();
     dbPath_ = testsupport::useDataFolder(dir_.path());
+  }
+  void cleanupTestCase() {
+    if (!original_.isEmpty()) printers::setDefaultPrinter(original_);
+  }
+  void setUp() override {
+    answer_ = vbOK;
     windows::provide<frmMAIN>();
     windows::provide<frmPRINT>();
     MsgBoxService::setResponder([this](const MsgBoxCall&) { return answer_; });
   }
-  void cleanupTestCase() {
-    MsgBoxService::clearResponder();
-    if (!original_.isEmpty()) printers::setDefaultPrinter(original_);
-  }
-  void setUp() override { answer_ = vbOK; }
 
   // LOTO7 1..7: the first ticket's marks from x 59.53 mm leftwards, y 43.92 mm.
   void loto7SheetOnTheMarkPrinter() {
@@ -146,14 +146,13 @@ class TestPrintCups : public ProgramTest {
     }
     QCOMPARE(w->Y2->textMatrix(4, 1), QStringLiteral("31,32,33,34,35,36,37"));
     answer_ = vbCancel;
-    const QStringList before = pdfcheck::jobPdfs();
+    const int last = pdfcheck::lastJobId();
     int shift = vbKeyShift;
     w->Command3_KeyDown(shift, 1);
     w->Command3_Click();
     QVERIFY(MsgBoxService::calls().last().prompt.contains(QStringLiteral("5口目")));
     QVERIFY(MsgBoxService::calls().last().prompt.contains(QStringLiteral("31,32,33,34,35,36,37")));
-    QTest::qWait(1500);
-    QCOMPARE(pdfcheck::jobPdfs(), before);
+    QCOMPARE(pdfcheck::lastJobId(), last);  // no job was handed to the server
     answer_ = vbOK;
     const QString pdf = printDirect(w);
     QVERIFY(!pdf.isEmpty());

@@ -3,7 +3,6 @@
 // queue of the private CUPS server that the "cups" test fixture starts
 // (tests/cups/cups-test-server), and the preview handed to a hook.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
@@ -43,22 +42,17 @@ QString run(const QString& program, const QStringList& args) {
 
 // The server's page log line of the job that wrote `pdf` (its name ends in
 // "-job_<id>.pdf"): "<queue> <user> <id> [<time>] total <pages> - <host>
-// <title> <media> ...". Written when the job completes.
+// <title> <media> ...". Written when the job completes, so it is there once
+// pdfcheck::waitForJobPdf has answered.
 QString pageLogLine(const QString& pdf) {
   static const QRegularExpression id(QStringLiteral("-job_(\\d+)\\.pdf$"));
   const QRegularExpressionMatch m = id.match(pdf);
   if (!m.hasMatch()) return QString();
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 20000) {
-    QFile f(qEnvironmentVariable("LUMARIX_CUPS_DIR") + QStringLiteral("/log/page_log"));
-    if (f.open(QIODevice::ReadOnly)) {
-      for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
-        const QStringList parts = line.split(u' ');
-        if (parts.size() > 3 && parts[2] == m.captured(1)) return line;
-      }
-    }
-    QTest::qWait(200);
+  QFile f(qEnvironmentVariable("LUMARIX_CUPS_DIR") + QStringLiteral("/log/page_log"));
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+    const QStringList parts = line.split(u' ');
+    if (parts.size() > 3 && parts[2] == m.captured(1)) return line;
   }
   return QString();
 }
@@ -426,8 +420,6 @@ class TstXlsReport : public QObject {
     int shownPages = -1;
     QString title;
     QSizeF paper;
-    QElapsedTimer waited;
-    waited.start();
     QTimer poll;
     poll.setInterval(50);
     connect(&poll, &QTimer::timeout, this, [&] {
@@ -435,7 +427,7 @@ class TstXlsReport : public QObject {
         auto* d = qobject_cast<QPrintPreviewDialog*>(w);
         if (!d || !d->isVisible()) continue;
         const auto* view = d->findChild<QPrintPreviewWidget*>();
-        if (view && view->pageCount() == 0 && waited.elapsed() < 10000) return;  // still drawing
+        if (view && view->pageCount() == 0) return;  // still drawing
         seen = d->size();
         modal = d->isModal();
         title = d->windowTitle();
@@ -474,9 +466,9 @@ class TstXlsReport : public QObject {
     r.ReportTitle(QStringLiteral("ロト７マークシート印刷"));
     r.ReportFileName(QStringLiteral("LOTO7.xls"));
     QVERIFY(r.SelectPrinter(0, QStringLiteral("LumarixPDF2")));
-    const QStringList before = pdfcheck::jobPdfs();
+    const int last = pdfcheck::lastJobId();
     QVERIFY2(r.PrintOut(), qPrintable(r.lastError()));
-    const QString pdf = pdfcheck::waitForNewPdf(before);
+    const QString pdf = pdfcheck::waitForJobPdf(last);
     QVERIFY2(!pdf.isEmpty(), "the queue wrote no PDF");
     const pdfcheck::Info info = pdfcheck::info(pdf);
     QCOMPARE(info.pages, 2);
@@ -506,11 +498,11 @@ class TstXlsReport : public QObject {
     r.AddPage(QStringLiteral("Numbers"), QStringLiteral("1"));
     r.AddPicture(r.CellAt(225, 49), markPicture());
     r.EndPage();
-    const QStringList before = pdfcheck::jobPdfs();
+    const int last = pdfcheck::lastJobId();
     const bool printed = r.PrintOut();
     if (!original.isEmpty()) printers::setDefaultPrinter(original);
     QVERIFY2(printed, qPrintable(r.lastError()));
-    const QString pdf = pdfcheck::waitForNewPdf(before);
+    const QString pdf = pdfcheck::waitForJobPdf(last);
     QVERIFY2(!pdf.isEmpty(), "the queue wrote no PDF");
     const pdfcheck::Info info = pdfcheck::info(pdf);
     QCOMPARE(info.pages, 1);

@@ -1,10 +1,10 @@
 #pragma once
 
 // Reading printed PDFs back in the tests (poppler's pdfinfo and pdftoppm):
-// the page size, the page count and the dark marks on a page.
+// the page size, the page count and the dark marks on a page; and the jobs
+// of the private CUPS server with the PDFs its queues wrote.
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVector>
+#include <cups/cups.h>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -127,36 +129,52 @@ inline QRectF nearest(const QVector<QRectF>& marks, double x, double y) {
   return best;
 }
 
-// The folder the private CUPS server's PDF queues write to, and their jobs.
+// The folder the private CUPS server's PDF queues write to.
 inline QString pdfFolder() {
   QFile f(qEnvironmentVariable("LUMARIX_CUPS_DIR") + QStringLiteral("/pdf-out"));
   if (!f.open(QIODevice::ReadOnly)) return QString();
   return QString::fromUtf8(f.readAll()).trimmed();
 }
 
-inline QStringList jobPdfs() {
-  return QDir(pdfFolder()).entryList({QStringLiteral("*-job_*.pdf")}, QDir::Files, QDir::Name);
+// The newest job the server has been given, finished or not; 0 before the
+// first. A job is handed over while the printing call runs, so a call that
+// printed nothing leaves this number as it was.
+inline int lastJobId() {
+  cups_job_t* jobs = nullptr;
+  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  int last = 0;
+  for (int i = 0; i < n; ++i) last = std::max(last, jobs[i].id);
+  cupsFreeJobs(n, jobs);
+  return last;
 }
 
-// The job PDF that appears after `before` was listed, once it is written whole.
-inline QString waitForNewPdf(const QStringList& before) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 60000) {
-    for (const QString& f : jobPdfs()) {
-      if (before.contains(f)) continue;
-      const QString path = QDir(pdfFolder()).filePath(f);
-      qint64 size = -1;
-      for (int i = 0; i < 50; ++i) {  // written whole when its size holds still
-        QTest::qWait(200);
-        const qint64 now = QFileInfo(path).size();
-        if (now > 0 && now == size && info(path).pages > 0) return path;
-        size = now;
-      }
-    }
-    QTest::qWait(200);
+// The state of job `id` as the server reports it (IPP_JSTATE_PENDING while
+// it does not know the job).
+inline ipp_jstate_t jobState(int id) {
+  cups_job_t* jobs = nullptr;
+  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  ipp_jstate_t state = IPP_JSTATE_PENDING;
+  for (int i = 0; i < n; ++i)
+    if (jobs[i].id == id) state = jobs[i].state;
+  cupsFreeJobs(n, jobs);
+  return state;
+}
+
+// The PDF of the first job after job `afterId`, once the server reports that
+// job completed (the PDF queue's backend has then written the file whole);
+// "" when the job ended otherwise or never came.
+inline QString waitForJobPdf(int afterId) {
+  const int id = afterId + 1;
+  ipp_jstate_t state = jobState(id);
+  // Only a server that hangs keeps a job unfinished this long.
+  for (int i = 0; i < 1200 && state < IPP_JSTATE_STOPPED; ++i) {
+    QTest::qWait(100);
+    state = jobState(id);
   }
-  return QString();
+  if (state != IPP_JSTATE_COMPLETED) return QString();
+  const QStringList found = QDir(pdfFolder()).entryList(
+      {QStringLiteral("*-job_%1.pdf").arg(id)}, QDir::Files, QDir::Name);
+  return found.size() == 1 ? QDir(pdfFolder()).filePath(found.first()) : QString();
 }
 
 }  // namespace pdfcheck
