@@ -84,8 +84,8 @@ class AnalysisTest : public ProgramTest {
   }
 
   // Once per test program.
-  void prepare() {
-    dbPath_ = testsupport::useDataFolder(dir_.path());
+  void prepare() { dbPath_ = testsupport::useDataFolder(dir_.path()); }
+  void setUp() override {
     windows::provide<frmMAIN>();
     windows::provide<frmANALIZE>();
   }

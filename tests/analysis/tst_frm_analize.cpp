@@ -1,4 +1,6 @@
 // The analysis window driven offscreen on small draw databases.
+#include <QAbstractItemView>
+
 #include "analysis_fixture.h"
 
 using namespace analysistest;
@@ -56,7 +58,7 @@ class TestFrmAnalize : public AnalysisTest {
                  mainWindow()->pics.paintCell(box, 0, 0, analysis::headerTile(info, v));
                  return box.image();
                }()));
-      QCOMPARE(next(w, k), QStringLiteral("800,260"));
+      QCOMPARE(next(w, k), testsupport::expectedCells({sprite::questionMark}));
       QCOMPARE(w->GUUKI_SEL[size_t(k)], 9);
       QCOMPARE(w->ZOUGEN_SEL[size_t(k)], 9);
       for (int slot : w->YOSO_NUM[size_t(k)]) QCOMPARE(slot, 99);
@@ -104,6 +106,35 @@ class TestFrmAnalize : public AnalysisTest {
     QCOMPARE(w->Combo2->text(), QStringLiteral("Numbers4"));
   }
 
+  // A pick in the draw list as a user makes it: arrow keys on the closed
+  // list, and a click on an entry of the open list.
+  void pickingADrawInTheList() {
+    frmANALIZE* w = open(0);
+    QVERIFY(w);
+    w->Option1(2)->setValue(true);
+    QVERIFY(testsupport::showActive(w));
+    choose(w, 120);
+    QCOMPARE(w->appliedDraw(), 120);
+    w->Combo1->setFocus();
+    QTRY_VERIFY(w->Combo1->hasFocus());
+    QTest::keyClick(w->Combo1, Qt::Key_Down);  // the list runs from the newest down
+    QCOMPARE(w->Combo1->text(), QStringLiteral("119"));
+    QCOMPARE(w->appliedDraw(), 119);
+    QTest::keyClick(w->Combo1, Qt::Key_Up);
+    QTest::keyClick(w->Combo1, Qt::Key_Up);
+    QCOMPARE(w->appliedDraw(), 121);
+
+    w->Combo1->showPopup();
+    QAbstractItemView* list = w->Combo1->view();
+    QTRY_VERIFY(list->isVisible());
+    const QModelIndex entry = list->model()->index(w->Combo1->listCount() - 110, 0);  // draw 110
+    list->scrollTo(entry);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(w->Combo1->text(), QStringLiteral("110"));
+    QCOMPARE(w->appliedDraw(), 110);
+  }
+
   // An older draw chosen: its numbers head the tables and the draw after it
   // fills the next-draw cells; the bonus numbers appear nowhere.
   void choosingALastDraw() {
@@ -112,14 +143,14 @@ class TestFrmAnalize : public AnalysisTest {
     w->Option1(2)->setValue(true);
     choose(w, 120);
     QCOMPARE(w->appliedDraw(), 120);
-    const int xs[7] = {0, 80, 220, 380, 540, 640, 720};
+    const int drawn[7] = {1, 5, 12, 20, 28, 33, 37};  // draw 120
     for (int k = 1; k <= 7; ++k) {
-      QCOMPARE(header(w, k), QStringLiteral("%1,220").arg(xs[k - 1]));
+      QCOMPARE(header(w, k), testsupport::expectedCells({sprite::headerBall(drawn[k - 1])}));
       QCOMPARE(w->tableGrid(k)->textMatrix(1, 33), QString::number(w->LAST_NUM[size_t(k)]));
-      QCOMPARE(cells(w->tableGrid(k)->cellPicture(1, 33)), QStringLiteral("%1,0").arg(xs[k - 1]));
+      QCOMPARE(cells(w->tableGrid(k)->cellPicture(1, 33)), testsupport::expectedCells({sprite::ball(drawn[k - 1])}));
     }
     choose(w, 119);
-    for (int k = 1; k <= 7; ++k) QCOMPARE(next(w, k), QStringLiteral("%1,180").arg(xs[k - 1]));
+    for (int k = 1; k <= 7; ++k) QCOMPARE(next(w, k), testsupport::expectedCells({sprite::key(drawn[k - 1])}));
     // Draw 19 and before: cells 0 .. 100 - 19 hold no draw.
     choose(w, 19);
     FlexGrid* t = w->tableGrid(1);
@@ -233,7 +264,7 @@ class TestFrmAnalize : public AnalysisTest {
       QCOMPARE(w->TOUSEN_FLG[0][size_t(j)][size_t(i)], same ? 1 : 0);
       if (same) {
         ++highlighted;
-        QCOMPARE(cells(t->cellPicture(j, i)), QStringLiteral("%1,60").arg(400 + 20 * x));
+        QCOMPARE(cells(t->cellPicture(j, i)), testsupport::expectedCells({sprite::highlightedDigitTile(true, x)}));
       }
     }
     QVERIFY(highlighted >= 2);
@@ -303,7 +334,7 @@ class TestFrmAnalize : public AnalysisTest {
     QCOMPARE(d->textMatrix(1, 1), QStringLiteral("2"));
     QCOMPARE(d->textMatrix(4, 1), QStringLiteral("0"));
     QCOMPARE(d->cellFloodPercent(1, 1), 50);
-    QCOMPARE(cells(d->cellPicture(0, 1)), QStringLiteral("200,260 220,120 240,120 260,120"));
+    QCOMPARE(cells(d->cellPicture(0, 1)), testsupport::expectedCells({sprite::positionBar(200), sprite::digitCode(12), sprite::digitCode(13), sprite::digitCode(14)}));
     // Next draw, every draw: 1 2 3 over 5 5 0.
     w->Check3->setValue(1);
     w->Combo4->setText(QStringLiteral("全て"));

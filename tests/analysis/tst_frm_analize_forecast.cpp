@@ -59,7 +59,7 @@ class TestFrmAnalizeForecast : public AnalysisTest {
     w->Option2(even)->setValue(true);
     QVERIFY(w->Option1(1)->value());  // the even/odd tables came first
     QCOMPARE(w->GUUKI_SEL[size_t(row)], 0);
-    QCOMPARE(analysistest::cells(w->tableGrid(row)->cellPicture(2, 33)), QStringLiteral("360,80"));
+    QCOMPARE(analysistest::cells(w->tableGrid(row)->cellPicture(2, 33)), testsupport::expectedCells({sprite::markEven}));
     // No change chosen yet: the numbers above the last one, even.
     const int last = w->LAST_NUM[size_t(row)];
     const QString first = w->Y[size_t(row - 1)]->textMatrix(0, 0);
@@ -69,7 +69,7 @@ class TestFrmAnalizeForecast : public AnalysisTest {
     w->Option3(low)->setValue(true);
     QVERIFY(w->Option1(0)->value());
     QCOMPARE(w->ZOUGEN_SEL[size_t(row)], 1);
-    QCOMPARE(analysistest::cells(w->tableGrid(row)->cellPicture(2, 33)), QStringLiteral("300,80"));
+    QCOMPARE(analysistest::cells(w->tableGrid(row)->cellPicture(2, 33)), testsupport::expectedCells({sprite::markLow}));
     w->Option3(high)->setValue(true);
     QCOMPARE(w->ZOUGEN_SEL[size_t(row)], 2);
     w->Option3(same)->setValue(true);
@@ -115,11 +115,11 @@ class TestFrmAnalizeForecast : public AnalysisTest {
     click(5);  // a seventh: nothing changes
     QCOMPARE(w->YOSO_NUM[1][5], listed[7]);
     QCOMPARE(w->YOSO_FLG[1][2][7], 0);
-    QCOMPARE(analysistest::cells(y->cellPicture(2, 7)), QStringLiteral("%1,0").arg(20 * (listed[5] - 1)));
+    QCOMPARE(analysistest::cells(y->cellPicture(2, 7)), testsupport::expectedCells({sprite::ball(listed[5])}));
     click(1);  // dropped again
     QCOMPARE(picksOf(w, 1), (QList<int>{listed[0], listed[2], listed[3], listed[4], listed[7]}));
-    QCOMPARE(analysistest::cells(y->cellPicture(1, 6)), QStringLiteral("%1,0").arg(20 * (listed[1] - 1)));
-    QCOMPARE(analysistest::cells(w->S[0]->cellPicture(0, 6)), QStringLiteral("%1,20").arg(20 * (listed[0] - 1)));
+    QCOMPARE(analysistest::cells(y->cellPicture(1, 6)), testsupport::expectedCells({sprite::ball(listed[1])}));
+    QCOMPARE(analysistest::cells(w->S[0]->cellPicture(0, 6)), testsupport::expectedCells({sprite::highlightedBall(listed[0])}));
     QVERIFY(w->S[0]->cellPicture(0, 11).isNull() || w->S[0]->cellPicture(0, 11).copies().empty());
     y->setRow(0);  // a text cell holds no candidate picture
     y->setCol(2);

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "base/draw_list.h"
+#include "base/sprite_cells.h"
 
 class TestDrawList : public QObject {
   Q_OBJECT
@@ -36,21 +37,44 @@ class TestDrawList : public QObject {
   }
 
   void spriteCellsPerGame() {
-    QCOMPARE(numberCell(1, 43), (SpriteCell{840, 0}));
-    QCOMPARE(numberCell(0, 37), (SpriteCell{720, 0}));
-    QCOMPARE(numberCell(3, 0), (SpriteCell{0, 60}));
-    QCOMPARE(numberCell(4, 9), (SpriteCell{380, 60}));
-    QCOMPARE(bonusCell(1), (SpriteCell{0, 40}));
+    QCOMPARE(numberCell(1, 43), sprite::ball(43));
+    QCOMPARE(numberCell(0, 37), sprite::ball(37));
+    QCOMPARE(numberCell(3, 0), sprite::digitTile(true, 0));
+    QCOMPARE(numberCell(4, 9), sprite::digitTile(false, 9));
+    QCOMPARE(bonusCell(1), sprite::greyBall(1));
   }
 
-  void layoutWidthsAddUp() {
-    // Each grid is as wide as its columns plus 300 twips (MiniLOTO 302).
-    for (int g = 0; g < 5; ++g) {
-      const DrawListLayout& l = drawListLayout(g);
-      const int marks = l.ballWidth + (l.bonusCol >= 0 ? l.bonusWidth : 0) + 2 * l.markWidth;
-      QCOMPARE(l.gridWidth, 20 + 900 + marks + (g == 2 ? 302 : 300));
-      QCOMPARE(l.changeCol, l.cols - 1);
-    }
+  // The list's columns as the window shows them: the balls, the bonus balls,
+  // the even/odd and the change marks; the grid as wide as its row header
+  // (20), the draw-number column (900), those four and a margin of 300
+  // twips (MiniLOTO 302), e.g. LOTO6 20 + 900 + 1845 + 315 + 1815 + 1815 + 300.
+  void layoutWidths_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<int>("ball");
+    QTest::addColumn<int>("bonus");
+    QTest::addColumn<int>("mark");
+    QTest::addColumn<int>("grid");
+    QTest::addColumn<int>("changeCol");
+    QTest::newRow("LOTO7") << 0 << 2145 << 615 << 2115 << 8210 << 14;
+    QTest::newRow("LOTO6") << 1 << 1845 << 315 << 1815 << 7010 << 12;
+    QTest::newRow("MiniLOTO") << 2 << 1545 << 315 << 1515 << 6112 << 11;
+    QTest::newRow("Numbers4") << 3 << 1215 << 0 << 1215 << 4865 << 8;
+    QTest::newRow("Numbers3") << 4 << 915 << 0 << 915 << 3965 << 7;
+  }
+  void layoutWidths() {
+    QFETCH(int, game);
+    QFETCH(int, ball);
+    QFETCH(int, bonus);
+    QFETCH(int, mark);
+    QFETCH(int, grid);
+    QFETCH(int, changeCol);
+    const DrawListLayout& l = drawListLayout(game);
+    QCOMPARE(l.ballWidth, ball);
+    QCOMPARE(l.bonusCol >= 0 ? l.bonusWidth : 0, bonus);
+    QCOMPARE(l.markWidth, mark);
+    QCOMPARE(l.gridWidth, grid);
+    QCOMPARE(l.changeCol, changeCol);
+    QCOMPARE(l.cols, changeCol + 1);  // the change marks are the last column
   }
 
   void countText_data() {

@@ -2,6 +2,7 @@
 // Numbers tickets go on the sheets, whether they land on the 83 x 160 mm
 // card, the sheet count and price of a purchase list with the confirmation
 // of a large run, and the places, tickets, title and file names of the memo.
+#include <QSet>
 #include <QtTest>
 #include <algorithm>
 #include <tuple>
@@ -179,28 +180,65 @@ class TestMarksheet : public QObject {
     QCOMPARE(lotoShown(game, ticket, block), expectedLoto(marks));
   }
 
-  // Every number of every block of the three games.
+  // Known places of every block: the first and the last number of the card's
+  // first row, the first of its second row and the game's highest number.
+  void lotoBlockCorners_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("ticket");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<QString>("marks");
+    QTest::newRow("LOTO7 block 1") << kLoto7 << "1,10,11,37" << 1 << "225,166,1 0,166,10 225,186,11 75,226,37";
+    QTest::newRow("LOTO7 block 2") << kLoto7 << "1,10,11,37" << 2 << "225,265,1 0,265,10 225,285,11 75,325,37";
+    QTest::newRow("LOTO7 block 3") << kLoto7 << "1,10,11,37" << 3 << "225,365,1 0,365,10 225,385,11 75,425,37";
+    QTest::newRow("LOTO7 block 4") << kLoto7 << "1,10,11,37" << 4 << "225,465,1 0,465,10 225,485,11 75,525,37";
+    QTest::newRow("LOTO7 block 5") << kLoto7 << "1,10,11,37" << 5 << "225,563,1 0,563,10 225,583,11 75,623,37";
+    QTest::newRow("LOTO6 block 1") << kLoto6 << "1,10,11,43" << 1 << "221,164,1 -4,164,10 221,184,11 171,244,43";
+    QTest::newRow("LOTO6 block 2") << kLoto6 << "1,10,11,43" << 2 << "221,262,1 -4,262,10 221,282,11 171,342,43";
+    QTest::newRow("LOTO6 block 3") << kLoto6 << "1,10,11,43" << 3 << "221,361,1 -4,361,10 221,381,11 171,441,43";
+    QTest::newRow("LOTO6 block 4") << kLoto6 << "1,10,11,43" << 4 << "221,460,1 -4,460,10 221,480,11 171,540,43";
+    QTest::newRow("LOTO6 block 5") << kLoto6 << "1,10,11,43" << 5 << "221,560,1 -4,560,10 221,580,11 171,640,43";
+    QTest::newRow("MiniLOTO block 1") << kMini << "1,10,11,31" << 1 << "225,159,1 0,159,10 225,179,11 225,219,31";
+    QTest::newRow("MiniLOTO block 2") << kMini << "1,10,11,31" << 2 << "225,258,1 0,258,10 225,278,11 225,318,31";
+    QTest::newRow("MiniLOTO block 3") << kMini << "1,10,11,31" << 3 << "225,357,1 0,357,10 225,377,11 225,417,31";
+    QTest::newRow("MiniLOTO block 4") << kMini << "1,10,11,31" << 4 << "225,457,1 0,457,10 225,477,11 225,517,31";
+    QTest::newRow("MiniLOTO block 5") << kMini << "1,10,11,31" << 5 << "225,556,1 0,556,10 225,576,11 225,616,31";
+  }
+  void lotoBlockCorners() {
+    QFETCH(int, game);
+    QFETCH(QString, ticket);
+    QFETCH(int, block);
+    QFETCH(QString, marks);
+    QCOMPARE(lotoShown(game, ticket, block), expectedLoto(marks));
+  }
+
+  // Every number of every block of the three games has a place of its own,
+  // on the block's rows: from the block's first row to before the next
+  // block's, on the card's ten columns 25 cells apart.
   void lotoEveryNumber_data() {
     QTest::addColumn<int>("game");
     QTest::addColumn<int>("block");
-    QTest::addColumn<int>("number");
-    QTest::addColumn<int>("col");
-    QTest::addColumn<int>("row");
-    for (int g : {kLoto7, kLoto6, kMini}) {
-      const GameInfo& game = gameByIndex(g);
-      for (int block = 1; block <= 5; ++block)
-        for (int m = 1; m <= game.maxNumber; ++m)
-          QTest::addRow("%s block %d number %d", game.name, block, m)
-              << g << block << m << kLoto[g].x0 - 25 * ((m - 1) % 10) << kLoto[g].base[block - 1] + 20 * ((m - 1) / 10);
-    }
+    for (int g : {kLoto7, kLoto6, kMini})
+      for (int block = 1; block <= 5; ++block) QTest::addRow("%s block %d", gameByIndex(g).name, block) << g << block;
   }
   void lotoEveryNumber() {
     QFETCH(int, game);
     QFETCH(int, block);
-    QFETCH(int, number);
-    QFETCH(int, col);
-    QFETCH(int, row);
-    QCOMPARE(lotoShown(game, QString::number(number), block), mark(col, row, number));
+    const GameInfo& g = gameByIndex(game);
+    const int top = kLoto[game].base[block - 1];
+    const int next = block < 5 ? kLoto[game].base[block] : 99999;
+    const QList<int> columns = {kLoto[game].x0 - 225, kLoto[game].x0 - 200, kLoto[game].x0 - 175, kLoto[game].x0 - 150,
+                                kLoto[game].x0 - 125, kLoto[game].x0 - 100, kLoto[game].x0 - 75,  kLoto[game].x0 - 50,
+                                kLoto[game].x0 - 25,  kLoto[game].x0};
+    QSet<QPair<int, int>> places;
+    for (int m = 1; m <= g.maxNumber; ++m) {
+      const std::vector<MarkPlace> marks = marksheet::lotoMarks(g, QString::number(m), block);
+      QCOMPARE(int(marks.size()), 1);
+      const MarkPlace& p = marks.front();
+      QCOMPARE(p.number, m);
+      QVERIFY2(columns.contains(p.col) && p.row >= top && p.row < next, qPrintable(show(marks, false)));
+      places.insert({p.col, p.row});
+    }
+    QCOMPARE(int(places.size()), g.maxNumber);
   }
 
   void lotoExtremes_data() {
@@ -264,9 +302,8 @@ class TestMarksheet : public QObject {
       QVERIFY(int(marks.size()) <= int(entries.size()));
       for (const MarkPlace& p : marks) {
         QVERIFY2(entries.contains(QString::number(p.number)), qPrintable(show({p}, false)));
-        QCOMPARE(mark(p.col, p.row, p.number),
-                 mark(kLoto[game].x0 - 25 * ((p.number - 1) % 10), kLoto[game].base[block - 1] + 20 * ((p.number - 1) / 10),
-                      p.number));
+        // The same place as the number alone on the block.
+        QCOMPARE(show({p}, false), lotoShown(game, QString::number(p.number), block));
       }
     }
   }
@@ -541,19 +578,15 @@ class TestMarksheet : public QObject {
     QTest::newRow("LOTO7 unchanged") << kLoto7 << "1,2,3,4,5,6,37" << "1,2,3,4,5,6,37";
     QTest::newRow("MiniLOTO unchanged") << kMini << "1,10,11,20,31" << "1,10,11,20,31";
     QTest::newRow("LOTO6 empty unchanged") << kLoto6 << "" << "";
+    QTest::newRow("Numbers4 empty") << kNumbers4 << "" << "";
+    QTest::newRow("Numbers3 one entry shows one") << kNumbers3 << "1" << "0";
+    QTest::newRow("Numbers3 entries that are no numbers are left out") << kNumbers3 << "x,,5" << "4";
   }
   void memoTicket() {
     QFETCH(int, game);
     QFETCH(QString, ticket);
     QFETCH(QString, shown);
     QCOMPARE(marksheet::memoTicket(gameByIndex(game), ticket), shown);
-  }
-
-  void memoTicketShortNumbers() {
-    // Must not fail; nothing more is asked of it.
-    (void)marksheet::memoTicket(gameByIndex(kNumbers4), QString());
-    (void)marksheet::memoTicket(gameByIndex(kNumbers3), QStringLiteral("1"));
-    (void)marksheet::memoTicket(gameByIndex(kNumbers3), QStringLiteral("x,,5"));
   }
 
   void memoTitle_data() {

@@ -78,11 +78,14 @@ class TestFrmInput : public ProgramTest {
   }
   QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.port()); }
 
+  void setUp() override {
+    windows::provide<frmMAIN>();
+    windows::provide<frmINPUT>();
+  }
+
  private slots:
   void initTestCase() {
     dbPath_ = testsupport::useDataFolder(dir_.path());
-    windows::provide<frmMAIN>();
-    windows::provide<frmINPUT>();
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     QVERIFY(server_.start());
     const QString newer = dir_.filePath("newer.source");

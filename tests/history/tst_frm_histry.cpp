@@ -21,6 +21,8 @@ const QDateTime kJune3(QDate(2025, 6, 3), QTime(20, 1, 0));
 
 // The sprite cells of a cell picture, "x,y@dx" each, left to right; "" for none.
 QString cells(const Picture& p) { return testsupport::spriteCells(p, true); }
+// The picture text of `c` side by side, with places.
+QString shows(const QList<SpriteCell>& c) { return testsupport::expectedCells(c, true); }
 
 // A few draws of every game.
 QMap<int, QList<QList<int>>> smallDraws() {
@@ -40,6 +42,9 @@ class TestFrmHistry : public ProgramTest {
   QString dbPath_;
 
   void setUp() override {
+    windows::provide<frmMAIN>();
+    windows::provide<frmPRINT>();
+    windows::provide<frmHISTRY>();
     QDir(drawdb::historyDatabasePath()).removeRecursively();
     QFile::remove(drawdb::historyDatabasePath());
   }
@@ -100,9 +105,6 @@ class TestFrmHistry : public ProgramTest {
   void initTestCase() {
     QVERIFY(dir_.isValid());
     dbPath_ = testsupport::useDataFolder(dir_.path());
-    windows::provide<frmMAIN>();
-    windows::provide<frmPRINT>();
-    windows::provide<frmHISTRY>();
   }
   void cleanupTestCase() {
     if (mainWindowLoaded()) mainWindow()->unload();
@@ -126,10 +128,10 @@ class TestFrmHistry : public ProgramTest {
     QCOMPARE(w->VSF->textMatrix(0, frmHISTRY::ColGame), QStringLiteral("6"));
     QCOMPARE(w->VSF->textMatrix(0, frmHISTRY::ColDate), QStringLiteral("6月 3日"));
     QCOMPARE(w->VSF->textMatrix(1, frmHISTRY::ColDate), QStringLiteral("5月 12日"));
-    QCOMPARE(cells(w->VSF->cellPicture(1, 2)), QStringLiteral("0,0@0 80,0@20 220,0@40 380,0@60 540,0@80 640,0@100"));
+    QCOMPARE(cells(w->VSF->cellPicture(1, 2)), shows({sprite::ball(1), sprite::ball(5), sprite::ball(12), sprite::ball(20), sprite::ball(28), sprite::ball(33)}));
     for (int r = 0; r < 3; ++r) {
-      QCOMPARE(button(w, r), QStringLiteral("840,60@0"));
-      QCOMPARE(cells(w->VSF->cellPicture(r, frmHISTRY::ColDelete)), QStringLiteral("840,100@0"));
+      QCOMPARE(button(w, r), shows({sprite::buttonBuyAgain}));
+      QCOMPARE(cells(w->VSF->cellPicture(r, frmHISTRY::ColDelete)), shows({sprite::buttonDelete}));
       QCOMPARE(cells(w->VSF->cellPicture(r, 1)), QString());
       QCOMPARE(cells(w->VSF->cellPicture(r, 4)), QString());
     }
@@ -153,7 +155,7 @@ class TestFrmHistry : public ProgramTest {
     frmHISTRY* w = open(4);
     QVERIFY(w);
     QCOMPARE(listed(w), QStringList{"40 3,15,27"});
-    QCOMPARE(cells(w->VSF->cellPicture(0, 2)), QStringLiteral("40,120@0 280,120@20 520,120@40"));
+    QCOMPARE(cells(w->VSF->cellPicture(0, 2)), shows({sprite::digitCode(3), sprite::digitCode(15), sprite::digitCode(27)}));
     QCOMPARE(w->VSF->colWidth(2), 930);
     QCOMPARE(twips::left(w->Image8), 1020);
     QCOMPARE(twips::left(w->Image9), 2170);
@@ -189,9 +191,9 @@ class TestFrmHistry : public ProgramTest {
       QCOMPARE(w->VSF->textMatrix(r, 1), QStringLiteral("301"));
       QCOMPARE(cells(w->VSF->cellPicture(r, 2)), QString());
       QCOMPARE(w->VSF->textMatrix(r, frmHISTRY::ColDate), QStringLiteral("yesterday"));
-      QCOMPARE(cells(w->VSF->cellPicture(r, frmHISTRY::ColDelete)), QStringLiteral("840,100@0"));
+      QCOMPARE(cells(w->VSF->cellPicture(r, frmHISTRY::ColDelete)), shows({sprite::buttonDelete}));
     }
-    QCOMPARE(cells(w->VSF->cellPicture(5, 2)), QStringLiteral("0,0@0 20,0@20 40,0@40 60,0@60 80,0@80"));
+    QCOMPARE(cells(w->VSF->cellPicture(5, 2)), shows({sprite::ball(1), sprite::ball(2), sprite::ball(3), sprite::ball(4), sprite::ball(5)}));
     // Buying a damaged ticket again is refused before the mark-card window loads.
     click(w, 2, frmHISTRY::ColBuyAgain);
     QCOMPARE(MsgBoxService::calls().size(), 1);
@@ -291,8 +293,8 @@ class TestFrmHistry : public ProgramTest {
     QCOMPARE(p->Y2->textMatrix(0, 1), QStringLiteral("2,6,13,21,29,34"));
     QCOMPARE(p->Label3->text(), QStringLiteral("1"));
     QVERIFY(p->isVisible());
-    QCOMPARE(button(w, 1), QStringLiteral("880,60@0"));
-    QCOMPARE(button(w, 0), QStringLiteral("840,60@0"));
+    QCOMPARE(button(w, 1), shows({sprite::buttonBuyAgainUsed}));
+    QCOMPARE(button(w, 0), shows({sprite::buttonBuyAgain}));
     QVERIFY(mainWindow()->pics.IC.isBlank());
   }
 
@@ -314,7 +316,7 @@ class TestFrmHistry : public ProgramTest {
       QCOMPARE(p->Y2->textMatrix(r, 1), expected[r]);
     }
     QCOMPARE(p->Label3->text(), QStringLiteral("4"));
-    for (int r = 0; r < 3; ++r) QCOMPARE(button(w, r), QStringLiteral("880,60@0"));
+    for (int r = 0; r < 3; ++r) QCOMPARE(button(w, r), shows({sprite::buttonBuyAgainUsed}));
   }
 
   void aTicketThePurchaseListHoldsIsRefusedInSilence() {
@@ -347,7 +349,7 @@ class TestFrmHistry : public ProgramTest {
     QCOMPARE(MsgBoxService::calls()[0].prompt, QStringLiteral("別のゲームの予想番号は再購入できません。"));
     QCOMPARE(MsgBoxService::calls()[0].title, QStringLiteral("過去の予想"));
     QVERIFY(!windows::isLoaded(Window::MarkCard));
-    QCOMPARE(button(w, 0), QStringLiteral("840,60@0"));
+    QCOMPARE(button(w, 0), shows({sprite::buttonBuyAgain}));
 
     // The mark-card window was loaded for LOTO7; the game is LOTO6 again.
     QVERIFY(windows::load<frmPRINT>());
@@ -357,7 +359,7 @@ class TestFrmHistry : public ProgramTest {
     QCOMPARE(MsgBoxService::calls().size(), 1);
     QCOMPARE(MsgBoxService::calls()[0].prompt, QStringLiteral("別のゲームの予想番号は再購入できません。"));
     QCOMPARE(windows::ifLoaded<frmPRINT>()->Y2->rows(), 0);
-    QCOMPARE(button(w, 0), QStringLiteral("840,60@0"));
+    QCOMPARE(button(w, 0), shows({sprite::buttonBuyAgain}));
   }
 
   void deleteAnsweredOkRemovesTheTicket() {
@@ -375,8 +377,8 @@ class TestFrmHistry : public ProgramTest {
     QCOMPARE(ask.style, vbOKCancel + vbExclamation);
     QCOMPARE(listed(w), (QStringList{"301 1,5,12,20,28,33", "300 2,6,13,21,29,34"}));
     // The rows below moved up with their pictures.
-    QCOMPARE(cells(w->VSF->cellPicture(1, 2)), QStringLiteral("20,0@0 100,0@20 240,0@40 400,0@60 560,0@80 660,0@100"));
-    QCOMPARE(cells(w->VSF->cellPicture(1, frmHISTRY::ColDelete)), QStringLiteral("840,100@0"));
+    QCOMPARE(cells(w->VSF->cellPicture(1, 2)), shows({sprite::ball(2), sprite::ball(6), sprite::ball(13), sprite::ball(21), sprite::ball(29), sprite::ball(34)}));
+    QCOMPARE(cells(w->VSF->cellPicture(1, frmHISTRY::ColDelete)), shows({sprite::buttonDelete}));
     QCOMPARE(stored(), (QStringList{"300 2,6,13,21,29,34", "301 1,5,12,20,28,33"}));
 
     // Closed and opened again, the list no longer holds it.

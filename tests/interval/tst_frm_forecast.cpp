@@ -13,6 +13,8 @@
 
 namespace {
 QString cells(const Picture& p) { return testsupport::spriteCells(p); }
+// The picture text of `c`, left to right.
+QString shows(const QList<SpriteCell>& c) { return testsupport::expectedCells(c); }
 
 // LOTO6 draws 1..6, main numbers then the bonus number:
 //   1: 1 2 3 4 5 6 (7)   2: 7 8 9 10 11 12 (1)   3: 1 2 13 14 15 16 (17)
@@ -55,14 +57,15 @@ class TestFrmForecast : public ProgramTest {
     return windows::ifLoaded<frmFORECAST>();
   }
 
- private slots:
-  void initTestCase() {
-    dbPath_ = testsupport::useDataFolder(dir_.path());
+  void setUp() override {
     windows::provide<frmMAIN>();
     windows::provide<frmANALIZE>();
     windows::provide<frmFORECAST>();
     windows::provideIntervalGame(&frmFORECAST::selectGame);
   }
+
+ private slots:
+  void initTestCase() { dbPath_ = testsupport::useDataFolder(dir_.path()); }
 
   void opensOnTheMainWindowsGame() {
     frmFORECAST* w = open(1);
@@ -111,8 +114,8 @@ class TestFrmForecast : public ProgramTest {
     QCOMPARE(t->textMatrix(1, 1), QStringLiteral("3"));
     QCOMPARE(t->textMatrix(1, 43), QStringLiteral("7"));
     QCOMPARE(t->cellBackColor(1, 43), QColor(170, 157, 0));
-    QCOMPARE(cells(t->cellPicture(1, 0)), QStringLiteral("700,80"));
-    QCOMPARE(cells(t->cellPicture(0, 5)), QStringLiteral("80,180"));
+    QCOMPARE(cells(t->cellPicture(1, 0)), shows({sprite::labelNext}));
+    QCOMPARE(cells(t->cellPicture(0, 5)), shows({sprite::key(5)}));
     // Every column: intervals plus the current one make N + 1.
     for (int c = 1; c <= 43; ++c) {
       int sum = 0;
@@ -122,7 +125,7 @@ class TestFrmForecast : public ProgramTest {
     // Ranking: interval 1 first (3, 4, 31..35), equal intervals by number.
     QCOMPARE(row(w->LOT, 0, 0, 7), (QStringList{"3", "4", "31", "32", "33", "34", "35", "24"}));
     QCOMPARE(w->LOT->textMatrix(0, 42), QStringLiteral("43"));
-    QCOMPARE(cells(w->LOT->cellPicture(0, 0)), QStringLiteral("40,0"));
+    QCOMPARE(cells(w->LOT->cellPicture(0, 0)), shows({sprite::ball(3)}));
   }
 
   // An older last draw: the table stops there and the next draw's numbers
@@ -137,14 +140,14 @@ class TestFrmForecast : public ProgramTest {
     QVERIFY(w->VSF2->isHidden());
     QCOMPARE(w->VSF2->rows(), 0);
     // Draw 5: 24 .. 29, bonus 30.
-    QCOMPARE(cells(w->VSF->cellPicture(0, 24)), QStringLiteral("460,220"));
-    QCOMPARE(cells(w->VSF->cellPicture(0, 30)), QStringLiteral("580,220"));
-    QCOMPARE(cells(w->VSF->cellPicture(0, 23)), QStringLiteral("440,180"));
+    QCOMPARE(cells(w->VSF->cellPicture(0, 24)), shows({sprite::headerBall(24)}));
+    QCOMPARE(cells(w->VSF->cellPicture(0, 30)), shows({sprite::headerBall(30)}));
+    QCOMPARE(cells(w->VSF->cellPicture(0, 23)), shows({sprite::key(23)}));
     for (int j = 0; j < w->LOT->cols(); ++j) {
       const QString n = w->LOT->textMatrix(0, j);
-      if (n == "24") QCOMPARE(cells(w->LOT->cellPicture(0, j)), QStringLiteral("460,20"));
-      if (n == "30") QCOMPARE(cells(w->LOT->cellPicture(0, j)), QStringLiteral("580,40"));
-      if (n == "23") QCOMPARE(cells(w->LOT->cellPicture(0, j)), QStringLiteral("440,0"));
+      if (n == "24") QCOMPARE(cells(w->LOT->cellPicture(0, j)), shows({sprite::highlightedBall(24)}));
+      if (n == "30") QCOMPARE(cells(w->LOT->cellPicture(0, j)), shows({sprite::greyBall(30)}));
+      if (n == "23") QCOMPARE(cells(w->LOT->cellPicture(0, j)), shows({sprite::ball(23)}));
     }
     // The view buttons on the emptied graph change nothing.
     w->Image10_Click();
@@ -178,7 +181,7 @@ class TestFrmForecast : public ProgramTest {
     QVERIFY(!w->VSF_N4->isHidden() && !w->VSF_N2->isHidden() && !w->Image3->isHidden());
     FlexGrid* t = w->VSF_N4;
     QCOMPARE(t->cols(), 41);
-    QCOMPARE(cells(t->cellPicture(0, 11)), QStringLiteral("200,100"));
+    QCOMPARE(cells(t->cellPicture(0, 11)), shows({sprite::positionDigit(2, 0)}));
     // Draw 4 is 1 9 9 9: columns 2, 20, 30, 40; draw 5 is 0 0 0 0.
     QCOMPARE(t->textMatrix(3, 20), QStringLiteral("4"));
     QCOMPARE(t->cellBackColor(3, 20), QColor(153, 153, 0));
@@ -188,17 +191,22 @@ class TestFrmForecast : public ProgramTest {
     // smallest sum, the last rank.
     FlexGrid* s = w->VSF_N2;
     QCOMPARE(row(s, 19, 0, 3), (QStringList{"1", "1", "1", "1"}));
-    QCOMPARE(cells(s->cellPicture(18, 0)), QStringLiteral("0,60"));
+    QCOMPARE(cells(s->cellPicture(18, 0)), shows({sprite::digitTile(true, 0)}));
     QCOMPARE(s->cellBackColor(19, 3), QColor(56, 51, 142));
     QCOMPARE(w->LOT->cols(), 40);
     QCOMPARE(w->LOT->textMatrix(0, 0), QStringLiteral("1"));  // column 1 (digit 0, position 1): interval 1
-    QCOMPARE(cells(w->LOT->cellPicture(0, 0)), QStringLiteral("0,120"));
+    QCOMPARE(cells(w->LOT->cellPicture(0, 0)), shows({sprite::digitCode(1)}));
     // An older last draw highlights the next draw's digits in the summary only.
     w->Combo1->setListIndex(2);  // draw 3; draw 4 is 1 9 9 9
     for (int k = 0; k < 10; ++k) {
       const QString pic = cells(s->cellPicture(2 * k, 0));
-      const int d = (pic.section(',', 0, 0).toInt() % 200) / 20;
-      const bool highlighted = pic.section(',', 0, 0).toInt() >= 400;
+      int d = -1;
+      bool highlighted = false;
+      for (int x = 0; x < 10; ++x) {
+        if (pic == shows({sprite::digitTile(true, x)})) d = x;
+        if (pic == shows({sprite::highlightedDigitTile(true, x)})) d = x, highlighted = true;
+      }
+      QVERIFY2(d >= 0, qPrintable(pic));
       QCOMPARE(highlighted, d == 1 || d == 9);
     }
   }
@@ -223,7 +231,7 @@ class TestFrmForecast : public ProgramTest {
     QCOMPARE(g->textMatrix(4, 0), QStringLiteral("4"));
     QCOMPARE(g->textMatrix(0, 1), QStringLiteral("4"));  // counts over 100 draws: all six
     QCOMPARE(g->cellForeColor(0, 1), QColor(Qt::white));
-    QCOMPARE(cells(g->cellPicture(0, 2)), QStringLiteral("20,180"));
+    QCOMPARE(cells(g->cellPicture(0, 2)), shows({sprite::key(2)}));
     w->Combo2->setText(QStringLiteral("1"));
     QCOMPARE(g->textMatrix(0, 3), QStringLiteral("1"));
     QCOMPARE(g->textMatrix(0, 1), QStringLiteral("0"));
@@ -245,11 +253,11 @@ class TestFrmForecast : public ProgramTest {
     QCOMPARE(g->colWidth(5), 630);
     QCOMPARE(g->rowHeightMin(), 90);
     QCOMPARE(twips::height(g), plain);
-    QCOMPARE(cells(g->cellPicture(0, 5)), QStringLiteral("80,240 80,180"));
+    QCOMPARE(cells(g->cellPicture(0, 5)), shows({sprite::bar(5), sprite::key(5)}));
     w->Image8_Click();
     QCOMPARE(twips::width(g), twips::width(w->VSF));
     QCOMPARE(g->colWidth(5), 315);
-    QCOMPARE(cells(g->cellPicture(0, 5)), QStringLiteral("80,180"));
+    QCOMPARE(cells(g->cellPicture(0, 5)), shows({sprite::key(5)}));
     QCOMPARE(g->cellFloodColor(1, 3), QColor(20, 102, 186));
   }
 
@@ -269,7 +277,7 @@ class TestFrmForecast : public ProgramTest {
     QCOMPARE(m->cellBackColor(3, 2), QColor(255, 130, 175));
     // Number 4: current 1, past 5 (place 6 after place 1): longer.
     QCOMPARE(m->cellBackColor(1, 3), QColor(173, 206, 255));
-    QCOMPARE(cells(m->cellPicture(0, 0)), QStringLiteral("0,180"));
+    QCOMPARE(cells(m->cellPicture(0, 0)), shows({sprite::key(1)}));
     QCOMPARE(w->BAR_COLOR[3], QColor(237, 157, 185));  // the map leaves the bar colours alone
     // With the map shown the line buttons switch its lines.
     w->Image11_Click();

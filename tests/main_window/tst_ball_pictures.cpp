@@ -5,6 +5,9 @@
 
 #include "main_window/ball_pictures.h"
 #include "main_window/ball_sprite.h"
+#include "base/sprite_cells.h"
+
+Q_DECLARE_METATYPE(SpriteCell)
 
 namespace {
 
@@ -13,6 +16,12 @@ bool isPlain(const QImage& img, const QRect& r, const QColor& c) {
     for (int x = r.left(); x <= r.right(); ++x)
       if (img.pixelColor(x, y) != c) return false;
   return true;
+}
+
+// Cell `c` of the sprite, cut to `size` when given.
+QImage cut(const QImage& sprite, const SpriteCell& c, QSize size = QSize()) {
+  if (!size.isValid()) size = QSize(c.w, c.h);
+  return sprite.copy(c.x, c.y, size.width(), size.height());
 }
 
 const QColor kLightYellow(255, 255, 192);
@@ -24,25 +33,33 @@ class TestBallPictures : public QObject {
   Q_OBJECT
 
  private slots:
+  // Each box, blank at first, and the sprite cell it is made for: the strips
+  // hold balls (eight in IC), the header boxes their labels whole, except C,
+  // which shows the label ボ less its last column, and mIC, which shows the
+  // small square less its last row and column.
   void boxes_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QColor>("back");
-    QTest::newRow("IC") << "IC" << QSize(168, 20) << kLightYellow;
-    QTest::newRow("DEL_P") << "DEL_P" << QSize(168, 20) << kLightYellow;
-    QTest::newRow("YOSO") << "YOSO" << QSize(421, 20) << kLightYellow;
-    QTest::newRow("mIC") << "mIC" << QSize(14, 14) << kLightYellow;
-    QTest::newRow("JIKAI") << "JIKAI" << QSize(32, 20) << kLightGrey;
-    QTest::newRow("A") << "A" << QSize(32, 20) << kLightGrey;
-    QTest::newRow("B") << "B" << QSize(56, 20) << kLightGrey;
-    QTest::newRow("C") << "C" << QSize(18, 20) << kLightGrey;
-    QTest::newRow("D") << "D" << QSize(56, 20) << kLightGrey;
-    QTest::newRow("E") << "E" << QSize(56, 20) << kLightGrey;
+    QTest::addColumn<SpriteCell>("cell");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("IC") << "IC" << QSize(168, 20) << kLightYellow << sprite::ball(37) << QSize(20, 20);
+    QTest::newRow("DEL_P") << "DEL_P" << QSize(168, 20) << kLightYellow << sprite::ball(1) << QSize(20, 20);
+    QTest::newRow("YOSO") << "YOSO" << QSize(421, 20) << kLightYellow << sprite::ball(43) << QSize(20, 20);
+    QTest::newRow("mIC") << "mIC" << QSize(14, 14) << kLightYellow << sprite::smallSquare(43) << QSize(14, 14);
+    QTest::newRow("JIKAI") << "JIKAI" << QSize(32, 20) << kLightGrey << sprite::labelNext << QSize(32, 20);
+    QTest::newRow("A") << "A" << QSize(32, 20) << kLightGrey << sprite::labelDrawNumber << QSize(32, 20);
+    QTest::newRow("B") << "B" << QSize(56, 20) << kLightGrey << sprite::labelWinning << QSize(56, 20);
+    QTest::newRow("C") << "C" << QSize(18, 20) << kLightGrey << sprite::labelBonus << QSize(18, 20);
+    QTest::newRow("D") << "D" << QSize(56, 20) << kLightGrey << sprite::labelEvenOdd << QSize(56, 20);
+    QTest::newRow("E") << "E" << QSize(56, 20) << kLightGrey << sprite::labelChange << QSize(56, 20);
   }
   void boxes() {
     QFETCH(QString, name);
     QFETCH(QSize, size);
     QFETCH(QColor, back);
+    QFETCH(SpriteCell, cell);
+    QFETCH(QSize, shown);
     BallPictures bp;
     const std::map<QString, PictureBox*> boxes{
         {"IC", &bp.IC}, {"DEL_P", &bp.DEL_P}, {"YOSO", &bp.YOSO}, {"mIC", &bp.mIC},
@@ -56,17 +73,24 @@ class TestBallPictures : public QObject {
     QCOMPARE(img.size(), size);
     QVERIFY(isPlain(img, img.rect(), back));
     QCOMPARE(bp.BALL.cacheKey(), ballSprite().cacheKey());
+    // Painted at the box's corner, the cell shows as far as the box reaches.
+    PictureBox& painted = *boxes.at(name);
+    QVERIFY(bp.paintCell(painted, 0, 0, cell));
+    const QImage after = painted.image().toImage();
+    QCOMPARE(after.copy(QRect(QPoint(0, 0), shown)), cut(bp.BALL, cell, shown));
+    QVERIFY(isPlain(after, QRect(shown.width(), 0, size.width() - shown.width(), size.height()), back));
   }
 
   void printNumCopiesOneToOne() {
     BallPictures bp;
-    bp.PRINT_NUM(nullptr, 0, 0, 720, 0, 20, 20);     // ball 37
-    bp.PRINT_NUM(nullptr, 20, 0, 780, 120, 20, 20);  // DigitCode 40
-    bp.PRINT_NUM(nullptr, 40.0, 0.0, 700, 80, 32, 20);
+    const SpriteCell a = sprite::ball(37), b = sprite::digitCode(40), c = sprite::labelNext;
+    bp.PRINT_NUM(nullptr, 0, 0, a.x, a.y, a.w, a.h);
+    bp.PRINT_NUM(nullptr, 20, 0, b.x, b.y, b.w, b.h);
+    bp.PRINT_NUM(nullptr, 40.0, 0.0, c.x, c.y, c.w, c.h);  // 32 x 20
     const QImage img = bp.IC.image().toImage();
-    QCOMPARE(img.copy(0, 0, 20, 20), bp.BALL.copy(720, 0, 20, 20));
-    QCOMPARE(img.copy(20, 0, 20, 20), bp.BALL.copy(780, 120, 20, 20));
-    QCOMPARE(img.copy(40, 0, 32, 20), bp.BALL.copy(700, 80, 32, 20));
+    QCOMPARE(img.copy(0, 0, 20, 20), cut(bp.BALL, a));
+    QCOMPARE(img.copy(20, 0, 20, 20), cut(bp.BALL, b));
+    QCOMPARE(img.copy(40, 0, 32, 20), cut(bp.BALL, c));
     QVERIFY(isPlain(img, QRect(72, 0, 96, 20), kLightYellow));
   }
 
@@ -100,11 +124,13 @@ class TestBallPictures : public QObject {
   // column, which is not blank in the sprite.
   void boLabelLosesItsLastColumn() {
     BallPictures bp;
-    QVERIFY(bp.paintCell(bp.C, 0, 0, 731, 80, 19, 20));
+    const SpriteCell bo = sprite::labelBonus;
+    QCOMPARE(bo.w, 19);
+    QVERIFY(bp.paintCell(bp.C, 0, 0, bo));
     const Picture pic = bp.C.image();
     QCOMPARE(pic.size(), QSize(18, 20));
-    QCOMPARE(pic.toImage(), bp.BALL.copy(731, 80, 18, 20));
-    QVERIFY(!isPlain(bp.BALL, QRect(749, 80, 1, 20), kLightGrey));
+    QCOMPARE(pic.toImage(), cut(bp.BALL, bo, QSize(18, 20)));
+    QVERIFY(!isPlain(bp.BALL, QRect(bo.x + 18, bo.y, 1, 20), kLightGrey));
 
     QImage canvas(30, 20, QImage::Format_RGB32);
     canvas.fill(Qt::black);
@@ -117,8 +143,8 @@ class TestBallPictures : public QObject {
   // The small square's last pixel row and column fall outside mIC.
   void smallSquareInMic() {
     BallPictures bp;
-    QVERIFY(bp.paintCell(bp.mIC, 0, 0, 15 * 42, 280, 15, 15));
-    QCOMPARE(bp.mIC.image().toImage(), bp.BALL.copy(630, 280, 14, 14));
+    QVERIFY(bp.paintCell(bp.mIC, 0, 0, sprite::smallSquare(43)));
+    QCOMPARE(bp.mIC.image().toImage(), cut(bp.BALL, sprite::smallSquare(43), QSize(14, 14)));
   }
 
   // Paint, hand over, clear: the handed picture keeps what was painted,
@@ -131,7 +157,10 @@ class TestBallPictures : public QObject {
   void handedStripIsASnapshot() {
     QFETCH(bool, byDelP);
     BallPictures bp;
-    for (int i = 0; i < 8; ++i) bp.PRINT_NUM(nullptr, 20 * i, 0, 20 * i, 0, 20, 20);
+    for (int i = 0; i < 8; ++i) {  // balls 1..8
+      const SpriteCell b = sprite::ball(i + 1);
+      bp.PRINT_NUM(nullptr, 20 * i, 0, b.x, b.y, b.w, b.h);
+    }
     const Picture handed = bp.IC.image();
     if (byDelP)
       bp.IC.setPicture(bp.DEL_P.image());
@@ -139,9 +168,10 @@ class TestBallPictures : public QObject {
       bp.IC.clear();
     QVERIFY(bp.IC.isBlank());
     QVERIFY(isPlain(bp.IC.image().toImage(), QRect(0, 0, 168, 20), kLightYellow));
-    bp.PRINT_NUM(nullptr, 0, 0, 840, 0, 20, 20);  // the next cell
+    const SpriteCell next = sprite::ball(43);
+    bp.PRINT_NUM(nullptr, 0, 0, next.x, next.y, next.w, next.h);  // the next cell
     const QImage img = handed.toImage();
-    QCOMPARE(img.copy(0, 0, 160, 20), bp.BALL.copy(0, 0, 160, 20));
+    for (int i = 0; i < 8; ++i) QCOMPARE(img.copy(20 * i, 0, 20, 20), cut(bp.BALL, sprite::ball(i + 1)));
     QVERIFY(isPlain(img, QRect(160, 0, 8, 20), kLightYellow));
     QVERIFY(bp.DEL_P.isBlank());
   }
@@ -149,9 +179,10 @@ class TestBallPictures : public QObject {
   // The interval view stretches bar cells to double width.
   void stretchedBar() {
     BallPictures bp;
-    QVERIFY(bp.IC.paintPicture(bp.BALL, 0, 0, 40, 20, 780, 260, 20, 20));
+    const SpriteCell bar = sprite::positionBar(780);
+    QVERIFY(bp.IC.paintPicture(bp.BALL, 0, 0, 40, 20, bar.x, bar.y, bar.w, bar.h));
     const QImage img = bp.IC.image().toImage();
-    QCOMPARE(img.copy(0, 0, 40, 20), bp.BALL.copy(780, 260, 20, 20).scaled(40, 20));
+    QCOMPARE(img.copy(0, 0, 40, 20), cut(bp.BALL, bar).scaled(40, 20));
   }
 };
 

@@ -1,5 +1,6 @@
 // The main window driven offscreen on small draw databases.
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -29,6 +30,8 @@ class ClosingWindow : public Form {
 
 // The sprite cells of a cell picture, "x,y@dx" each, left to right.
 QString cells(const Picture& p) { return testsupport::spriteCells(p, true); }
+// The picture text of `c` side by side, with places.
+QString shows(const QList<SpriteCell>& c) { return testsupport::expectedCells(c, true); }
 
 // Counts the statements run on the shared connection while alive.
 struct StatementCounter {
@@ -75,16 +78,14 @@ class TestFrmMain : public ProgramTest {
     return mainWindow();
   }
 
- private slots:
-  void initTestCase() {
-    dbPath_ = testsupport::useDataFolder(dir_.path());
+  void setUp() override {
+    answer_ = vbYes;
     windows::provide<frmMAIN>();
     MsgBoxService::setResponder([this](const MsgBoxCall&) { return answer_; });
   }
-  void cleanupTestCase() {
-    if (mainWindowLoaded()) mainWindow()->unload();
-    MsgBoxService::clearResponder();
-  }
+
+ private slots:
+  void initTestCase() { dbPath_ = testsupport::useDataFolder(dir_.path()); }
 
   void startsOnTheWeekdaysGame_data() {
     QTest::addColumn<QDate>("day");
@@ -132,28 +133,28 @@ class TestFrmMain : public ProgramTest {
     QCOMPARE(g->cols(), 13);
     QCOMPARE(g->textMatrix(1, 1), QStringLiteral("3"));
     // Newest draw 2 3 5 10 20 43 (bonus 1) against 1 4 5 6 7 8 below it.
-    QCOMPARE(cells(g->cellPicture(1, 9)), QStringLiteral("20,0@0 40,0@20 80,0@40 180,0@60 380,0@80 840,0@100"));
-    QCOMPARE(cells(g->cellPicture(1, 10)), QStringLiteral("0,40@0"));
+    QCOMPARE(cells(g->cellPicture(1, 9)), shows({sprite::ball(2), sprite::ball(3), sprite::ball(5), sprite::ball(10), sprite::ball(20), sprite::ball(43)}));
+    QCOMPARE(cells(g->cellPicture(1, 10)), shows({sprite::greyBall(1)}));
     QCOMPARE(cells(g->cellPicture(1, 11)),
-             QStringLiteral("360,80@0 380,80@20 380,80@40 360,80@60 360,80@80 380,80@100"));
+             shows({sprite::markEven, sprite::markOdd, sprite::markOdd, sprite::markEven, sprite::markEven, sprite::markOdd}));
     QCOMPARE(cells(g->cellPicture(1, 12)),
-             QStringLiteral("320,80@0 300,80@20 340,80@40 320,80@60 320,80@80 320,80@100"));
+             shows({sprite::markHigh, sprite::markLow, sprite::markSame, sprite::markHigh, sprite::markHigh, sprite::markHigh}));
     // The oldest draw has no change picture.
     QVERIFY(!g->cellPicture(3, 11).isNull());
     QVERIFY(g->cellPicture(3, 12).isNull() || g->cellPicture(3, 12).copies().empty());
     // Headers: 回数, 当選番号, ボ, 偶数奇数, 前回差異.
     QCOMPARE(g->textMatrix(0, 1), QString());
-    QCOMPARE(cells(g->cellPicture(0, 1)), QStringLiteral("440,80@0"));
-    QCOMPARE(cells(g->cellPicture(0, 10)), QStringLiteral("731,80@0"));
+    QCOMPARE(cells(g->cellPicture(0, 1)), shows({sprite::labelDrawNumber}));
+    QCOMPARE(cells(g->cellPicture(0, 10)), shows({sprite::labelBonus}));
     QCOMPARE(g->colWidth(2), 0);
     QCOMPARE(g->colWidth(9), 1845);
 
     // Numbers3: digits 0 0 1 over 0 5 9; a digit 0 is even; no bonus column.
     FlexGrid* n3 = w->VSF_n3;
     QCOMPARE(n3->cols(), 8);
-    QCOMPARE(cells(n3->cellPicture(1, 5)), QStringLiteral("200,60@0 200,60@20 220,60@40"));
-    QCOMPARE(cells(n3->cellPicture(1, 6)), QStringLiteral("360,80@0 360,80@20 380,80@40"));
-    QCOMPARE(cells(n3->cellPicture(1, 7)), QStringLiteral("340,80@0 300,80@20 300,80@40"));
+    QCOMPARE(cells(n3->cellPicture(1, 5)), shows({sprite::digitTile(false, 0), sprite::digitTile(false, 0), sprite::digitTile(false, 1)}));
+    QCOMPARE(cells(n3->cellPicture(1, 6)), shows({sprite::markEven, sprite::markEven, sprite::markOdd}));
+    QCOMPARE(cells(n3->cellPicture(1, 7)), shows({sprite::markSame, sprite::markLow, sprite::markLow}));
   }
 
   void listsAreDrawnLazilyOnScrollAndSort() {
@@ -180,7 +181,7 @@ class TestFrmMain : public ProgramTest {
     const int r = g->topRow();
     if (r < g->rows() - 1) {
       const int here = g->textMatrix(r, 2).toInt(), next = g->textMatrix(r + 1, 2).toInt();
-      const QString mark = next == here ? "340,80@0" : (next > here ? "300,80@0" : "320,80@0");
+      const QString mark = shows({next == here ? sprite::markSame : (next > here ? sprite::markLow : sprite::markHigh)});
       QVERIFY(cells(g->cellPicture(r, 8)).startsWith(mark));
     }
   }
@@ -284,11 +285,11 @@ class TestFrmMain : public ProgramTest {
     frmMAIN* w = start(QDate(2026, 12, 16));  // Numbers4
     QCOMPARE(w->VSF->rows(), 5);
     QCOMPARE(w->VSF->textMatrix(3, 9), QStringLiteral("40"));
-    QCOMPARE(cells(w->VSF->cellPicture(3, 9)), QStringLiteral("780,120@0"));
+    QCOMPARE(cells(w->VSF->cellPicture(3, 9)), shows({sprite::digitCode(40)}));
     QVERIFY(w->pics.IC.isBlank());
     w->Option1(1)->setValue(true);  // LOTO6: keys 1..43, ten a row
     QCOMPARE(w->VSF->textMatrix(4, 2), QStringLiteral("43"));
-    QCOMPARE(cells(w->VSF->cellPicture(4, 2)), QStringLiteral("840,180@0"));
+    QCOMPARE(cells(w->VSF->cellPicture(4, 2)), shows({sprite::key(43)}));
     QCOMPARE(w->VSF->textMatrix(4, 3), QString());
   }
 
@@ -429,10 +430,27 @@ class TestFrmMain : public ProgramTest {
     windows::provide(Window::History, nullptr);
   }
 
+  // A click on a game button as a user makes it switches the list.
+  void clickOnAGameButton() {
+    frmMAIN* w = start(QDate(2026, 12, 17));  // Thursday: LOTO6
+    QVERIFY(testsupport::showActive(w));
+    QCOMPARE(int(BALL_CNT), 6);
+    QTest::mouseClick(w->Option1(4), Qt::LeftButton);
+    QCOMPARE(int(BALL_CNT), 3);
+    QVERIFY(w->Option1(4)->value());
+    QVERIFY(!w->Option1(1)->value());
+    for (int g = 0; g < 5; ++g) QCOMPARE(!w->listGrid(g)->isHidden(), g == 4);
+    for (int k = 0; k < 7; ++k) QCOMPARE(!w->Text1(k)->isHidden(), k < 3);
+    QCOMPARE(twips::width(w), drawListLayout(4).windowWidth);
+  }
+
+  // The window system's close (the close box) takes the way out of 終了.
   void closeBoxTakesTheSameWayOut() {
     frmMAIN* w = start(QDate(2026, 12, 17));
     QSignalSpy ended(w, &frmMAIN::programEnded);
-    w->close();
+    QVERIFY(testsupport::showActive(w));
+    QVERIFY(w->windowHandle());
+    w->windowHandle()->close();
     QCOMPARE(ended.count(), 1);
     QVERIFY(!DB_CONN.isOpen());
     QVERIFY(!mainWindowLoaded());

@@ -57,12 +57,13 @@ class TestSearch : public ProgramTest {
     m->VSF_Click();
   }
 
- private slots:
-  void initTestCase() {
-    dbPath_ = testsupport::useDataFolder(dir_.path());
+  void setUp() override {
     windows::provide<frmMAIN>();
     windows::provide<frmPRINT>();
   }
+
+ private slots:
+  void initTestCase() { dbPath_ = testsupport::useDataFolder(dir_.path()); }
 
   void straightSearchOnlyNarrows() {
     frmMAIN* m = start(1);
@@ -81,6 +82,30 @@ class TestSearch : public ProgramTest {
     QVERIFY(m->Text1(0)->text().isEmpty());
     type(m, 0, "07");  // texts match exactly
     QCOMPARE(shown(g), QStringList{});
+  }
+
+  // Typed into the boxes and left as a user leaves them (Tab, Enter): the
+  // list filters when a box is left, not while typing.
+  void leavingABoxThroughTheKeyboardFilters() {
+    frmMAIN* m = start(1);
+    QVERIFY(m);
+    QVERIFY(testsupport::showActive(m));
+    FlexGrid* g = m->VSF_loto6;
+    m->Text1(0)->setFocus();
+    QTRY_VERIFY(m->Text1(0)->hasFocus());
+    QTest::keyClicks(m->Text1(0), "5");
+    QCOMPARE(m->Text1(0)->text(), QStringLiteral("5"));
+    QCOMPARE(shown(g).size(), 8);
+    QTest::keyClick(m->Text1(0), Qt::Key_Tab);
+    QVERIFY(!m->Text1(0)->hasFocus());
+    QCOMPARE(shown(g), (QStringList{"6", "2", "1"}));
+    m->Text1(1)->setFocus();
+    QTRY_VERIFY(m->Text1(1)->hasFocus());
+    QTest::keyClicks(m->Text1(1), "9");
+    QCOMPARE(shown(g), (QStringList{"6", "2", "1"}));
+    QTest::keyClick(m->Text1(1), Qt::Key_Return);  // moves on to the next box
+    QVERIFY(m->Text1(2)->hasFocus());
+    QCOMPARE(shown(g), (QStringList{"6", "1"}));
   }
 
   void boxSearch() {

@@ -17,6 +17,8 @@
 
 namespace {
 QString cells(const Picture& p) { return testsupport::spriteCells(p); }
+// The picture text of `c`, left to right.
+QString shows(const QList<SpriteCell>& c) { return testsupport::expectedCells(c); }
 
 QMap<int, QList<QList<int>>> draws() {
   QList<QList<int>> loto6;
@@ -66,14 +68,13 @@ class TestFrmPrint : public ProgramTest {
   }
 
  private slots:
-  void initTestCase() {
-    dbPath_ = testsupport::useDataFolder(dir_.path());
+  void initTestCase() { dbPath_ = testsupport::useDataFolder(dir_.path()); }
+  void setUp() override {
+    answer_ = vbYes;
     windows::provide<frmMAIN>();
     windows::provide<frmPRINT>();
     MsgBoxService::setResponder([this](const MsgBoxCall&) { return answer_; });
   }
-  void cleanupTestCase() { MsgBoxService::clearResponder(); }
-  void setUp() override { answer_ = vbYes; }
 
   void takesTheHandOver_data() {
     QTest::addColumn<QStringList>("entries");
@@ -101,7 +102,7 @@ class TestFrmPrint : public ProgramTest {
     QCOMPARE(w->Label2->caption(), label2);
     QCOMPARE(w->Label2->palette().color(QPalette::WindowText) == QColor(Qt::red), red);
     for (const QString& v : chosen) QCOMPARE(w->USE_FLG[size_t(v.toInt())], 1);
-    QCOMPARE(cells(w->S1->cellPicture(0, 0)), QStringLiteral("%1,0").arg(20 * (chosen[0].toInt() - 1)));
+    QCOMPARE(cells(w->S1->cellPicture(0, 0)), shows({sprite::ball(chosen[0].toInt())}));
     QCOMPARE(int(FROM_MAIN), 0);
     QCOMPARE(w->Label4->caption(), QStringLiteral("31"));
     QCOMPARE(w->Label3->caption(), QStringLiteral("0"));
@@ -151,10 +152,10 @@ class TestFrmPrint : public ProgramTest {
     QCOMPARE(w->Y2->textMatrix(1, 1), w->Y1->textMatrix(3, 1));
     QCOMPARE(w->Label3->caption(), QStringLiteral("3"));
     QCOMPARE(w->Y1->textMatrix(3, 2), QStringLiteral("1"));
-    QCOMPARE(cells(w->Y1->cellPicture(3, 2)), QStringLiteral("800,60"));
-    QCOMPARE(cells(w->Y2->cellPicture(0, 2)), QStringLiteral("840,100"));
-    QCOMPARE(cells(w->Y2->cellPicture(0, 3)), QStringLiteral("880,100"));
-    QCOMPARE(cells(w->Y2->cellPicture(0, 1)), QStringLiteral("0,0 20,0 40,0 60,0 80,0 100,0"));
+    QCOMPARE(cells(w->Y1->cellPicture(3, 2)), shows({sprite::buttonAdoptUsed}));
+    QCOMPARE(cells(w->Y2->cellPicture(0, 2)), shows({sprite::buttonDelete}));
+    QCOMPARE(cells(w->Y2->cellPicture(0, 3)), shows({sprite::buttonCheck}));
+    QCOMPARE(cells(w->Y2->cellPicture(0, 1)), shows({sprite::ball(1), sprite::ball(2), sprite::ball(3), sprite::ball(4), sprite::ball(5), sprite::ball(6)}));
     clickY(w->Y1, 7, 1);  // the ticket column adopts nothing
     w->Y1_Click();
     QCOMPARE(w->Y2->rows(), 3);
@@ -164,7 +165,7 @@ class TestFrmPrint : public ProgramTest {
     QCOMPARE(column(w->Y2, 0), (QStringList{"1", "2"}));
     QCOMPARE(w->Label3->caption(), QStringLiteral("2"));
     QCOMPARE(w->Y1->textMatrix(3, 2), QStringLiteral("0"));
-    QCOMPARE(cells(w->Y1->cellPicture(3, 2)), QStringLiteral("800,100"));
+    QCOMPARE(cells(w->Y1->cellPicture(3, 2)), shows({sprite::buttonAdopt}));
     QCOMPARE(w->Y2->row(), 0);
     clickY(w->Y1, 3, 2);
     w->Y1_Click();
@@ -237,7 +238,7 @@ class TestFrmPrint : public ProgramTest {
     frmPRINT* w = open(1, QStringList{"25", "3", "12"});
     QVERIFY(w);
     QCOMPARE(w->VSF->textMatrix(0, 2), QString());       // key 3 used
-    QCOMPARE(cells(w->VSF->cellPicture(0, 2)), QStringLiteral("40,200"));
+    QCOMPARE(cells(w->VSF->cellPicture(0, 2)), shows({sprite::usedKey(3)}));
     QCOMPARE(w->VSF->textMatrix(0, 6), QStringLiteral("7"));
     QCOMPARE(w->VSF->textMatrix(4, 3), QString());       // LOTO6 has no key 44
     clickY(w->VSF, 0, 6);
@@ -245,7 +246,7 @@ class TestFrmPrint : public ProgramTest {
     QStringList s1;
     for (int c = 0; c < 4; ++c) s1 << w->S1->textMatrix(0, c);
     QCOMPARE(s1, (QStringList{"3", "7", "12", "25"}));
-    QCOMPARE(cells(w->S1->cellPicture(0, 1)), QStringLiteral("120,20"));
+    QCOMPARE(cells(w->S1->cellPicture(0, 1)), shows({sprite::highlightedBall(7)}));
     QCOMPARE(w->Label2->caption(), QStringLiteral("1"));
     w->VSF_Click();  // the key is used now
     QCOMPARE(w->S1->textMatrix(0, 4), QString());
@@ -297,7 +298,7 @@ class TestFrmPrint : public ProgramTest {
     QVERIFY(!w->S2->isHidden());
     QCOMPARE(w->S2->rows(), 1);
     QCOMPARE(w->S2->textMatrix(0, 1), range(1, 7).join(','));
-    QCOMPARE(cells(w->S2->cellPicture(0, 2)), QStringLiteral("800,100"));
+    QCOMPARE(cells(w->S2->cellPicture(0, 2)), shows({sprite::buttonAdopt}));
     w->Command8_Click();
     QVERIFY(w->S2->isHidden());
     w->Command8_Click();

@@ -1,16 +1,22 @@
 #include "fixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
 #include <QDir>
 #include <QFile>
 
 #include "app/quorv_bas.h"
+#include "app/windows.h"
 #include "main_window/frm_main.h"
 #include "testsupport.h"
 #include "base/draw_list.h"
+#include "base/markcard.h"
 #include "platform/form.h"
 #include "platform/messagebox.h"
 #include "platform/picture.h"
+#include "platform/xls_report.h"
 
 namespace testsupport {
 void resetProgramGlobals(const QString& settingsPath) {
@@ -20,6 +26,13 @@ void resetProgramGlobals(const QString& settingsPath) {
   KAKUTEI_NUM.fill(QVariant());
   FROM_MAIN = FALSE_FLG;
   MsgBoxService::clearCalls();
+  MsgBoxService::clearResponder();
+  XlsReport::setPreviewHook(nullptr);
+  for (Window w : {Window::Main, Window::Analysis, Window::Interval, Window::MarkCard, Window::Entry,
+                   Window::History})
+    windows::provide(w, nullptr);
+  windows::provideIntervalGame(nullptr);
+  markcard::seedPickGenerator(kPickSeed);
   setSystemDateForTesting(QDate());
   setSettingsFilePath(settingsPath);
 }
@@ -43,6 +56,23 @@ QString testsupport::spriteCells(const Picture& p, bool withPlace) {
     out << (withPlace ? QStringLiteral("%1,%2@%3").arg(c.sx).arg(c.sy).arg(c.dx)
                       : QStringLiteral("%1,%2").arg(c.sx).arg(c.sy));
   return out.join(' ');
+}
+
+QString testsupport::expectedCells(const QList<SpriteCell>& cells, bool withPlace) {
+  QStringList out;
+  int dx = 0;
+  for (const SpriteCell& c : cells) {
+    out << (withPlace ? QStringLiteral("%1,%2@%3").arg(c.x).arg(c.y).arg(dx) : QStringLiteral("%1,%2").arg(c.x).arg(c.y));
+    dx += c.w;
+  }
+  return out.join(' ');
+}
+
+bool testsupport::showActive(QWidget* w) {
+  w->show();
+  QApplication::setActiveWindow(w);
+  w->activateWindow();
+  return QTest::qWaitForWindowActive(w);
 }
 
 QString testsupport::useDataFolder(const QString& folder) {

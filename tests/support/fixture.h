@@ -12,11 +12,13 @@
 //
 // Before each test function every program global is back at its start
 // value: BALL_CNT 0, KOSIN_FLG all clear, DB_CONN closed, KAKUTEI_NUM empty,
-// FROM_MAIN clear, the message-box log empty, the real system date, and the
-// settings file a fresh one of this test function's own (never the one
-// beside the program). After it, the windows it left loaded are unloaded.
-// A test class must not define init() or cleanup() itself: it overrides
-// setUp() and tearDown().
+// FROM_MAIN clear, the message-box log empty and no responder, no preview
+// hook, no window factory and no interval-window hook (a test provides the
+// windows it drives in setUp()), the random pick's generator seeded with
+// kPickSeed, the real system date, and the settings file a fresh one of this
+// test function's own (never the one beside the program). After it, the
+// windows it left loaded are unloaded. A test class must not define init()
+// or cleanup() itself: it overrides setUp() and tearDown().
 
 #include <QDate>
 #include <QList>
@@ -24,6 +26,8 @@
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
+
+#include "base/sprite_cells.h"
 
 class ProgramTest : public QObject {
   Q_OBJECT
@@ -43,12 +47,23 @@ class ProgramTest : public QObject {
 };
 
 class Picture;
+class QWidget;
 class frmMAIN;
 
 namespace testsupport {
+// The seed of the random pick's generator at the start of every test function.
+inline constexpr unsigned kPickSeed = 20261217;
 // The sprite cells a picture was made of, left to right: "x,y" each (with
 // "@dx", the place in the picture, when `withPlace`); "" for no picture.
 QString spriteCells(const Picture& p, bool withPlace = false);
+// What spriteCells answers for a picture made of `cells` side by side, each
+// placed right after the one before; name cells through sprite_cells.h:
+//   spriteCells(pic, true) == expectedCells({sprite::ball(1), sprite::ball(2)}, true)
+QString expectedCells(const QList<SpriteCell>& cells, bool withPlace = false);
+// Shows window `w` and makes it the active window, so that focus changes and
+// keys reach its controls as they reach a user's; false when it never
+// became active.
+bool showActive(QWidget* w);
 // Points APPDATA at `folder` (the program's data folder below it is made)
 // and answers where the draw database goes there.
 QString useDataFolder(const QString& folder);
