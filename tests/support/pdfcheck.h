@@ -148,32 +148,31 @@ inline int lastJobId() {
   return last;
 }
 
-// The state of job `id` as the server reports it (IPP_JSTATE_PENDING while
-// it does not know the job).
-inline ipp_jstate_t jobState(int id) {
+// The first job after job `afterId` (ids grow, but need not start at 1) and
+// its state as the server reports it; id 0 while there is none.
+inline std::pair<int, ipp_jstate_t> jobAfter(int afterId) {
   cups_job_t* jobs = nullptr;
   const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
-  ipp_jstate_t state = IPP_JSTATE_PENDING;
+  std::pair<int, ipp_jstate_t> out{0, IPP_JSTATE_PENDING};
   for (int i = 0; i < n; ++i)
-    if (jobs[i].id == id) state = jobs[i].state;
+    if (jobs[i].id > afterId && (out.first == 0 || jobs[i].id < out.first)) out = {jobs[i].id, jobs[i].state};
   cupsFreeJobs(n, jobs);
-  return state;
+  return out;
 }
 
 // The PDF of the first job after job `afterId`, once the server reports that
 // job completed (the PDF queue's backend has then written the file whole);
 // "" when the job ended otherwise or never came.
 inline QString waitForJobPdf(int afterId) {
-  const int id = afterId + 1;
-  ipp_jstate_t state = jobState(id);
+  auto job = jobAfter(afterId);
   // Only a server that hangs keeps a job unfinished this long.
-  for (int i = 0; i < 1200 && state < IPP_JSTATE_STOPPED; ++i) {
+  for (int i = 0; i < 1200 && job.second < IPP_JSTATE_STOPPED; ++i) {
     QTest::qWait(100);
-    state = jobState(id);
+    job = jobAfter(afterId);
   }
-  if (state != IPP_JSTATE_COMPLETED) return QString();
+  if (job.first == 0 || job.second != IPP_JSTATE_COMPLETED) return QString();
   const QStringList found = QDir(pdfFolder()).entryList(
-      {QStringLiteral("*-job_%1.pdf").arg(id)}, QDir::Files, QDir::Name);
+      {QStringLiteral("*-job_%1.pdf").arg(job.first)}, QDir::Files, QDir::Name);
   return found.size() == 1 ? QDir(pdfFolder()).filePath(found.first()) : QString();
 }
 
