@@ -390,31 +390,22 @@ class TestMarksheet : public QObject {
     for (int g : {kLoto7, kLoto6, kMini}) QVERIFY(marksheet::numbersMarks(gameByIndex(g), "1,2,3,4,5", 1, kBox).empty());
   }
 
-  // A short or broken ticket must not fail; the digit marks it gets are on
-  // the rows of its positions.
+  // A short or broken ticket: the entries that end in a digit are marked on
+  // their positions' rows, the others are left out; the buy type is marked.
   void numbersShortTicket_data() {
     QTest::addColumn<int>("game");
     QTest::addColumn<QString>("ticket");
-    QTest::newRow("Numbers4 empty") << kNumbers4 << "";
-    QTest::newRow("Numbers4 two entries") << kNumbers4 << "1,12";
-    QTest::newRow("Numbers3 letter at the end") << kNumbers3 << "1,1x,23";
-    QTest::newRow("Numbers3 empty entry") << kNumbers3 << "1,,23";
+    QTest::addColumn<QString>("marks");  // block 2, box
+    QTest::newRow("Numbers4 empty") << kNumbers4 << "" << "150,98,-1";
+    QTest::newRow("Numbers4 two entries") << kNumbers4 << "1,12" << "225,78,0 200,83,1 150,98,-1";
+    QTest::newRow("Numbers3 letter at the end") << kNumbers3 << "1,1x,23" << "225,78,0 175,88,2 150,93,-1";
+    QTest::newRow("Numbers3 empty entry") << kNumbers3 << "1,,23" << "225,78,0 175,88,2 150,93,-1";
   }
   void numbersShortTicket() {
     QFETCH(int, game);
     QFETCH(QString, ticket);
-    const GameInfo& g = gameByIndex(game);
-    const std::vector<MarkPlace> marks = marksheet::numbersMarks(g, ticket, 2, kBox);
-    const int top = kNumbersTop[1];
-    for (const MarkPlace& p : marks) {
-      if (p.number == -1) {
-        QCOMPARE(mark(p.col, p.row, p.number), mark(150, top + 5 * g.ballCnt, -1));
-      } else {
-        QVERIFY(p.number >= 0 && p.number <= 9);
-        QCOMPARE(p.col, 225 - 25 * p.number);
-        QVERIFY(p.row >= top && p.row < top + 5 * g.ballCnt && (p.row - top) % 5 == 0);
-      }
-    }
+    QFETCH(QString, marks);
+    QCOMPARE(show(marksheet::numbersMarks(gameByIndex(game), ticket, 2, kBox), false), marks);
   }
 
   // ------------------------------------------------------- on the card
