@@ -171,39 +171,25 @@ class TestMarksheet : public QObject {
     QTest::newRow("not a number places nothing") << kLoto6 << "x,,1" << 1 << "221,164,1";
     QTest::newRow("empty ticket") << kLoto7 << "" << 1 << "";
     QTest::newRow("repeated entry is marked twice") << kLoto6 << "5,5" << 2 << "121,262,5 121,262,5";
+    // Every block's corners: the first and the last number of the card's
+    // first row, the first of its second row and the game's highest number.
+    QTest::newRow("corners LOTO7 block 1") << kLoto7 << "1,10,11,37" << 1 << "225,166,1 0,166,10 225,186,11 75,226,37";
+    QTest::newRow("corners LOTO7 block 2") << kLoto7 << "1,10,11,37" << 2 << "225,265,1 0,265,10 225,285,11 75,325,37";
+    QTest::newRow("corners LOTO7 block 3") << kLoto7 << "1,10,11,37" << 3 << "225,365,1 0,365,10 225,385,11 75,425,37";
+    QTest::newRow("corners LOTO7 block 4") << kLoto7 << "1,10,11,37" << 4 << "225,465,1 0,465,10 225,485,11 75,525,37";
+    QTest::newRow("corners LOTO7 block 5") << kLoto7 << "1,10,11,37" << 5 << "225,563,1 0,563,10 225,583,11 75,623,37";
+    QTest::newRow("corners LOTO6 block 1") << kLoto6 << "1,10,11,43" << 1 << "221,164,1 -4,164,10 221,184,11 171,244,43";
+    QTest::newRow("corners LOTO6 block 2") << kLoto6 << "1,10,11,43" << 2 << "221,262,1 -4,262,10 221,282,11 171,342,43";
+    QTest::newRow("corners LOTO6 block 3") << kLoto6 << "1,10,11,43" << 3 << "221,361,1 -4,361,10 221,381,11 171,441,43";
+    QTest::newRow("corners LOTO6 block 4") << kLoto6 << "1,10,11,43" << 4 << "221,460,1 -4,460,10 221,480,11 171,540,43";
+    QTest::newRow("corners LOTO6 block 5") << kLoto6 << "1,10,11,43" << 5 << "221,560,1 -4,560,10 221,580,11 171,640,43";
+    QTest::newRow("corners MiniLOTO block 1") << kMini << "1,10,11,31" << 1 << "225,159,1 0,159,10 225,179,11 225,219,31";
+    QTest::newRow("corners MiniLOTO block 2") << kMini << "1,10,11,31" << 2 << "225,258,1 0,258,10 225,278,11 225,318,31";
+    QTest::newRow("corners MiniLOTO block 3") << kMini << "1,10,11,31" << 3 << "225,357,1 0,357,10 225,377,11 225,417,31";
+    QTest::newRow("corners MiniLOTO block 4") << kMini << "1,10,11,31" << 4 << "225,457,1 0,457,10 225,477,11 225,517,31";
+    QTest::newRow("corners MiniLOTO block 5") << kMini << "1,10,11,31" << 5 << "225,556,1 0,556,10 225,576,11 225,616,31";
   }
   void lotoMarks() {
-    QFETCH(int, game);
-    QFETCH(QString, ticket);
-    QFETCH(int, block);
-    QFETCH(QString, marks);
-    QCOMPARE(lotoShown(game, ticket, block), expectedLoto(marks));
-  }
-
-  // Known places of every block: the first and the last number of the card's
-  // first row, the first of its second row and the game's highest number.
-  void lotoBlockCorners_data() {
-    QTest::addColumn<int>("game");
-    QTest::addColumn<QString>("ticket");
-    QTest::addColumn<int>("block");
-    QTest::addColumn<QString>("marks");
-    QTest::newRow("LOTO7 block 1") << kLoto7 << "1,10,11,37" << 1 << "225,166,1 0,166,10 225,186,11 75,226,37";
-    QTest::newRow("LOTO7 block 2") << kLoto7 << "1,10,11,37" << 2 << "225,265,1 0,265,10 225,285,11 75,325,37";
-    QTest::newRow("LOTO7 block 3") << kLoto7 << "1,10,11,37" << 3 << "225,365,1 0,365,10 225,385,11 75,425,37";
-    QTest::newRow("LOTO7 block 4") << kLoto7 << "1,10,11,37" << 4 << "225,465,1 0,465,10 225,485,11 75,525,37";
-    QTest::newRow("LOTO7 block 5") << kLoto7 << "1,10,11,37" << 5 << "225,563,1 0,563,10 225,583,11 75,623,37";
-    QTest::newRow("LOTO6 block 1") << kLoto6 << "1,10,11,43" << 1 << "221,164,1 -4,164,10 221,184,11 171,244,43";
-    QTest::newRow("LOTO6 block 2") << kLoto6 << "1,10,11,43" << 2 << "221,262,1 -4,262,10 221,282,11 171,342,43";
-    QTest::newRow("LOTO6 block 3") << kLoto6 << "1,10,11,43" << 3 << "221,361,1 -4,361,10 221,381,11 171,441,43";
-    QTest::newRow("LOTO6 block 4") << kLoto6 << "1,10,11,43" << 4 << "221,460,1 -4,460,10 221,480,11 171,540,43";
-    QTest::newRow("LOTO6 block 5") << kLoto6 << "1,10,11,43" << 5 << "221,560,1 -4,560,10 221,580,11 171,640,43";
-    QTest::newRow("MiniLOTO block 1") << kMini << "1,10,11,31" << 1 << "225,159,1 0,159,10 225,179,11 225,219,31";
-    QTest::newRow("MiniLOTO block 2") << kMini << "1,10,11,31" << 2 << "225,258,1 0,258,10 225,278,11 225,318,31";
-    QTest::newRow("MiniLOTO block 3") << kMini << "1,10,11,31" << 3 << "225,357,1 0,357,10 225,377,11 225,417,31";
-    QTest::newRow("MiniLOTO block 4") << kMini << "1,10,11,31" << 4 << "225,457,1 0,457,10 225,477,11 225,517,31";
-    QTest::newRow("MiniLOTO block 5") << kMini << "1,10,11,31" << 5 << "225,556,1 0,556,10 225,576,11 225,616,31";
-  }
-  void lotoBlockCorners() {
     QFETCH(int, game);
     QFETCH(QString, ticket);
     QFETCH(int, block);
