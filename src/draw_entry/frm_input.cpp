@@ -268,13 +268,17 @@ void frmINPUT::remove(int game) {
   const QString drawText = box(10 * game)->text();
   qint64 n = 0;
   QString error;
-  if (!drawentry::deleteDrawNumber(game, drawText, &n, &error)) {
+  if (!drawentry::checkDrawNumber(game, drawText, &n, &error)) {
     MsgBox(error, vbOKOnly + vbExclamation);
     return;
   }
-  // A number that is not whole names no draw: nothing to delete.
-  if (n >= 0 && !drawentry::deleteDraw(DB_CONN, game, n, &error)) {
+  bool deleted = false;
+  if (!drawentry::deleteDraw(DB_CONN, game, n, &deleted, &error)) {
     MsgBox(QStringLiteral("第%1回の当選番号を削除できませんでした。\n%2").arg(drawText, error), vbOKOnly + vbExclamation);
+    return;
+  }
+  if (!deleted) {
+    MsgBox(QStringLiteral("第%1回の当選番号は登録されていません。").arg(n), vbOKOnly + vbExclamation);
     return;
   }
   tablesStale_ = true;
