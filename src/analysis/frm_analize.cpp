@@ -1,5 +1,6 @@
 #include "analysis/frm_analize.h"
 
+#include <QListView>
 #include <QPainter>
 #include <algorithm>
 
@@ -7,6 +8,7 @@
 #include "app/faces.h"
 #include "app/quorv_bas.h"
 #include "base/draw_database.h"
+#include "base/draw_number_model.h"
 #include "base/games.h"
 #include "base/numbers.h"
 #include "main_window/frm_main.h"
@@ -257,6 +259,10 @@ void frmANALIZE::buildRightPanel() {
   Combo1->setFont(uiFont(14.25, true));
   Combo1->setToolTip(QStringLiteral("最終抽選回を設定"));
   connect(Combo1, &ComboBox::comboClick, this, &frmANALIZE::Combo1_Click);
+  drawList_ = new DrawNumberModel(Combo1);
+  Combo1->setModel(drawList_);
+  Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  if (auto* v = qobject_cast<QListView*>(Combo1->view())) v->setUniformItemSizes(true);
 
   Command6 = command(14820, 2310, 1815, 315, QStringLiteral("ロト相性表"), AnalysisFigure::None,
                      QStringLiteral("ロトシリーズの相性グラフを表示/非表示"));
@@ -546,8 +552,12 @@ void frmANALIZE::Form_Load() {
         w->setVisible(true);
     }
     const int newest = newestDraw();
-    Combo1->clear();
-    for (int d = newest; d >= 1; --d) Combo1->addItem(QString::number(d));
+    // N down to 1; beyond what a list view holds, the stored draws.
+    std::vector<qint64> stored;
+    if (newest >= DrawNumberModel::kMaxRangeRows)
+      for (int r = 1; r < drawGrid()->rows(); ++r)
+        if (const std::optional<int> d = drawrows::drawNumber(*drawGrid(), r)) stored.push_back(*d);
+    drawList_->setRangeOr(newest, stored);
     Combo1->setText(newest > 0 ? QString::number(newest) : QString());
     appliedDraw_ = newest;
     if (newest > 0) {

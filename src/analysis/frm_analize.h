@@ -242,6 +242,8 @@ class frmANALIZE : public Form {
   std::array<FlexGrid*, kPositions> headers_{};
   std::array<analysis::TableKind, kPositions> rowKind_{};
   int appliedDraw_ = 0;
+  // Combo1's list, N down to 1, its items made on demand.
+  class DrawNumberModel* drawList_ = nullptr;
   int loadedBallCnt_ = 0;  // the game the window was last loaded for
   float chartDownX_ = 0, chartDownY_ = 0, panelDownX_ = 0, panelDownY_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <sqlite3.h>
 
+#include "base/draw_number_model.h"
 #include "base/games.h"
 
 namespace drawdb {
@@ -126,6 +127,38 @@ QString readFailure(const Database& db) {
     default:
       return db.lastError();
   }
+}
+
+std::array<DrawNumbers, 5> readEntryDrawNumbers(Database& db, QString* why) {
+  // The largest stored draw number, as the entry window has always asked.
+  static const char* const kNewest[5] = {
+      " SELECT MAX(LOTO7.回数) from LOTO7",
+      " SELECT MAX(LOTO6.回数) from LOTO6",
+      " SELECT MiniLOTO.回数 from MiniLOTO ORDER BY MiniLOTO.回数 DESC;",
+      " SELECT Numbers4.回数 from Numbers4 ORDER BY Numbers4.回数 DESC;",
+      " SELECT Numbers3.回数 from Numbers3 ORDER BY Numbers3.回数 DESC;",
+  };
+  std::array<DrawNumbers, 5> out;
+  for (int g = 0; g < 5; ++g) {
+    const QString table = QString::fromLatin1(gameByIndex(g).table);
+    DrawNumbers& d = out[size_t(g)];
+    QueryResult r;
+    bool ok = db.query(QString::fromUtf8(kNewest[g]), &r);
+    if (ok) {
+      d.newest = r.rows.empty() || r.rows[0].empty() ? 0 : std::max<qint64>(r.rows[0][0].toLongLong(), 0);
+      if (d.newest >= DrawNumberModel::kMaxRangeRows) {
+        if (g < 2) ok = db.query(QStringLiteral(" SELECT %1.回数 from %1 ORDER BY %1.回数 DESC;").arg(table), &r);
+        if (ok)
+          for (const std::vector<QVariant>& row : r.rows) d.stored.push_back(row[0].toLongLong());
+      }
+    }
+    d.read = ok;
+    if (ok) continue;
+    d.stored.clear();
+    if (why) *why = readFailure(db);
+    if (isBusy(db)) break;  // the others would wait as long again
+  }
+  return out;
 }
 
 QString createTableStatement(int gameIndex) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <array>
 #include <vector>
 
@@ -48,6 +49,20 @@ bool drawCounts(Database& db, std::array<qint64, 5>* counts);
 bool isBusy(const Database& db);
 bool wasReplaced(const Database& db);
 QString readFailure(const Database& db);
+
+// What the entry window lists of a game: the largest stored draw number
+// (0 for an empty table) and, when that is too large to list every number
+// below it, every stored draw number, newest first.
+struct DrawNumbers {
+  bool read = false;  // false: the read failed
+  qint64 newest = 0;
+  std::vector<qint64> stored;
+};
+// Reads the draw numbers of every game (game index order) for the entry
+// window's lists. A game whose read fails is left unread, with the reason
+// in `why`; once the file is found held by another program the games after
+// it are not tried, so that the wait for it is waited once.
+std::array<DrawNumbers, 5> readEntryDrawNumbers(Database& db, QString* why);
 
 // CREATE TABLE statement of a game's table: 回数 as the integer key, then the
 // main numbers, then the bonus numbers.

@@ -73,12 +73,6 @@ QString boxName(int box) {
   return QStringLiteral("ボーナス数字%1").arg(k - game.ballCnt);
 }
 
-QStringList drawNumberList(int max) {
-  QStringList list;
-  for (qint64 n = qint64(std::max(max, 0)) + 1; n >= 1; --n) list << QString::number(n);
-  return list;
-}
-
 CheckedDraw checkDraw(int game, const QStringList& texts) {
   CheckedDraw out;
   const std::vector<int> boxes = boxesOf(game);

@@ -25,10 +25,6 @@ bool isDrawNumberBox(int box);
 // "2桁目" ...
 QString boxName(int box);
 
-// The draw-number list of a game whose largest stored draw number is `max`:
-// max + 1 down to 1, newest first; "1" alone for an empty table.
-QStringList drawNumberList(int max);
-
 // A draw checked for storing: the draw number and the values of the boxes
 // after it, in box order.
 struct CheckedDraw {

@@ -130,6 +130,32 @@ class TestFrmAnalize : public AnalysisTest {
     QCOMPARE(t->textMatrix(1, 33), QString::number(w->LAST_NUM[1]));
   }
 
+  // A stored draw number of any size: Combo1 lists N down to 1 made on
+  // demand, or the stored draws where no list view could hold the range.
+  void hugeDrawNumbers_data() {
+    QTest::addColumn<int>("huge");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("a range") << 2146000 << 2146000 << "2145999";
+    QTest::newRow("beyond a list view") << 2147483647 << 151 << "150";
+  }
+  void hugeDrawNumbers() {
+    QFETCH(int, huge);
+    QFETCH(int, count);
+    QFETCH(QString, second);
+    QMap<int, QList<QList<int>>> draws = sampleDraws();
+    draws[1] << QList<int>{huge, 1, 2, 3, 4, 5, 6, 7};
+    frmANALIZE* w = open(1, draws);
+    QVERIFY(w);
+    QCOMPARE(w->Combo1->listCount(), count);
+    QCOMPARE(w->Combo1->text(), QString::number(huge));
+    QCOMPARE(w->Combo1->list(0), QString::number(huge));
+    QCOMPARE(w->Combo1->list(1), second);
+    QCOMPARE(w->appliedDraw(), huge);
+    choose(w, 150);
+    QCOMPARE(w->appliedDraw(), 150);
+  }
+
   void aLastDrawThatIsNotStoredIsRefused() {
     QMap<int, QList<QList<int>>> draws = sampleDraws();
     draws[3].removeAt(99);  // Numbers4 draw 100 missing

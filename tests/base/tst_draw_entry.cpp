@@ -9,6 +9,7 @@
 
 #include "base/database.h"
 #include "base/draw_entry.h"
+#include "base/draw_number_model.h"
 #include "base/draw_update.h"
 #include "base/games.h"
 #include "testsupport.h"
@@ -63,12 +64,46 @@ class TestDrawEntry : public QObject {
     QVERIFY(drawentry::isDrawNumberBox(20) && !drawentry::isDrawNumberBox(21));
   }
 
+  // The lists read N + 1 (entry) or N (analysis) down to 1, made on demand;
+  // a range a list view cannot hold lists the stored numbers below the top.
   void drawNumberLists() {
-    const QStringList l = drawentry::drawNumberList(250);
-    QCOMPARE(l.size(), 251);
-    QCOMPARE(l.first(), QStringLiteral("251"));
-    QCOMPARE(l.last(), QStringLiteral("1"));
-    QCOMPARE(drawentry::drawNumberList(0), QStringList{"1"});  // an empty table
+    DrawNumberModel m;
+    const auto texts = [&m] {
+      QStringList l;
+      for (int i = 0; i < m.rowCount(); ++i) l << m.data(m.index(i)).toString();
+      return l;
+    };
+    m.setRangeOr(251, {250, 12});
+    QVERIFY(m.isRange());
+    QCOMPARE(m.rowCount(), 251);
+    QCOMPARE(m.data(m.index(0)).toString(), QStringLiteral("251"));
+    QCOMPARE(m.data(m.index(250)).toString(), QStringLiteral("1"));
+    m.setRangeOr(1, {});  // an empty table
+    QCOMPARE(texts(), QStringList{"1"});
+
+    const qint64 top = qint64(INT_MAX) + 1;  // one beyond draw 2,147,483,647
+    m.setRangeOr(top, {2147483647, 2146, 2145, 1});
+    QVERIFY(!m.isRange());
+    QCOMPARE(texts(), (QStringList{"2147483648", "2147483647", "2146", "2145", "1"}));
+    m.setRangeOr(DrawNumberModel::kMaxRangeRows, {});
+    QVERIFY(m.isRange());
+    QCOMPARE(m.rowCount(), int(DrawNumberModel::kMaxRangeRows));
+    QCOMPARE(m.data(m.index(m.rowCount() - 1)).toString(), QStringLiteral("1"));
+
+    // A combo box's search for a text finds its row without a walk.
+    m.setRange(2146001);
+    const auto find = [&m](const QString& t) {
+      const QModelIndexList hit = m.match(m.index(0), Qt::DisplayRole, t, 1, Qt::MatchExactly | Qt::MatchCaseSensitive);
+      return hit.isEmpty() ? -1 : hit[0].row();
+    };
+    QCOMPARE(find("2146001"), 0);
+    QCOMPARE(find("1"), 2146000);
+    QCOMPARE(find("0012"), -1);
+    QCOMPARE(find("2146002"), -1);
+    QCOMPARE(find("x"), -1);
+    m.setNumbers({2147483648, 2147483647, 7});
+    QCOMPARE(find("7"), 2);
+    QCOMPARE(find("8"), -1);
   }
 
   void checkDraw_data() {

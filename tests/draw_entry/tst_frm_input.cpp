@@ -163,6 +163,67 @@ class TestFrmInput : public ProgramTest {
     QCOMPARE(again->caption(), QStringLiteral("当選番号登録"));
   }
 
+  // A stored draw number of any size: the lists are made on demand; one
+  // that no list view could hold lists the stored numbers below the next.
+  void hugeDrawNumbers() {
+    QMap<int, QList<QList<int>>> draws = smallDraws();
+    draws[1] << QList<int>{2146000, 1, 2, 3, 4, 5, 6, 7};
+    draws[0] << QList<int>{2147483647, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    QVERIFY(testsupport::startMainOn(dbPath_, draws, 1));
+    frmINPUT* w = windows::load<frmINPUT>();
+    QVERIFY(w);
+    QCOMPARE(w->box(10)->listCount(), 2146001);
+    QCOMPARE(w->box(10)->text(), QStringLiteral("2146001"));
+    QCOMPARE(w->box(10)->list(2146001 - 250), QStringLiteral("250"));
+    QCOMPARE(listOf(w->box(0)), (QStringList{"2147483648", "2147483647", "2", "1"}));
+    // Picking from the list, with the keys a user presses, loads the draw.
+    w->show();
+    w->box(0)->setFocus();
+    QTest::keyClick(w->box(0), Qt::Key_Down);
+    QCOMPARE(w->box(0)->text(), QStringLiteral("2147483647"));
+    QCOMPARE(w->box(9)->text(), QStringLiteral("10"));
+    // The typo is deleted from the window that lists it.
+    w->box(10)->setText("2146000");
+    w->Command8_Click();
+    QCOMPARE(lastMessage(), QStringLiteral("第2146000回の当選番号を削除しました。"));
+    QVERIFY(w->unload());
+    w = windows::load<frmINPUT>();
+    QCOMPARE(w->box(10)->listCount(), 251);
+  }
+
+  // A list that cannot be read (another program holds the file): one
+  // message naming the database and why, every list empty, no store.
+  void listsThatCannotBeRead() {
+    QVERIFY(testsupport::startMainOn(dbPath_, smallDraws(), 1));
+    Database other;
+    QVERIFY(other.open(dbPath_));
+    QVERIFY(other.exec("BEGIN EXCLUSIVE;"));
+    frmINPUT* w = windows::load<frmINPUT>();
+    QVERIFY(w);
+    QCOMPARE(MsgBoxService::calls().size(), 1);
+    QVERIFY(lastMessage().contains(dbPath_));
+    QVERIFY(lastMessage().contains(QStringLiteral("他のプログラムが使用中です")));
+    for (int g = 0; g < 5; ++g) {
+      QCOMPARE(w->box(10 * g)->listCount(), 0);
+      QVERIFY(w->box(10 * g)->text().isEmpty());
+    }
+    const QStringList texts{"1", "03", "11", "17", "25", "30", "42", "07"};
+    for (int k = 0; k < 8; ++k) w->box(10 + k)->setText(texts[k]);
+    QVERIFY(other.exec("ROLLBACK;"));
+    w->Command2_Click();  // refused until the lists are read again
+    QVERIFY(lastMessage().contains(QStringLiteral("LOTO6の回数の一覧を読めなかったため、保存できません。")));
+    bool found = false;
+    std::vector<int> numbers;
+    QVERIFY(drawdb::readDraw(DB_CONN, 1, 1, &found, &numbers));
+    QVERIFY(!found);
+    QVERIFY(w->unload());
+    w = windows::load<frmINPUT>();
+    QCOMPARE(listOf(w->box(10)).first(), QStringLiteral("251"));
+    for (int k = 0; k < 8; ++k) w->box(10 + k)->setText(texts[k]);
+    w->Command2_Click();
+    QCOMPARE(lastMessage(), QStringLiteral("第1回の当選番号を登録しました。"));
+  }
+
   // Picking a stored draw fills the game's boxes without leading zeros;
   // a draw that is not stored changes nothing.
   void pickingADraw() {
