@@ -224,6 +224,13 @@ class frmANALIZE : public Form {
   void clearPicks();
   const FlexGrid* drawGrid() const;  // the current game's hidden draw-table grid
   int newestDraw() const;            // 0 when the game has no draw
+  // Draws are laid out by place, the oldest stored draw being place 1, so
+  // that a gap in the draw numbers takes no cell: the newest place (the
+  // count of draws), the place of the applied draw, and the stored draw
+  // after the applied one (-1, which no draw has, when it is the newest).
+  int newestPlace() const;
+  int appliedPlace() const;
+  int drawAfterApplied() const;
   analysis::TableKind kindOnShow() const;
   void reportReadError();
   void resetRow(int k);

@@ -129,6 +129,16 @@ QString readFailure(const Database& db) {
   }
 }
 
+bool storedDrawNumbers(Database& db, int gameIndex, std::vector<qint64>* numbers) {
+  const QString t = QString::fromLatin1(gameByIndex(gameIndex).table);
+  QueryResult r;
+  numbers->clear();
+  if (!db.query(QStringLiteral("SELECT %1.回数 FROM %1 ORDER BY %1.回数;").arg(t), &r)) return false;
+  numbers->reserve(r.rows.size());
+  for (const std::vector<QVariant>& row : r.rows) numbers->push_back(row[0].toLongLong());
+  return true;
+}
+
 std::array<DrawNumbers, 5> readEntryDrawNumbers(Database& db, QString* why) {
   // The largest stored draw number, as the entry window has always asked.
   static const char* const kNewest[5] = {

@@ -50,6 +50,9 @@ bool isBusy(const Database& db);
 bool wasReplaced(const Database& db);
 QString readFailure(const Database& db);
 
+// The stored draw numbers of a game, ascending; false on error.
+bool storedDrawNumbers(Database& db, int gameIndex, std::vector<qint64>* numbers);
+
 // What the entry window lists of a game: the largest stored draw number
 // (0 for an empty table) and, when that is too large to list every number
 // below it, every stored draw number, newest first.

@@ -1,5 +1,6 @@
 // The analysis window driven offscreen on small draw databases.
 #include "analysis_fixture.h"
+#include "base/analysis.h"
 
 using namespace analysistest;
 
@@ -154,6 +155,27 @@ class TestFrmAnalize : public AnalysisTest {
     QCOMPARE(w->appliedDraw(), huge);
     choose(w, 150);
     QCOMPARE(w->appliedDraw(), 150);
+  }
+
+  // A gap in the draw numbers (LOTO6 draw 100 deleted): a draw below it
+  // heads its own tables, and its next-draw cell shows the stored draw
+  // after it.
+  void aGapInTheDrawNumbers() {
+    QMap<int, QList<QList<int>>> draws = sampleDraws();
+    draws[1].removeAt(99);
+    frmANALIZE* w = open(1, draws);
+    QVERIFY(w);
+    w->Option1(2)->setValue(true);
+    choose(w, 99);
+    QCOMPARE(w->appliedDraw(), 99);
+    const QList<int>& after = draws[1][99];  // draw 101
+    QCOMPARE(after[0], 101);
+    for (int k = 1; k <= 6; ++k) {
+      QCOMPARE(w->tableGrid(k)->textMatrix(1, 33), QString::number(w->LAST_NUM[size_t(k)]));
+      QCOMPARE(w->tableGrid(k)->textMatrix(1, 33), QString::number(draws[1][98][k]));
+      const SpriteCell tile = analysis::nextDrawTile(gameByIndex(1), after[k]);
+      QCOMPARE(next(w, k), QStringLiteral("%1,%2").arg(tile.x).arg(tile.y));
+    }
   }
 
   void aLastDrawThatIsNotStoredIsRefused() {
