@@ -1,5 +1,6 @@
 #include "analysis/frm_analize.h"
 
+#include <QListView>
 #include <QPainter>
 #include <algorithm>
 
@@ -7,6 +8,7 @@
 #include "app/faces.h"
 #include "app/quorv_bas.h"
 #include "base/draw_database.h"
+#include "base/draw_number_model.h"
 #include "base/games.h"
 #include "base/numbers.h"
 #include "main_window/frm_main.h"
@@ -257,6 +259,10 @@ void frmANALIZE::buildRightPanel() {
   Combo1->setFont(uiFont(14.25, true));
   Combo1->setToolTip(QStringLiteral("最終抽選回を設定"));
   connect(Combo1, &ComboBox::comboClick, this, &frmANALIZE::Combo1_Click);
+  drawList_ = new DrawNumberModel(Combo1);
+  Combo1->setModel(drawList_);
+  Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  if (auto* v = qobject_cast<QListView*>(Combo1->view())) v->setUniformItemSizes(true);
 
   Command6 = command(14820, 2310, 1815, 315, QStringLiteral("ロト相性表"), AnalysisFigure::None,
                      QStringLiteral("ロトシリーズの相性グラフを表示/非表示"));
@@ -460,6 +466,32 @@ int frmANALIZE::newestDraw() const {
   return drawrows::drawNumber(*g, 1).value_or(0);
 }
 
+int frmANALIZE::newestPlace() const {
+  const FlexGrid* g = drawGrid();
+  return g ? std::max(0, g->rows() - 1) : 0;
+}
+
+namespace {
+// The grid row of draw `draw` (newest first from row 1); 0 when not there.
+int rowOfDraw(const FlexGrid& g, int draw) {
+  for (int r = 1; r < g.rows(); ++r)
+    if (drawrows::drawNumber(g, r) == draw) return r;
+  return 0;
+}
+}  // namespace
+
+int frmANALIZE::appliedPlace() const {
+  const FlexGrid* g = drawGrid();
+  const int row = g ? rowOfDraw(*g, appliedDraw_) : 0;
+  return row > 0 ? newestPlace() + 1 - row : 0;
+}
+
+int frmANALIZE::drawAfterApplied() const {
+  const FlexGrid* g = drawGrid();
+  const int row = g ? rowOfDraw(*g, appliedDraw_) : 0;
+  return row > 1 ? drawrows::drawNumber(*g, row - 1).value_or(-1) : -1;
+}
+
 TableKind frmANALIZE::kindOnShow() const {
   if (Option1(0)->value()) return TableKind::RiseFall;
   if (Option1(1)->value()) return TableKind::EvenOdd;
@@ -546,13 +578,17 @@ void frmANALIZE::Form_Load() {
         w->setVisible(true);
     }
     const int newest = newestDraw();
-    Combo1->clear();
-    for (int d = newest; d >= 1; --d) Combo1->addItem(QString::number(d));
+    // N down to 1; beyond what a list view holds, the stored draws.
+    std::vector<qint64> stored;
+    if (newest >= DrawNumberModel::kMaxRangeRows)
+      for (int r = 1; r < drawGrid()->rows(); ++r)
+        if (const std::optional<int> d = drawrows::drawNumber(*drawGrid(), r)) stored.push_back(*d);
+    drawList_->setRangeOr(newest, stored);
     Combo1->setText(newest > 0 ? QString::number(newest) : QString());
     appliedDraw_ = newest;
     if (newest > 0) {
       buildTables(kindOnShow(), 101);
-      nextDraw(newest + 1);
+      nextDraw(drawAfterApplied());
     }
     Logos[size_t(game + 1)]->setVisible(true);
     if (kGamePlaces[game].bannerTop != 0) {
@@ -664,9 +700,9 @@ void frmANALIZE::Combo1_Click() {
   clearPicks();
   affinityView();
   for (int k = 1; k <= BALL_CNT && k <= int(numbers.size()); ++k) LAST_NUM[size_t(k)] = numbers[size_t(k - 1)];
-  const int start = analysis::startRow(newest, s);
+  const int start = analysis::startRow(newestPlace(), appliedPlace());
   buildTables(kindOnShow(), start);
-  nextDraw(s + 1);
+  nextDraw(drawAfterApplied());
   relockRows(start);
 }
 
@@ -753,7 +789,7 @@ void frmANALIZE::fillTable(TableKind kind, int k, int start) {
   FlexGrid* table = tables_[size_t(k - 1)];
   FlexGrid* header = headers_[size_t(k - 1)];
   const analysis::TablePlan plan =
-      analysis::planTable(kind, *grid, gameByBallCnt(BALL_CNT), k, start, appliedDraw_, HL_MAX);
+      analysis::planTable(kind, *grid, gameByBallCnt(BALL_CNT), k, start, appliedPlace(), HL_MAX);
   table->setRedraw(false);
   if (plan.clearsGrids) {
     table->clear();
@@ -777,12 +813,12 @@ void frmANALIZE::Option1_Click(int) {
   if (LOAD_FLG != 0) return;
   const int newest = newestDraw();
   if (newest <= 0) return;  // no draw to lay out
-  const int start = analysis::startRow(newest, appliedDraw_);
+  const int start = analysis::startRow(newestPlace(), appliedPlace());
   for (int k = 1; k <= BALL_CNT; ++k)
     if (Check2(k - 1)->value() != 1)
       for (auto& row : TOUSEN_FLG[size_t(k - 1)]) row.fill(0);
   buildTables(kindOnShow(), start);
-  nextDraw(appliedDraw_ + 1);
+  nextDraw(drawAfterApplied());
 }
 
 // ---------------------------------------------------------------- next draw
@@ -819,11 +855,10 @@ void frmANALIZE::SHOW_TOUSEN(FlexGrid* table, const FlexGrid* grid, int column) 
   if (!grid || BALL_CNT < 3 || BALL_CNT > 7) return;
   const int k = column - 1;
   const GameInfo& game = gameByBallCnt(BALL_CNT);
-  const int newest = newestDraw();
   const std::vector<int> cells =
-      analysis::equalNumberCells(*grid, k, newest, appliedDraw_, table->row(), table->col());
+      analysis::equalNumberCells(*grid, k, newestPlace(), appliedPlace(), table->row(), table->col());
   if (cells.empty()) return;
-  const int start = analysis::startRow(newest, appliedDraw_);
+  const int start = analysis::startRow(newestPlace(), appliedPlace());
   const TableKind shown = rowKind_[size_t(k - 1)];
   BallPictures& pics = mainWindow()->pics;
   for (int c : cells) {
@@ -853,7 +888,7 @@ void frmANALIZE::SHOW_TOUSEN(FlexGrid* table, const FlexGrid* grid, int column) 
 void frmANALIZE::affinityView() {
   const FlexGrid* grid = drawGrid();
   if (!grid || appliedDraw_ <= 0) return;
-  const int start = grid->rows() - appliedDraw_;
+  const int start = grid->rows() - appliedPlace();
   if (BALL_CNT <= 4) {
     if (Check3->value() == 1)
       AISHOU_N_NEXT(start, grid);

@@ -224,6 +224,13 @@ class frmANALIZE : public Form {
   void clearPicks();
   const FlexGrid* drawGrid() const;  // the current game's hidden draw-table grid
   int newestDraw() const;            // 0 when the game has no draw
+  // Draws are laid out by place, the oldest stored draw being place 1, so
+  // that a gap in the draw numbers takes no cell: the newest place (the
+  // count of draws), the place of the applied draw, and the stored draw
+  // after the applied one (-1, which no draw has, when it is the newest).
+  int newestPlace() const;
+  int appliedPlace() const;
+  int drawAfterApplied() const;
   analysis::TableKind kindOnShow() const;
   void reportReadError();
   void resetRow(int k);
@@ -242,6 +249,8 @@ class frmANALIZE : public Form {
   std::array<FlexGrid*, kPositions> headers_{};
   std::array<analysis::TableKind, kPositions> rowKind_{};
   int appliedDraw_ = 0;
+  // Combo1's list, N down to 1, its items made on demand.
+  class DrawNumberModel* drawList_ = nullptr;
   int loadedBallCnt_ = 0;  // the game the window was last loaded for
   float chartDownX_ = 0, chartDownY_ = 0, panelDownX_ = 0, panelDownY_ = 0;
 };

@@ -241,14 +241,18 @@ void frmANALIZE::MAGIC_YOSO(const FlexGrid* grid) {
 void frmANALIZE::MAGIC_SUISHOU(const FlexGrid* grid) {
   if (BALL_CNT < 3 || BALL_CNT > 7 || !grid) return;
   // The last draw that the tables show, not what may be typed in the box.
-  const int s = appliedDraw_;
+  const int s = appliedPlace();  // the draws up to it, a gap taking none
+  const int newest = newestPlace();
+  if (s < 1 && appliedDraw_ >= forecast::kCrystalLeastDraw) {
+    MsgBox(QStringLiteral("第%1回の当選番号は登録されていません。").arg(appliedDraw_), vbExclamation, kRefusedTitle);
+    return;
+  }
   if (s < forecast::kCrystalLeastDraw) {
     MsgBox(QStringLiteral("自動予想は最低15回以上に設定して下さい。"), vbOKOnly);
     return;
   }
-  const int newest = newestDraw();
   if (s > newest) {
-    MsgBox(QStringLiteral("第%1回の当選番号は登録されていません。").arg(s), vbExclamation, kRefusedTitle);
+    MsgBox(QStringLiteral("第%1回の当選番号は登録されていません。").arg(appliedDraw_), vbExclamation, kRefusedTitle);
     return;
   }
   PB->setValue(0);

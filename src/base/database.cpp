@@ -10,13 +10,15 @@ Database::~Database() { close(); }
 
 bool Database::fail(const QString& what) {
   lastError_ = what;
+  lastErrorCode_ = db_ ? sqlite3_extended_errcode(db_) : 0;
   if (db_) lastError_ += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_));
   return false;
 }
 
-bool Database::open(const QString& path) {
+bool Database::open(const QString& path, Mode mode) {
   close();
   lastError_.clear();
+  lastErrorCode_ = 0;
   const QFileInfo info(path);
   if (!info.exists()) {
     lastError_ = QStringLiteral("ファイルがありません: %1").arg(path);
@@ -37,8 +39,8 @@ bool Database::open(const QString& path) {
   sqlite3* db = nullptr;
   // Never create the file: read-write on an existing database only. A
   // connection is used by one thread at a time: SQLite need not lock it.
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int flags = mode == Mode::Untrusted ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const QString why = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     lastError_ = (rc & 0xff) == SQLITE_PERM || (rc & 0xff) == SQLITE_CANTOPEN
@@ -50,11 +52,17 @@ bool Database::open(const QString& path) {
   // Another program may hold the file for a moment: wait for it, also at
   // the very first statement.
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (mode == Mode::Untrusted) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_exec(db, "PRAGMA trusted_schema=OFF;", nullptr, nullptr, nullptr);
+  }
   // A file that is not an SQLite database opens fine and fails only at its
   // first statement: probe it now.
   char* err = nullptr;
   const int probe = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &err);
   if (probe != SQLITE_OK) {
+    lastErrorCode_ = sqlite3_extended_errcode(db);
     const QString why = QString::fromUtf8(err ? err : sqlite3_errstr(probe));
     switch (probe & 0xff) {
       case SQLITE_BUSY:
@@ -150,6 +158,7 @@ QString columnText(sqlite3_stmt* st, int c) {
 template <class Record>
 bool Database::run(const QString& sql, const QVariantList& params, QStringList* fields, Record record) {
   lastError_.clear();
+  lastErrorCode_ = 0;
   if (!db_) {
     lastError_ = QStringLiteral("the database is not open");
     return false;
@@ -207,6 +216,7 @@ bool Database::exec(const QString& sql, const QVariantList& params) {
 
 bool Database::execScript(const QString& sql) {
   lastError_.clear();
+  lastErrorCode_ = 0;
   if (!db_) {
     lastError_ = QStringLiteral("the database is not open");
     return false;
@@ -214,6 +224,7 @@ bool Database::execScript(const QString& sql) {
   char* err = nullptr;
   if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
     lastError_ = QString::fromUtf8(err ? err : "unknown error");
+    lastErrorCode_ = sqlite3_extended_errcode(db_);
     sqlite3_free(err);
     return false;
   }

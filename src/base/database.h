@@ -31,12 +31,17 @@ class Database {
   // How long a statement waits for a file that another program holds.
   static constexpr int kBusyTimeoutMs = 2000;
 
+  // ReadWrite: the program's own files. Untrusted: a file from outside that
+  // is only to be examined: opened read-only, SQLite's defensive mode on and
+  // nothing in its schema (triggers, views, functions in indexes) trusted.
+  enum class Mode { ReadWrite, Untrusted };
+
   // Opens an existing database file for reading and writing; never creates
   // one. Fails, with the reason in lastError() for the user, on a missing
   // file, a folder, a file that may not be read, and a file that is not an
   // SQLite database (probed with a first statement, which waits for a file
   // that another program holds for a moment).
-  bool open(const QString& path);
+  bool open(const QString& path, Mode mode = Mode::ReadWrite);
   void close();
   bool isOpen() const { return db_ != nullptr; }
   QString path() const { return path_; }
@@ -59,6 +64,9 @@ class Database {
   bool execScript(const QString& sql);
 
   QString lastError() const { return lastError_; }
+  // SQLite's extended result code of the last failure (0 when the last
+  // failure was not SQLite's).
+  int lastErrorCode() const { return lastErrorCode_; }
   sqlite3* handle() const { return db_; }
 
  private:
@@ -70,6 +78,7 @@ class Database {
   sqlite3* db_ = nullptr;
   QString path_;
   QString lastError_;
+  int lastErrorCode_ = 0;
 };
 
 // One transaction on `db`: BEGIN IMMEDIATE when made, COMMIT at commit(),

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <sqlite3.h>
 
+#include "base/draw_number_model.h"
 #include "base/games.h"
 
 namespace drawdb {
@@ -57,23 +59,116 @@ std::array<QString, 5> tableProblems(Database& db) {
   for (int gi = 0; gi < 5; ++gi) {
     const GameInfo& g = gameByIndex(gi);
     const QString table = QString::fromLatin1(g.table);
+    QString& problem = problems[size_t(gi)];
+    // Every column that "SELECT *" returns, generated ones included.
     QueryResult r;
-    if (!db.query(QStringLiteral("SELECT count(*) FROM pragma_table_info(?);"), {table}, &r) ||
-        r.rows.empty()) {
-      problems[size_t(gi)] =
-          QStringLiteral("テーブル %1 を調べられません（%2）。").arg(table, db.lastError());
+    if (!db.query(QStringLiteral("SELECT name, type, hidden FROM pragma_table_xinfo(?) ORDER BY cid;"), {table}, &r)) {
+      problem = QStringLiteral("テーブル %1 を調べられません（%2）。").arg(table, db.lastError());
       continue;
     }
-    const int cols = r.rows[0][0].toInt();
-    if (cols == 0)
-      problems[size_t(gi)] = QStringLiteral("テーブル %1 がありません。").arg(table);
-    else if (cols != g.columnCount())
-      problems[size_t(gi)] = QStringLiteral("テーブル %1 の列が %2 列あります（回数と番号の %3 列のはずです）。")
-                                 .arg(table)
-                                 .arg(cols)
-                                 .arg(g.columnCount());
+    const int cols = int(r.rows.size());
+    if (cols == 0) {
+      problem = QStringLiteral("テーブル %1 がありません。").arg(table);
+      continue;
+    }
+    if (cols != g.columnCount()) {
+      problem = QStringLiteral("テーブル %1 の列が %2 列あります（回数と番号の %3 列のはずです）。")
+                    .arg(table)
+                    .arg(cols)
+                    .arg(g.columnCount());
+      continue;
+    }
+    // The draw number is read by its name, the numbers by their places.
+    if (r.rows[0][0].toString() != QStringLiteral("回数")) {
+      problem = QStringLiteral("テーブル %1 の最初の列が回数ではありません（%2）。").arg(table, r.rows[0][0].toString());
+      continue;
+    }
+    for (int c = 0; c < cols && problem.isEmpty(); ++c) {
+      const QString name = r.rows[size_t(c)][0].toString();
+      const QString type = r.rows[size_t(c)][1].toString();
+      if (r.rows[size_t(c)][2].toLongLong() != 0)
+        problem = QStringLiteral("テーブル %1 の列 %2 は計算で作られる列です。").arg(table, name);
+      else if (c > 0 && name.compare(QStringLiteral("回数"), Qt::CaseInsensitive) == 0)
+        problem = QStringLiteral("テーブル %1 に回数の列が二つあります。").arg(table);
+      else if (!type.contains(QStringLiteral("INT"), Qt::CaseInsensitive))
+        problem = QStringLiteral("テーブル %1 の列 %2 が整数の列ではありません（%3）。")
+                      .arg(table, name, type.isEmpty() ? QStringLiteral("型なし") : type);
+    }
   }
   return problems;
+}
+
+bool drawCounts(Database& db, std::array<qint64, 5>* counts) {
+  for (int gi = 0; gi < 5; ++gi) {
+    QueryResult r;
+    if (!db.query(QStringLiteral("SELECT count(*) FROM %1;").arg(QString::fromLatin1(gameByIndex(gi).table)), &r) ||
+        r.rows.empty())
+      return false;
+    (*counts)[size_t(gi)] = r.rows[0][0].toLongLong();
+  }
+  return true;
+}
+
+bool isBusy(const Database& db) {
+  const int code = db.lastErrorCode() & 0xff;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+bool wasReplaced(const Database& db) { return db.lastErrorCode() == SQLITE_READONLY_DBMOVED; }
+
+QString readFailure(const Database& db) {
+  switch (db.lastErrorCode() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return QStringLiteral("他のプログラムが使用中です");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return QStringLiteral("ファイルが壊れています");
+    default:
+      return db.lastError();
+  }
+}
+
+bool storedDrawNumbers(Database& db, int gameIndex, std::vector<qint64>* numbers) {
+  const QString t = QString::fromLatin1(gameByIndex(gameIndex).table);
+  QueryResult r;
+  numbers->clear();
+  if (!db.query(QStringLiteral("SELECT %1.回数 FROM %1 ORDER BY %1.回数;").arg(t), &r)) return false;
+  numbers->reserve(r.rows.size());
+  for (const std::vector<QVariant>& row : r.rows) numbers->push_back(row[0].toLongLong());
+  return true;
+}
+
+std::array<DrawNumbers, 5> readEntryDrawNumbers(Database& db, QString* why) {
+  // The largest stored draw number, as the entry window has always asked.
+  static const char* const kNewest[5] = {
+      " SELECT MAX(LOTO7.回数) from LOTO7",
+      " SELECT MAX(LOTO6.回数) from LOTO6",
+      " SELECT MiniLOTO.回数 from MiniLOTO ORDER BY MiniLOTO.回数 DESC;",
+      " SELECT Numbers4.回数 from Numbers4 ORDER BY Numbers4.回数 DESC;",
+      " SELECT Numbers3.回数 from Numbers3 ORDER BY Numbers3.回数 DESC;",
+  };
+  std::array<DrawNumbers, 5> out;
+  for (int g = 0; g < 5; ++g) {
+    const QString table = QString::fromLatin1(gameByIndex(g).table);
+    DrawNumbers& d = out[size_t(g)];
+    QueryResult r;
+    bool ok = db.query(QString::fromUtf8(kNewest[g]), &r);
+    if (ok) {
+      d.newest = r.rows.empty() || r.rows[0].empty() ? 0 : std::max<qint64>(r.rows[0][0].toLongLong(), 0);
+      if (d.newest >= DrawNumberModel::kMaxRangeRows) {
+        if (g < 2) ok = db.query(QStringLiteral(" SELECT %1.回数 from %1 ORDER BY %1.回数 DESC;").arg(table), &r);
+        if (ok)
+          for (const std::vector<QVariant>& row : r.rows) d.stored.push_back(row[0].toLongLong());
+      }
+    }
+    d.read = ok;
+    if (ok) continue;
+    d.stored.clear();
+    if (why) *why = readFailure(db);
+    if (isBusy(db)) break;  // the others would wait as long again
+  }
+  return out;
 }
 
 QString createTableStatement(int gameIndex) {

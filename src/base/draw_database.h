@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <array>
 #include <vector>
 
@@ -32,9 +33,39 @@ bool maxDrawNumber(Database& db, int gameIndex, int* result);
 
 // What keeps each game's table (game index order) from being read as that
 // game's draws: "" when the table is there with the game's count of
-// columns; otherwise a sentence for the user that names the table and what
-// is wrong with it (missing, too few or too many columns, unreadable).
+// columns, the first named 回数 and every one an integer column (none
+// computed); otherwise a sentence for the user that names the table and
+// what is wrong with it (missing, too few or too many columns, 回数 missing,
+// a column of another type, unreadable).
 std::array<QString, 5> tableProblems(Database& db);
+
+// The number of stored draws of each game (game index order); false when a
+// table cannot be counted.
+bool drawCounts(Database& db, std::array<qint64, 5>* counts);
+
+// About the last failure on `db`: another program holds the file; the file
+// was replaced (renamed over) since the connection opened it; the reason in
+// a few words for the user (busy, damaged, or SQLite's own words).
+bool isBusy(const Database& db);
+bool wasReplaced(const Database& db);
+QString readFailure(const Database& db);
+
+// The stored draw numbers of a game, ascending; false on error.
+bool storedDrawNumbers(Database& db, int gameIndex, std::vector<qint64>* numbers);
+
+// What the entry window lists of a game: the largest stored draw number
+// (0 for an empty table) and, when that is too large to list every number
+// below it, every stored draw number, newest first.
+struct DrawNumbers {
+  bool read = false;  // false: the read failed
+  qint64 newest = 0;
+  std::vector<qint64> stored;
+};
+// Reads the draw numbers of every game (game index order) for the entry
+// window's lists. A game whose read fails is left unread, with the reason
+// in `why`; once the file is found held by another program the games after
+// it are not tried, so that the wait for it is waited once.
+std::array<DrawNumbers, 5> readEntryDrawNumbers(Database& db, QString* why);
 
 // CREATE TABLE statement of a game's table: 回数 as the integer key, then the
 // main numbers, then the bonus numbers.

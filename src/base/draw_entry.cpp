@@ -2,10 +2,9 @@
 
 #include <QRegularExpression>
 #include <climits>
-#include <cmath>
 
+#include "base/draw_database.h"
 #include "base/games.h"
-#include "base/numbers.h"
 
 namespace drawentry {
 namespace {
@@ -28,6 +27,14 @@ bool wholeNumber(const QString& text, qint64* value) {
   const qint64 v = m.captured(1).toLongLong(&ok);
   *value = ok ? v : LLONG_MAX;
   return true;
+}
+
+// Why a write to the draw database failed, for the user.
+QString writeFailure(const Database& db) {
+  if (drawdb::wasReplaced(db))
+    return QStringLiteral("当選番号データベースは、もう一つ起動しているLumarixのデータ更新で置き換えられました。"
+                          "Lumarixを終了して起動し直し、データベースを開き直して下さい。");
+  return db.lastError();
 }
 
 }  // namespace
@@ -66,12 +73,6 @@ QString boxName(int box) {
   return QStringLiteral("ボーナス数字%1").arg(k - game.ballCnt);
 }
 
-QStringList drawNumberList(int max) {
-  QStringList list;
-  for (qint64 n = qint64(std::max(max, 0)) + 1; n >= 1; --n) list << QString::number(n);
-  return list;
-}
-
 CheckedDraw checkDraw(int game, const QStringList& texts) {
   CheckedDraw out;
   const std::vector<int> boxes = boxesOf(game);
@@ -94,15 +95,7 @@ CheckedDraw checkDraw(int game, const QStringList& texts) {
       return out;
     }
     if (i == 0) {
-      if (v < 1) {
-        out.error = QStringLiteral("%1は1以上の数字を入力して下さい。").arg(where);
-        return out;
-      }
-      if (v > kMaxDrawNumber) {
-        out.error = tooLarge(game);
-        return out;
-      }
-      out.drawNumber = v;
+      if (!checkDrawNumber(game, t, &out.drawNumber, &out.error)) return out;
       continue;
     }
     if (!g.holds(int(std::clamp<qint64>(v, INT_MIN, INT_MAX)))) {
@@ -121,24 +114,18 @@ CheckedDraw checkDraw(int game, const QStringList& texts) {
   return out;
 }
 
-bool deleteDrawNumber(int game, const QString& text, qint64* drawNumber, QString* error) {
-  // The leading number as the conversion reads it; one beyond a double's
-  // range (a huge exponent) reads as 0 there, so it is looked for here.
-  static const QRegularExpression kLeading(
-      QStringLiteral("^[ \\t]*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eEdD][+-]?[0-9]+)?"));
-  const QRegularExpressionMatch m = kLeading.match(text);
-  bool finite = true;
-  if (m.hasMatch()) {
-    QString t = m.captured(0).trimmed();
-    t.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
-    t.toDouble(&finite);
-  }
-  const double v = numbers::leadingNumber(text);
-  if (!finite || !std::isfinite(v) || std::fabs(v) > double(kMaxDrawNumber)) {
-    if (error) *error = tooLarge(game);
+bool checkDrawNumber(int game, const QString& text, qint64* drawNumber, QString* error) {
+  const auto fail = [error](const QString& why) {
+    if (error) *error = why;
     return false;
-  }
-  *drawNumber = v == std::floor(v) ? qint64(v) : -1;
+  };
+  if (text.isEmpty()) return fail(QStringLiteral("データが不足しています。"));
+  const QString where = QStringLiteral("%1の%2").arg(gameName(game), boxName(10 * game));
+  qint64 v = 0;
+  if (!wholeNumber(text, &v)) return fail(QStringLiteral("%1「%2」は数字ではありません。").arg(where, text));
+  if (v < 1) return fail(QStringLiteral("%1は1以上の数字を入力して下さい。").arg(where));
+  if (v > kMaxDrawNumber) return fail(tooLarge(game));
+  *drawNumber = v;
   return true;
 }
 
@@ -158,7 +145,7 @@ bool storeDraw(Database& db, int game, qint64 drawNumber, const std::vector<int>
   Transaction tx(db);
   if (!tx.begun() || !db.exec(QStringLiteral(" DELETE from %1 WHERE %1.回数 =?").arg(t), {drawNumber}) ||
       !db.exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(t, marks.join(',')), params)) {
-    if (error) *error = db.lastError();
+    if (error) *error = writeFailure(db);
     return false;  // rolled back
   }
   if (!tx.commit()) {
@@ -168,10 +155,14 @@ bool storeDraw(Database& db, int game, qint64 drawNumber, const std::vector<int>
   return true;
 }
 
-bool deleteDraw(Database& db, int game, qint64 drawNumber, QString* error) {
+bool deleteDraw(Database& db, int game, qint64 drawNumber, bool* deleted, QString* error) {
   const QString t = QString::fromLatin1(gameByIndex(game).table);
-  if (db.exec(QStringLiteral(" DELETE from %1 WHERE %1.回数 =?").arg(t), {drawNumber})) return true;
-  if (error) *error = db.lastError();
+  QueryResult r;
+  if (db.query(QStringLiteral(" DELETE from %1 WHERE %1.回数 =? RETURNING 回数").arg(t), {drawNumber}, &r)) {
+    if (deleted) *deleted = !r.rows.empty();
+    return true;
+  }
+  if (error) *error = writeFailure(db);
   return false;
 }
 

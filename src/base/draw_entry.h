@@ -25,10 +25,6 @@ bool isDrawNumberBox(int box);
 // "2桁目" ...
 QString boxName(int box);
 
-// The draw-number list of a game whose largest stored draw number is `max`:
-// max + 1 down to 1, newest first; "1" alone for an empty table.
-QStringList drawNumberList(int max);
-
 // A draw checked for storing: the draw number and the values of the boxes
 // after it, in box order.
 struct CheckedDraw {
@@ -45,18 +41,20 @@ struct CheckedDraw {
 // different. The message names the box.
 CheckedDraw checkDraw(int game, const QStringList& texts);
 
-// The draw number that a delete uses: the leading number of the text (0
-// when it does not begin with one). False, with the reason, for a number
-// too large to be a draw number; a number that is not whole matches no draw
-// and comes back as -1.
-bool deleteDrawNumber(int game, const QString& text, qint64* drawNumber, QString* error);
+// The draw number in a game's draw-number box, read as a store and a
+// delete read it: a whole number (blanks around it and leading zeros
+// allowed) from 1 up to the largest the table holds as an integer; false
+// with the reason for the user, which names the game and the box
+// ("データが不足しています。" for an empty box).
+bool checkDrawNumber(int game, const QString& text, qint64* drawNumber, QString* error);
 
 // Replaces the stored draw with that number by `values` (delete, then
 // insert, in one transaction): false, with the stored draw as it was and the
 // reason in `error`, when either fails.
 bool storeDraw(Database& db, int game, qint64 drawNumber, const std::vector<int>& values, QString* error);
 // Deletes the stored draw with that number; deleting a draw that is not
-// stored succeeds.
-bool deleteDraw(Database& db, int game, qint64 drawNumber, QString* error);
+// stored succeeds with `deleted` false. A write refused because another
+// running Lumarix replaced the file by its update says so.
+bool deleteDraw(Database& db, int game, qint64 drawNumber, bool* deleted, QString* error);
 
 }  // namespace drawentry

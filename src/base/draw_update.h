@@ -1,12 +1,14 @@
 #pragma once
 
 // Replacing the whole draw database by a downloaded one without ever losing
-// it: the previous file is copied to "<database>.bak" first, the download
-// goes to a file of its own beside the database, and only a download that
-// proves to be a sound draw database replaces the file, in one rename.
+// it: the download goes to a file of its own beside the database, and only
+// a download that proves to be a sound draw database with every draw kept
+// replaces the file, in one rename, after the previous file was copied to
+// "<database>.bak".
 
 #include <QString>
 #include <QUrl>
+#include <array>
 #include <functional>
 
 #include "base/database.h"
@@ -20,11 +22,14 @@ namespace drawupdate {
 QUrl downloadUrl(const QString& serverSetting, QString* error);
 
 // What keeps the file at `path` from being used as the draw database: ""
-// when it is an SQLite file that passes its own integrity check and holds
-// the five games' tables with their columns, every value a whole number, the
-// draw numbers from 1 and every number within its game's range. Otherwise a
-// sentence for the user.
-QString databaseProblem(const QString& path);
+// when it is an SQLite file (opened read-only, nothing in it trusted) that
+// passes its own integrity check, holds nothing but the five games' tables
+// (and their indexes: no trigger, view or other table), each with 回数 and
+// the game's integer number columns, every value a whole number, the draw
+// numbers from 1 and each once, every number within its game's range, and
+// of each game at least one draw and at least `atLeast` of it. Otherwise a
+// sentence for the user that never names the file.
+QString databaseProblem(const QString& path, const std::array<qint64, 5>& atLeast = {});
 
 // Fetches the download into `path` (a file the caller may create or
 // replace); false with the reason for the user.
@@ -36,11 +41,15 @@ struct Result {
   bool reconnected = false;  // `db` is open again (on the new or the old file)
 };
 
-// The update: closes `db`, copies `dbPath` to dbPath + ".bak" (replacing an
-// earlier backup; nothing goes on when that fails), fetches into
-// dbPath + ".download", checks the fetched file, moves it over `dbPath` and
-// opens `db` on it. Any failure leaves (or puts back) the previous file at
-// `dbPath`, throws the fetched file away and opens `db` on the previous file.
+// The update: refuses a read-only database and one that another program
+// holds, counts the stored draws, closes `db`, fetches into
+// dbPath + ".download" and checks the fetched file (it must hold at least as
+// many draws of every game); only then copies `dbPath` to dbPath + ".bak"
+// (through a file of its own, replacing an earlier backup; nothing goes on
+// when that fails), moves the fetched file over `dbPath` and opens `db` on
+// it. Any failure leaves (or puts back) the previous file at `dbPath` and
+// the earlier backup as they were, throws the fetched file away and opens
+// `db` on the previous file.
 Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch);
 
 }  // namespace drawupdate

@@ -40,9 +40,13 @@ IntervalTable intervalTable(const GameInfo& game, const std::vector<std::vector<
   return t;
 }
 
-int chosenLastDraw(double typed, int draws) {
+int chosenLastDraw(double typed, const std::vector<qint64>& drawNumbers) {
+  const int draws = int(drawNumbers.size());
   if (!std::isfinite(typed)) return draws;
-  return int(std::clamp(std::nearbyint(typed), 0.0, double(std::max(0, draws))));
+  const double n = std::nearbyint(typed);
+  if (n < 0) return 0;
+  if (n >= 9.0e18) return draws;
+  return int(std::upper_bound(drawNumbers.begin(), drawNumbers.end(), qint64(n)) - drawNumbers.begin());
 }
 
 std::vector<int> ranking(const std::vector<int>& current) {

@@ -12,6 +12,7 @@
 // current interval after the last draw N is N + 1 minus the place of the
 // last appearance (N + 1 when there was none).
 
+#include <QtGlobal>
 #include <vector>
 
 #include "base/games.h"
@@ -49,9 +50,11 @@ struct IntervalTable {
 // first) up to the last draw `lastDraw`, held to 0..draws.size().
 IntervalTable intervalTable(const GameInfo& game, const std::vector<std::vector<int>>& draws, int lastDraw);
 
-// The chosen last draw from the chooser's text: its leading number, held to
-// 0..draws.
-int chosenLastDraw(double typed, int draws);
+// The place of the chosen last draw from the chooser's text: its leading
+// number, rounded, is a draw number; the place is the count of the stored
+// draws (`drawNumbers`, ascending) numbered up to it, so 0..draws. Without
+// gaps in the draw numbers a draw's place is its number.
+int chosenLastDraw(double typed, const std::vector<qint64>& drawNumbers);
 
 // Columns 1..C by current interval ascending, equal intervals by column
 // ascending. `current` is indexed from 1 as in IntervalTable.

@@ -1,6 +1,7 @@
 #include "draw_entry/frm_input.h"
 
 #include <QLinearGradient>
+#include <QListView>
 #include <QPainter>
 #include <climits>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "app/quorv_bas.h"
 #include "base/draw_database.h"
 #include "base/draw_entry.h"
+#include "base/draw_number_model.h"
 #include "base/draw_update.h"
 #include "base/games.h"
 #include "base/numbers.h"
@@ -134,6 +136,13 @@ void frmINPUT::buildControls() {
       }
       if (pos > 0 && !game.isNumbers)
         for (const QString& n : numberList(game.maxNumber)) c->addItem(n);
+      if (pos == 0) {
+        // Any number of draws: the items are made when the list shows them.
+        drawLists_[size_t(g)] = new DrawNumberModel(c);
+        c->setModel(drawLists_[size_t(g)]);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        if (auto* v = qobject_cast<QListView*>(c->view())) v->setUniformItemSizes(true);
+      }
       const int index = boxes[k];
       connect(c, &ComboBox::comboClick, this, [this, index] { Combo1_Click(index); });
       Combo1[index] = c;
@@ -199,25 +208,29 @@ void frmINPUT::Form_Load() {
     }
   }
   // The draw-number lists, newest first, one beyond the largest stored draw.
-  static const char* const kMaxQueries[5] = {
-      " SELECT MAX(LOTO7.回数) from LOTO7",
-      " SELECT MAX(LOTO6.回数) from LOTO6",
-      " SELECT MiniLOTO.回数 from MiniLOTO ORDER BY MiniLOTO.回数 DESC;",
-      " SELECT Numbers4.回数 from Numbers4 ORDER BY Numbers4.回数 DESC;",
-      " SELECT Numbers3.回数 from Numbers3 ORDER BY Numbers3.回数 DESC;",
-  };
+  // A list that cannot be read stays empty and its game is not stored
+  // until the lists are read again: "1" would replace the real draw 1.
+  QString why;
+  const std::array<drawdb::DrawNumbers, 5> read = drawdb::readEntryDrawNumbers(DB_CONN, &why);
+  QStringList unread;
   for (int g = 0; g < 5; ++g) {
-    int max = 0;
-    QueryResult r;
-    if (DB_CONN.query(QString::fromUtf8(kMaxQueries[g]), &r) && !r.rows.empty() && !r.rows[0].empty()) {
-      const qint64 n = r.rows[0][0].toLongLong();
-      max = int(std::clamp<qint64>(n, 0, INT_MAX - 1));
-    }
+    const drawdb::DrawNumbers& d = read[size_t(g)];
+    listRead_[size_t(g)] = d.read;
     ComboBox* c = box(10 * g);
-    c->clear();
-    for (const QString& n : drawentry::drawNumberList(max)) c->addItem(n);
+    if (!d.read) {
+      drawLists_[size_t(g)]->clearList();
+      c->setListIndex(-1);
+      unread << QString::fromLatin1(gameByIndex(g).name);
+      continue;
+    }
+    drawLists_[size_t(g)]->setRangeOr(d.newest + 1, d.stored);
     c->setListIndex(0);  // its click finds no draw there
   }
+  if (!unread.isEmpty())
+    MsgBox(QStringLiteral("当選番号データベース（%1）を読めませんでした（%2）。\n%3の回数の一覧は空のままです。"
+                          "読めるようになってから当選番号登録を開き直して下さい。")
+               .arg(DB_CONN.path(), why, unread.join(QStringLiteral("、"))),
+           vbOKOnly + vbExclamation, kTitle);
   for (int g = 3; g < 5; ++g)
     for (int b : drawentry::boxesOf(g)) {
       if (drawentry::isDrawNumberBox(b)) continue;
@@ -244,6 +257,12 @@ void frmINPUT::Combo1_Click(int index) {
 // ---------------------------------------------------------------- store and delete
 
 void frmINPUT::store(int game) {
+  if (!listRead_[size_t(game)]) {
+    MsgBox(QStringLiteral("%1の回数の一覧を読めなかったため、保存できません。当選番号登録を開き直して下さい。")
+               .arg(QString::fromLatin1(gameByIndex(game).name)),
+           vbOKOnly + vbExclamation, kTitle);
+    return;
+  }
   QStringList texts;
   for (int b : drawentry::boxesOf(game)) texts << box(b)->text();
   const drawentry::CheckedDraw draw = drawentry::checkDraw(game, texts);
@@ -268,13 +287,17 @@ void frmINPUT::remove(int game) {
   const QString drawText = box(10 * game)->text();
   qint64 n = 0;
   QString error;
-  if (!drawentry::deleteDrawNumber(game, drawText, &n, &error)) {
+  if (!drawentry::checkDrawNumber(game, drawText, &n, &error)) {
     MsgBox(error, vbOKOnly + vbExclamation);
     return;
   }
-  // A number that is not whole names no draw: nothing to delete.
-  if (n >= 0 && !drawentry::deleteDraw(DB_CONN, game, n, &error)) {
+  bool deleted = false;
+  if (!drawentry::deleteDraw(DB_CONN, game, n, &deleted, &error)) {
     MsgBox(QStringLiteral("第%1回の当選番号を削除できませんでした。\n%2").arg(drawText, error), vbOKOnly + vbExclamation);
+    return;
+  }
+  if (!deleted) {
+    MsgBox(QStringLiteral("第%1回の当選番号は登録されていません。").arg(n), vbOKOnly + vbExclamation);
     return;
   }
   tablesStale_ = true;

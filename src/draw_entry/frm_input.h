@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 
 #include "app/windows.h"
@@ -77,6 +78,10 @@ class frmINPUT : public Form {
   void refreshMain(int game);
 
   bool placed_ = false;
+  // Per game: its draw-number list, made on demand, and whether the list
+  // could be read at the last load (a store waits for that).
+  std::array<class DrawNumberModel*, 5> drawLists_{};
+  std::array<bool, 5> listRead_{};
   // A store or delete since the hidden draw tables were last read.
   bool tablesStale_ = false;
 };

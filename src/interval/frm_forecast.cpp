@@ -2,10 +2,12 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <climits>
 
 #include "app/faces.h"
 #include "app/quorv_bas.h"
 #include "base/draw_database.h"
+#include "base/draw_number_model.h"
 #include "base/games.h"
 #include "base/intervals.h"
 #include "base/numbers.h"
@@ -104,6 +106,8 @@ void frmFORECAST::buildControls() {
   Combo1->setBackColor(QColor(255, 255, 192));
   Combo1->setToolTip(QStringLiteral("最終抽選回数を変更"));
   connect(Combo1, &ComboBox::comboClick, this, &frmFORECAST::Combo1_Click);
+  drawList_ = new DrawNumberModel(Combo1);
+  Combo1->setModel(drawList_);
 
   auto tool = [this](int left, IntervalTool t, const QString& tip, const QString& name) {
     auto* b = new PictureButton(this);
@@ -331,7 +335,9 @@ bool frmFORECAST::readDraws(int gameIndex, std::vector<std::vector<int>>* draws)
   }
   draws->clear();
   draws->reserve(r.rows.size());
+  drawNumbers_.clear();
   for (const auto& row : r.rows) {
+    drawNumbers_.push_back(row.empty() ? 0 : row[0].toLongLong());
     std::vector<int> numbers;
     for (size_t f = 1; f < row.size(); ++f) {
       bool ok = false;
@@ -390,17 +396,21 @@ void frmFORECAST::Option1_Click(int) {
 
 bool frmFORECAST::Get_KAISU(int game) {
   if (game < 3 || game > 7) return false;
-  QueryResult count;
-  const QString table = QString::fromLatin1(gameByBallCnt(game).table);
-  if (!DB_CONN.query(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(table), &count)) {
+  std::vector<qint64> numbers;
+  if (!drawdb::storedDrawNumbers(DB_CONN, gameIndexOf(game), &numbers)) {
     MsgBox(QStringLiteral("出現間隔の集計に失敗しました。\n%1").arg(DB_CONN.lastError()), vbExclamation, kTitle);
     return false;
   }
-  const int r = count.rows.empty() ? 0 : count.rows[0][0].toInt();
-  Combo1->clear();
-  for (int k = r; k >= 1; --k) Combo1->addItem(QString::number(k));
-  Combo1->setText(QString::number(r));
+  const QString newest = numbers.empty() ? QStringLiteral("0") : QString::number(numbers.back());
+  std::reverse(numbers.begin(), numbers.end());
+  drawList_->setNumbers(std::move(numbers));
+  Combo1->setText(newest);
   return true;
+}
+
+int frmFORECAST::drawAfterPlace(int place) const {
+  if (place < 0 || place >= int(drawNumbers_.size())) return 0;
+  return int(std::clamp<qint64>(drawNumbers_[size_t(place)], 0, INT_MAX));
 }
 
 // ---------------------------------------------------------------- tables
@@ -410,7 +420,7 @@ bool frmFORECAST::buildTable() {
   const GameInfo& game = gameByIndex(g);
   std::vector<std::vector<int>> draws;
   if (!readDraws(g, &draws)) return false;
-  const int n = intervals::chosenLastDraw(numbers::leadingNumber(Combo1->text()), int(draws.size()));
+  const int n = intervals::chosenLastDraw(numbers::leadingNumber(Combo1->text()), drawNumbers_);
   const intervals::IntervalTable t = intervals::intervalTable(game, draws, n);
   lastDraw_ = t.lastDraw;
   FlexGrid* T = intervalGrid();
@@ -443,7 +453,7 @@ void frmFORECAST::fillTable(FlexGrid* T, const GameInfo& game, const intervals::
   // Place k in row n + 2 - k, newest on top.
   for (int k = 1; k <= n; ++k) {
     const int row = n + 2 - k;
-    T->setTextMatrix(row, 0, numbers::numberText(k));
+    T->setTextMatrix(row, 0, numbers::numberText(drawNumbers_[size_t(k - 1)]));
     for (const intervals::Interval& i : t.places[size_t(k - 1)]) {
       T->setTextMatrix(row, i.column, numbers::numberText(i.interval));
       T->setCellBackColor(row, i.column,
@@ -468,7 +478,7 @@ void frmFORECAST::fillSummary(const GameInfo& game, const intervals::IntervalTab
   const int positions = game.ballCnt;
   const bool numbers4 = game.ballCnt == 4;
   // The digits of the draw after the last one.
-  const QStringList next = Get_TOSEN(t.lastDraw + 1, positions).split(',');
+  const QStringList next = Get_TOSEN(drawAfterPlace(t.lastDraw), positions).split(',');
   auto drawn = [&](int d) {
     for (int p = 0; p < positions && p < next.size(); ++p)
       if (next[p] == QString::number(d)) return true;
@@ -557,7 +567,7 @@ void frmFORECAST::Combo1_Click() {
   VSF3->setVisible(false);
   if (!buildTable()) return;
   const GameInfo& game = gameByIndex(currentGame());
-  if (!game.isNumbers) MARK_JIKAI(game.ballCnt, lastDraw_ + 1);
+  if (!game.isNumbers) MARK_JIKAI(game.ballCnt, drawAfterPlace(lastDraw_));
 }
 
 void frmFORECAST::Command1_Click() {

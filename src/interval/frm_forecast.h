@@ -84,8 +84,8 @@ class frmFORECAST : public Form {
   FlexGrid* intervalGrid() const;
 
   // ---- procedures
-  // Lists the game's places in Combo1, newest first; false when the table
-  // cannot be read (the user has been told).
+  // Lists the game's stored draw numbers in Combo1, newest first; false
+  // when the table cannot be read (the user has been told).
   bool Get_KAISU(int game);
   void KANKAKU_loto7() { buildTable(); }
   void KANKAKU_loto6() { buildTable(); }
@@ -126,8 +126,11 @@ class frmFORECAST : public Form {
  private:
   void buildControls();
   void hideTables();
-  // The whole table of a game in draw order: each draw's numbers by place.
+  // The whole table of a game in draw order: each draw's numbers by place,
+  // and the draw number of each place (drawNumbers_).
   bool readDraws(int gameIndex, std::vector<std::vector<int>>* draws);
+  // The stored draw number after place `place` (0 when there is none).
+  int drawAfterPlace(int place) const;
   // The interval table, the Numbers digit summary and the ranking row of
   // one build.
   void fillTable(FlexGrid* table, const GameInfo& game, const intervals::IntervalTable& t);
@@ -138,5 +141,9 @@ class frmFORECAST : public Form {
   int countRange() const;    // the number of Combo2's text, held to 16 bits
   void headerPictures(bool doubleWidth);
 
-  int lastDraw_ = 0;  // the last draw the tables were built up to
+  int lastDraw_ = 0;  // the place of the last draw the tables were built up to
+  // The draw number of each place, ascending: rows are labelled and paired
+  // by them, so that a gap in the draw numbers shows as one.
+  std::vector<qint64> drawNumbers_;
+  class DrawNumberModel* drawList_ = nullptr;  // Combo1's list
 };

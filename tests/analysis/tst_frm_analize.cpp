@@ -2,6 +2,7 @@
 #include <QAbstractItemView>
 
 #include "analysis_fixture.h"
+#include "base/analysis.h"
 
 using namespace analysistest;
 
@@ -159,6 +160,53 @@ class TestFrmAnalize : public AnalysisTest {
       QCOMPARE(t->textMatrix(j, i).isEmpty(), c <= 81);
     }
     QCOMPARE(t->textMatrix(1, 33), QString::number(w->LAST_NUM[1]));
+  }
+
+  // A stored draw number of any size: Combo1 lists N down to 1 made on
+  // demand, or the stored draws where no list view could hold the range.
+  void hugeDrawNumbers_data() {
+    QTest::addColumn<int>("huge");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("a range") << 2146000 << 2146000 << "2145999";
+    QTest::newRow("beyond a list view") << 2147483647 << 151 << "150";
+  }
+  void hugeDrawNumbers() {
+    QFETCH(int, huge);
+    QFETCH(int, count);
+    QFETCH(QString, second);
+    QMap<int, QList<QList<int>>> draws = sampleDraws();
+    draws[1] << QList<int>{huge, 1, 2, 3, 4, 5, 6, 7};
+    frmANALIZE* w = open(1, draws);
+    QVERIFY(w);
+    QCOMPARE(w->Combo1->listCount(), count);
+    QCOMPARE(w->Combo1->text(), QString::number(huge));
+    QCOMPARE(w->Combo1->list(0), QString::number(huge));
+    QCOMPARE(w->Combo1->list(1), second);
+    QCOMPARE(w->appliedDraw(), huge);
+    choose(w, 150);
+    QCOMPARE(w->appliedDraw(), 150);
+  }
+
+  // A gap in the draw numbers (LOTO6 draw 100 deleted): a draw below it
+  // heads its own tables, and its next-draw cell shows the stored draw
+  // after it.
+  void aGapInTheDrawNumbers() {
+    QMap<int, QList<QList<int>>> draws = sampleDraws();
+    draws[1].removeAt(99);
+    frmANALIZE* w = open(1, draws);
+    QVERIFY(w);
+    w->Option1(2)->setValue(true);
+    choose(w, 99);
+    QCOMPARE(w->appliedDraw(), 99);
+    const QList<int>& after = draws[1][99];  // draw 101
+    QCOMPARE(after[0], 101);
+    for (int k = 1; k <= 6; ++k) {
+      QCOMPARE(w->tableGrid(k)->textMatrix(1, 33), QString::number(w->LAST_NUM[size_t(k)]));
+      QCOMPARE(w->tableGrid(k)->textMatrix(1, 33), QString::number(draws[1][98][k]));
+      const SpriteCell tile = analysis::nextDrawTile(gameByIndex(1), after[k]);
+      QCOMPARE(next(w, k), QStringLiteral("%1,%2").arg(tile.x).arg(tile.y));
+    }
   }
 
   void aLastDrawThatIsNotStoredIsRefused() {

@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <chrono>
 #include <thread>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "base/database.h"
@@ -208,6 +209,39 @@ class TestDrawDatabase : public QObject {
     QVERIFY(!createSampleDatabase(csv.path(), path, &error));
     QVERIFY2(error.contains("44"), qPrintable(error));
     QVERIFY(!QFile::exists(path));
+  }
+
+  // The entry window's reads: the newest draw of each game; every stored
+  // number only where the newest is beyond what a list lists number by
+  // number; a file held by another program waited for once, not per game.
+  void entryDrawNumbers() {
+    const QString path = dir_.filePath("entry.db");
+    QVERIFY(testsupport::makeDrawDatabase(path, {{0, {{1, 1, 2, 3, 4, 5, 6, 7, 8, 9}}},
+                                                 {1, {{12, 1, 2, 3, 4, 5, 6, 7}, {2147483647, 1, 2, 3, 4, 5, 6, 7}}},
+                                                 {3, {{5, 1, 2, 3, 4}}}}));
+    Database db;
+    QVERIFY(db.open(path));
+    QString why;
+    std::array<drawdb::DrawNumbers, 5> d = drawdb::readEntryDrawNumbers(db, &why);
+    QCOMPARE(d[0].newest, qint64(1));
+    QVERIFY(d[0].stored.empty());
+    QCOMPARE(d[1].newest, qint64(2147483647));
+    QCOMPARE(d[1].stored, (std::vector<qint64>{2147483647, 12}));
+    QCOMPARE(d[3].newest, qint64(5));
+    QCOMPARE(d[4].newest, qint64(0));
+    for (const drawdb::DrawNumbers& g : d) QVERIFY(g.read);
+
+    Database other;
+    QVERIFY(other.open(path));
+    QVERIFY(other.exec("BEGIN EXCLUSIVE;"));
+    int waits = 0;
+    sqlite3_busy_handler(
+        db.handle(), [](void* n, int) { return ++*static_cast<int*>(n), 0; }, &waits);
+    d = drawdb::readEntryDrawNumbers(db, &why);
+    QVERIFY(other.exec("ROLLBACK;"));
+    for (const drawdb::DrawNumbers& g : d) QVERIFY(!g.read);
+    QCOMPARE(waits, 1);
+    QCOMPARE(why, QStringLiteral("他のプログラムが使用中です"));
   }
 
   void dataFolderFollowsAppdata() {

@@ -9,6 +9,7 @@
 
 #include "base/database.h"
 #include "base/draw_entry.h"
+#include "base/draw_number_model.h"
 #include "base/draw_update.h"
 #include "base/games.h"
 #include "testsupport.h"
@@ -63,12 +64,46 @@ class TestDrawEntry : public QObject {
     QVERIFY(drawentry::isDrawNumberBox(20) && !drawentry::isDrawNumberBox(21));
   }
 
+  // The lists read N + 1 (entry) or N (analysis) down to 1, made on demand;
+  // a range a list view cannot hold lists the stored numbers below the top.
   void drawNumberLists() {
-    const QStringList l = drawentry::drawNumberList(250);
-    QCOMPARE(l.size(), 251);
-    QCOMPARE(l.first(), QStringLiteral("251"));
-    QCOMPARE(l.last(), QStringLiteral("1"));
-    QCOMPARE(drawentry::drawNumberList(0), QStringList{"1"});  // an empty table
+    DrawNumberModel m;
+    const auto texts = [&m] {
+      QStringList l;
+      for (int i = 0; i < m.rowCount(); ++i) l << m.data(m.index(i)).toString();
+      return l;
+    };
+    m.setRangeOr(251, {250, 12});
+    QVERIFY(m.isRange());
+    QCOMPARE(m.rowCount(), 251);
+    QCOMPARE(m.data(m.index(0)).toString(), QStringLiteral("251"));
+    QCOMPARE(m.data(m.index(250)).toString(), QStringLiteral("1"));
+    m.setRangeOr(1, {});  // an empty table
+    QCOMPARE(texts(), QStringList{"1"});
+
+    const qint64 top = qint64(INT_MAX) + 1;  // one beyond draw 2,147,483,647
+    m.setRangeOr(top, {2147483647, 2146, 2145, 1});
+    QVERIFY(!m.isRange());
+    QCOMPARE(texts(), (QStringList{"2147483648", "2147483647", "2146", "2145", "1"}));
+    m.setRangeOr(DrawNumberModel::kMaxRangeRows, {});
+    QVERIFY(m.isRange());
+    QCOMPARE(m.rowCount(), int(DrawNumberModel::kMaxRangeRows));
+    QCOMPARE(m.data(m.index(m.rowCount() - 1)).toString(), QStringLiteral("1"));
+
+    // A combo box's search for a text finds its row without a walk.
+    m.setRange(2146001);
+    const auto find = [&m](const QString& t) {
+      const QModelIndexList hit = m.match(m.index(0), Qt::DisplayRole, t, 1, Qt::MatchExactly | Qt::MatchCaseSensitive);
+      return hit.isEmpty() ? -1 : hit[0].row();
+    };
+    QCOMPARE(find("2146001"), 0);
+    QCOMPARE(find("1"), 2146000);
+    QCOMPARE(find("0012"), -1);
+    QCOMPARE(find("2146002"), -1);
+    QCOMPARE(find("x"), -1);
+    m.setNumbers({2147483648, 2147483647, 7});
+    QCOMPARE(find("7"), 2);
+    QCOMPARE(find("8"), -1);
   }
 
   void checkDraw_data() {
@@ -120,21 +155,37 @@ class TestDrawEntry : public QObject {
     QCOMPARE(QList<int>(c.values.begin(), c.values.end()), values);
   }
 
-  void deleteDrawNumbers() {
-    qint64 n = -5;
+  // 削除 reads its draw number as strictly as 保存: anything but a whole
+  // number from 1 is refused with the game and the box named.
+  void checkDrawNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("number");  // -1: refused
+    QTest::addColumn<QString>("message");
+    QTest::newRow("leading zeros") << "0012" << qint64(12) << "";
+    QTest::newRow("blanks around") << " 7 " << qint64(7) << "";
+    QTest::newRow("largest") << "2147483647" << qint64(2147483647) << "";
+    QTest::newRow("empty") << "" << qint64(-1) << "データが不足しています。";
+    QTest::newRow("letters after") << "12abc" << qint64(-1) << "LOTO6の回数「12abc」は数字ではありません。";
+    QTest::newRow("exponent") << "1e3" << qint64(-1) << "数字ではありません";
+    QTest::newRow("blank inside") << " 1 2" << qint64(-1) << "数字ではありません";
+    QTest::newRow("full-width digits") << "１２" << qint64(-1) << "数字ではありません";
+    QTest::newRow("letters") << "abc" << qint64(-1) << "数字ではありません";
+    QTest::newRow("fraction") << "12.5" << qint64(-1) << "数字ではありません";
+    QTest::newRow("negative") << "-5" << qint64(-1) << "数字ではありません";
+    QTest::newRow("zero") << "0" << qint64(-1) << "LOTO6の回数は1以上";
+    QTest::newRow("huge exponent") << "1e400" << qint64(-1) << "数字ではありません";
+    QTest::newRow("too large") << "99999999999" << qint64(-1) << "大きすぎます";
+  }
+  void checkDrawNumber() {
+    QFETCH(QString, text);
+    QFETCH(qint64, number);
+    QFETCH(QString, message);
+    qint64 n = -1;
     QString error;
-    const auto number = [&](const QString& text) {
-      n = -5;
-      return drawentry::deleteDrawNumber(1, text, &n, &error) ? n : -99;
-    };
-    QCOMPARE(number("0012"), qint64(12));
-    QCOMPARE(number(""), qint64(0));
-    QCOMPARE(number("12abc"), qint64(12));
-    QCOMPARE(number(" 7 "), qint64(7));
-    QCOMPARE(number("12.5"), qint64(-1));  // names no draw
-    QCOMPARE(number("1e400"), qint64(-99));
-    QVERIFY(error.contains(QStringLiteral("大きすぎます")));
-    QCOMPARE(number("99999999999"), qint64(-99));
+    const bool ok = drawentry::checkDrawNumber(1, text, &n, &error);
+    QCOMPARE(ok, number >= 0);
+    if (ok) QCOMPARE(n, number);
+    QVERIFY2(error.contains(message), qPrintable(error));
   }
 
   // A store replaces the row of its draw; a store that cannot be written
@@ -157,11 +208,14 @@ class TestDrawEntry : public QObject {
     QCOMPARE(rowsOf(db, "LOTO6")[1], (QList<qint64>{1500, 3, 11, 17, 25, 30, 42, 7}));
     QVERIFY(db.exec("DROP TRIGGER refuse;"));
 
-    QVERIFY(drawentry::deleteDraw(db, 1, 1500, &error));
-    QVERIFY(drawentry::deleteDraw(db, 1, 777, &error));  // not stored: still a success
+    bool deleted = false;
+    QVERIFY(drawentry::deleteDraw(db, 1, 1500, &deleted, &error));
+    QVERIFY(deleted);
+    QVERIFY(drawentry::deleteDraw(db, 1, 777, &deleted, &error));  // not stored: said so
+    QVERIFY(!deleted);
     QCOMPARE(rowsOf(db, "LOTO6").size(), 2);
     db.close();
-    QVERIFY(!drawentry::deleteDraw(db, 1, 1499, &error));  // no connection: reported
+    QVERIFY(!drawentry::deleteDraw(db, 1, 1499, &deleted, &error));  // no connection: reported
   }
 
   void downloadUrls() {
@@ -198,10 +252,31 @@ class TestDrawEntry : public QObject {
     QVERIFY(variant("digit.db", "INSERT INTO Numbers4 VALUES (2, 1, 2, 3, 10);").contains("10"));
     QVERIFY(variant("text.db", "INSERT INTO LOTO6 VALUES (2, 1, 2, 3, 4, 5, 6, 'x');").contains(QStringLiteral("数字でない")));
     QVERIFY(variant("draw0.db", "INSERT INTO Numbers3 VALUES (0, 1, 2, 3);").contains("0"));
+    // What the program reads by name and what a later write would run.
+    QCOMPARE(variant("index.db", "CREATE INDEX byFirst ON LOTO6(N1);"), QString());
+    QVERIFY(variant("no-kaisu.db", "ALTER TABLE LOTO7 RENAME COLUMN 回数 TO 番号;").contains(QStringLiteral("LOTO7 の最初の列が回数ではありません")));
+    QVERIFY(variant("text-column.db",
+                    "DROP TABLE Numbers3; CREATE TABLE Numbers3 (回数 INTEGER, A TEXT, B INTEGER, C INTEGER);"
+                    "INSERT INTO Numbers3 VALUES (1, 5, 5, 5);")
+                .contains(QStringLiteral("Numbers3 の列 A が整数の列ではありません")));
+    QVERIFY(variant("trigger.db", "CREATE TRIGGER wipe AFTER INSERT ON LOTO7 BEGIN DELETE FROM LOTO6; END;")
+                .contains("trigger wipe"));
+    QVERIFY(variant("view.db", "CREATE VIEW v AS SELECT * FROM LOTO6;").contains("view v"));
+    QVERIFY(variant("extra.db", "CREATE TABLE notes (x);").contains("table notes"));
+    QVERIFY(variant("twice.db",
+                    "DROP TABLE Numbers3; CREATE TABLE Numbers3 (回数 INTEGER, A INTEGER, B INTEGER, C INTEGER);"
+                    "INSERT INTO Numbers3 VALUES (1, 5, 5, 5), (1, 6, 6, 6);")
+                .contains(QStringLiteral("Numbers3 に第1回が二つ以上")));
+    QVERIFY(variant("empty-table.db", "DELETE FROM LOTO6;").contains(QStringLiteral("LOTO6の当選番号が1回分もありません")));
+    // Fewer draws than the local file: the game and both counts named.
+    QCOMPARE(drawupdate::databaseProblem(good, {1, 2, 1, 1, 1}), QString());
+    QCOMPARE(drawupdate::databaseProblem(good, {1, 3, 1, 1, 1}),
+             QStringLiteral("LOTO6の当選番号が2回分しかなく、今のデータベースの3回分より少なくなります。"));
 
     const QString html = dir_.filePath("page.db");
     QVERIFY(writeAll(html, "<html><body>Not here</body></html>"));
     QVERIFY(!drawupdate::databaseProblem(html).isEmpty());
+    QVERIFY(!drawupdate::databaseProblem(html).contains(html));  // the file is no file of the user's
     const QString empty = dir_.filePath("empty.db");
     QVERIFY(writeAll(empty, ""));
     QVERIFY(!drawupdate::databaseProblem(empty).isEmpty());
@@ -240,7 +315,10 @@ class TestDrawEntry : public QObject {
 
     Database db;
     QVERIFY(db.open(path));
-    // The fetch fails: the database is untouched, the backup made.
+    // An earlier backup stays byte for byte through every failed attempt.
+    const QByteArray earlier = "the backup of an earlier update";
+    QVERIFY(writeAll(path + ".bak", earlier));
+    // The fetch fails: the database is untouched.
     drawupdate::Result r = drawupdate::replaceDatabase(db, path, [](const QString& target, QString* why) {
       writeAll(target, "partial");
       *why = QStringLiteral("サーバーに接続できません。");
@@ -249,7 +327,7 @@ class TestDrawEntry : public QObject {
     QVERIFY(!r.ok && r.reconnected && db.isOpen());
     QCOMPARE(r.error, QStringLiteral("サーバーに接続できません。"));
     QCOMPARE(readAll(path), first);
-    QCOMPARE(readAll(path + ".bak"), first);
+    QCOMPARE(readAll(path + ".bak"), earlier);
     QCOMPARE(leftovers(), QStringList{});
 
     // Not a draw database.
@@ -257,7 +335,29 @@ class TestDrawEntry : public QObject {
     QVERIFY(!r.ok && r.reconnected);
     QVERIFY(r.error.contains(QStringLiteral("当選番号データベースとして使えません")));
     QCOMPARE(readAll(path), first);
+    QCOMPARE(readAll(path + ".bak"), earlier);
     QCOMPARE(leftovers(), QStringList{});
+
+    // A file with fewer draws than this one (LOTO6 holds two here).
+    QMap<int, QList<QList<int>>> fewer = kSmall;
+    fewer[1].removeLast();
+    const QString fewerPath = d.filePath("fewer.source");
+    QVERIFY(testsupport::makeDrawDatabase(fewerPath, fewer));
+    r = drawupdate::replaceDatabase(db, path, serve(readAll(fewerPath)));
+    QVERIFY(!r.ok && r.reconnected);
+    QVERIFY2(r.error.contains(QStringLiteral("LOTO6の当選番号が1回分しかなく、今のデータベースの2回分")), qPrintable(r.error));
+    QVERIFY(QFile::remove(fewerPath));
+    QCOMPARE(readAll(path), first);
+    QCOMPARE(readAll(path + ".bak"), earlier);
+
+    // A file made read-only is not replaced.
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    r = drawupdate::replaceDatabase(db, path, serve(second));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(!r.ok && r.reconnected);
+    QVERIFY(r.error.contains(QStringLiteral("読み取り専用")));
+    QCOMPARE(readAll(path), first);
+    QCOMPARE(readAll(path + ".bak"), earlier);
 
     // A sound file replaces the database; the connection reads it.
     r = drawupdate::replaceDatabase(db, path, serve(second));
@@ -265,20 +365,51 @@ class TestDrawEntry : public QObject {
     QCOMPARE(rowsOf(db, "LOTO6").size(), 3);
     QCOMPARE(readAll(path + ".bak"), first);
     // Two updates in a row: the backup is the file from before the second.
-    r = drawupdate::replaceDatabase(db, path, serve(first));
+    newer[1] << QList<int>{1502, 1, 3, 5, 7, 9, 11, 13};
+    const QString thirdPath = d.filePath("third.source");
+    QVERIFY(testsupport::makeDrawDatabase(thirdPath, newer));
+    r = drawupdate::replaceDatabase(db, path, serve(readAll(thirdPath)));
+    QVERIFY(QFile::remove(thirdPath));
     QVERIFY(r.ok);
     QCOMPARE(readAll(path + ".bak"), second);
-    QCOMPARE(rowsOf(db, "LOTO6").size(), 2);
+    QCOMPARE(rowsOf(db, "LOTO6").size(), 4);
     QCOMPARE(leftovers(), QStringList{});
 
-    // No backup, no update: nothing is fetched.
+    // No backup, no update.
     QVERIFY(QFile::remove(path + ".bak"));
     QVERIFY(QDir(d.path()).mkdir("Tessaly.db.bak"));
-    bool fetched = false;
-    r = drawupdate::replaceDatabase(db, path, [&](const QString&, QString*) { return fetched = true; });
-    QVERIFY(!r.ok && r.reconnected && !fetched);
+    const QByteArray now = readAll(path);
+    r = drawupdate::replaceDatabase(db, path, serve(now));
+    QVERIFY(!r.ok && r.reconnected);
     QVERIFY(r.error.contains(QStringLiteral("バックアップ")));
-    QCOMPARE(rowsOf(db, "LOTO6").size(), 2);
+    QCOMPARE(readAll(path), now);
+    QCOMPARE(rowsOf(db, "LOTO6").size(), 4);
+  }
+
+  // A second running program whose file the other's update replaced says
+  // so at its next write, and writes nothing.
+  void writeAfterAnotherProgramsUpdate() {
+    QTemporaryDir d;
+    const QString path = d.filePath("Tessaly.db");
+    QVERIFY(testsupport::makeDrawDatabase(path, kSmall));
+    QMap<int, QList<QList<int>>> newer = kSmall;
+    newer[1] << QList<int>{1501, 2, 4, 6, 8, 10, 12, 14};
+    const QString newerPath = d.filePath("newer.source");
+    QVERIFY(testsupport::makeDrawDatabase(newerPath, newer));
+    Database other;
+    Database self;
+    QVERIFY(other.open(path));
+    QVERIFY(self.open(path));
+    const drawupdate::Result r = drawupdate::replaceDatabase(
+        other, path, [&](const QString& target, QString*) { return writeAll(target, readAll(newerPath)); });
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QString error;
+    QVERIFY(!drawentry::storeDraw(self, 1, 1600, {1, 2, 3, 4, 5, 6, 7}, &error));
+    QVERIFY2(error.contains(QStringLiteral("もう一つ起動しているLumarixのデータ更新で置き換えられました")), qPrintable(error));
+    bool deleted = true;
+    QVERIFY(!drawentry::deleteDraw(self, 1, 1500, &deleted, &error));
+    QVERIFY(error.contains(QStringLiteral("開き直して")));
+    QCOMPARE(rowsOf(other, "LOTO6").size(), 3);
   }
 };
 

@@ -310,7 +310,19 @@ class TestIntervals : public QObject {
     QFETCH(double, typed);
     QFETCH(int, draws);
     QFETCH(int, expected);
-    QCOMPARE(intervals::chosenLastDraw(typed, draws), expected);
+    std::vector<qint64> numbers;
+    for (int d = 1; d <= draws; ++d) numbers.push_back(d);
+    QCOMPARE(intervals::chosenLastDraw(typed, numbers), expected);
+  }
+  // With a gap (draw 3 deleted) a draw number names its place among the
+  // stored draws.
+  void chosenLastDrawAcrossAGap() {
+    const std::vector<qint64> numbers{1, 2, 4, 5, 6};
+    QCOMPARE(intervals::chosenLastDraw(2, numbers), 2);
+    QCOMPARE(intervals::chosenLastDraw(3, numbers), 2);
+    QCOMPARE(intervals::chosenLastDraw(4, numbers), 3);
+    QCOMPARE(intervals::chosenLastDraw(6, numbers), 5);
+    QCOMPARE(intervals::chosenLastDraw(7, numbers), 5);
   }
 
   // ------------------------------------------------------------ ranking

@@ -119,6 +119,22 @@ class TestFrmInput : public ProgramTest {
     server_.route("/ftp/loto/Tessaly.db",
                   withLength("302 Found", "moved", "Location: ftp://" + self + "/good/loto/Tessaly.db\r\n"));
     server_.route("/big/loto/Tessaly.db", withLength("200 OK", QByteArray(200000, 'x')));
+    // Sound SQLite files that would lose draws or run something later.
+    const auto hostile = [&](const QByteArray& name, const QMap<int, QList<QList<int>>>& draws, const char* sql) {
+      const QString p = dir_.filePath(QString::fromLatin1(name) + ".source");
+      QVERIFY(testsupport::makeDrawDatabase(p, draws));
+      Database db;
+      QVERIFY(db.open(p));
+      QVERIFY(db.execScript(QString::fromUtf8(sql)));
+      db.close();
+      server_.route("/" + name + "/loto/Tessaly.db", withLength("200 OK", readAll(p)));
+    };
+    hostile("no-kaisu", newerDraws(), "ALTER TABLE LOTO7 RENAME COLUMN 回数 TO 番号;");
+    hostile("trigger", newerDraws(), "CREATE TRIGGER wipe AFTER INSERT ON LOTO7 BEGIN DELETE FROM LOTO6; END;");
+    hostile("empty", newerDraws(), "DELETE FROM LOTO7; DELETE FROM LOTO6; DELETE FROM MiniLOTO; DELETE FROM Numbers4; DELETE FROM Numbers3;");
+    QMap<int, QList<QList<int>>> fewer = newerDraws();
+    fewer[1] = {fewer[1].last()};
+    hostile("fewer", fewer, "");
   }
 
   // The lists: one beyond the largest draw down to 1, "1" alone for an
@@ -148,6 +164,67 @@ class TestFrmInput : public ProgramTest {
     frmINPUT* again = windows::ifLoaded<frmINPUT>();
     QVERIFY(again && again->isVisible());
     QCOMPARE(again->caption(), QStringLiteral("当選番号登録"));
+  }
+
+  // A stored draw number of any size: the lists are made on demand; one
+  // that no list view could hold lists the stored numbers below the next.
+  void hugeDrawNumbers() {
+    QMap<int, QList<QList<int>>> draws = smallDraws();
+    draws[1] << QList<int>{2146000, 1, 2, 3, 4, 5, 6, 7};
+    draws[0] << QList<int>{2147483647, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    QVERIFY(testsupport::startMainOn(dbPath_, draws, 1));
+    frmINPUT* w = windows::load<frmINPUT>();
+    QVERIFY(w);
+    QCOMPARE(w->box(10)->listCount(), 2146001);
+    QCOMPARE(w->box(10)->text(), QStringLiteral("2146001"));
+    QCOMPARE(w->box(10)->list(2146001 - 250), QStringLiteral("250"));
+    QCOMPARE(listOf(w->box(0)), (QStringList{"2147483648", "2147483647", "2", "1"}));
+    // Picking from the list, with the keys a user presses, loads the draw.
+    w->show();
+    w->box(0)->setFocus();
+    QTest::keyClick(w->box(0), Qt::Key_Down);
+    QCOMPARE(w->box(0)->text(), QStringLiteral("2147483647"));
+    QCOMPARE(w->box(9)->text(), QStringLiteral("10"));
+    // The typo is deleted from the window that lists it.
+    w->box(10)->setText("2146000");
+    w->Command8_Click();
+    QCOMPARE(lastMessage(), QStringLiteral("第2146000回の当選番号を削除しました。"));
+    QVERIFY(w->unload());
+    w = windows::load<frmINPUT>();
+    QCOMPARE(w->box(10)->listCount(), 251);
+  }
+
+  // A list that cannot be read (another program holds the file): one
+  // message naming the database and why, every list empty, no store.
+  void listsThatCannotBeRead() {
+    QVERIFY(testsupport::startMainOn(dbPath_, smallDraws(), 1));
+    Database other;
+    QVERIFY(other.open(dbPath_));
+    QVERIFY(other.exec("BEGIN EXCLUSIVE;"));
+    frmINPUT* w = windows::load<frmINPUT>();
+    QVERIFY(w);
+    QCOMPARE(MsgBoxService::calls().size(), 1);
+    QVERIFY(lastMessage().contains(dbPath_));
+    QVERIFY(lastMessage().contains(QStringLiteral("他のプログラムが使用中です")));
+    for (int g = 0; g < 5; ++g) {
+      QCOMPARE(w->box(10 * g)->listCount(), 0);
+      QVERIFY(w->box(10 * g)->text().isEmpty());
+    }
+    const QStringList texts{"1", "03", "11", "17", "25", "30", "42", "07"};
+    for (int k = 0; k < 8; ++k) w->box(10 + k)->setText(texts[k]);
+    QVERIFY(other.exec("ROLLBACK;"));
+    w->Command2_Click();  // refused until the lists are read again
+    QVERIFY(lastMessage().contains(QStringLiteral("LOTO6の回数の一覧を読めなかったため、保存できません。")));
+    bool found = false;
+    std::vector<int> numbers;
+    QVERIFY(drawdb::readDraw(DB_CONN, 1, 1, &found, &numbers));
+    QVERIFY(!found);
+    QVERIFY(w->unload());
+    w = windows::load<frmINPUT>();
+    QCOMPARE(listOf(w->box(10)).first(), QStringLiteral("251"));
+    for (int k = 0; k < 8; ++k) w->box(10 + k)->setText(texts[k]);
+    w->Command2_Click();
+    QCOMPARE(lastMessage(), QStringLiteral("第1回の当選番号を登録しました。"));
   }
 
   // Picking a stored draw fills the game's boxes without leading zeros;
@@ -219,13 +296,20 @@ class TestFrmInput : public ProgramTest {
     QCOMPARE(lastMessage(), QStringLiteral("第0002回の当選番号を削除しました。"));
     QCOMPARE(BALL_CNT, qint16(4));
     QCOMPARE(m->VSF_n4->rows(), 2);
-    w->box(30)->setText("");  // draw 0: nothing deleted, still reported
-    w->Command10_Click();
-    QCOMPARE(lastMessage(), QStringLiteral("第回の当選番号を削除しました。"));
+    // Read as strictly as a store: nothing deleted, nothing reported as deleted.
+    for (const QString& text : {QString(), QStringLiteral("1abc"), QStringLiteral("1e0"), QStringLiteral(" 1 2"),
+                                QStringLiteral("１"), QStringLiteral("1.0"), QStringLiteral("-1"), QStringLiteral("1e400")}) {
+      w->box(30)->setText(text);
+      w->Command10_Click();
+      QVERIFY2(!lastMessage().contains(QStringLiteral("削除しました")), qPrintable(text));
+      QVERIFY2(lastMessage().contains(text.isEmpty() ? QStringLiteral("データが不足しています。")
+                                                     : QStringLiteral("Numbers4の回数「%1」は数字ではありません。").arg(text)),
+               qPrintable(lastMessage()));
+    }
     QCOMPARE(m->VSF_n4->rows(), 2);
-    w->box(30)->setText("1e400");
+    w->box(30)->setText("2");  // deleted already
     w->Command10_Click();
-    QVERIFY(lastMessage().contains(QStringLiteral("大きすぎます")));
+    QCOMPARE(lastMessage(), QStringLiteral("第2回の当選番号は登録されていません。"));
     QCOMPARE(m->VSF_n4->rows(), 2);
     // The close button re-reads the hidden draw tables too.
     QCOMPARE(m->numbers4->rows(), 3);
@@ -271,6 +355,10 @@ class TestFrmInput : public ProgramTest {
     QTest::newRow("a wrong table") << "/wrong" << false << "LOTO6";
     QTest::newRow("a redirect to another scheme") << "/ftp" << false << "転送先";
     QTest::newRow("an oversized body") << "/big" << false << "大きすぎ";
+    QTest::newRow("LOTO7 without 回数") << "/no-kaisu" << false << "LOTO7 の最初の列が回数ではありません";
+    QTest::newRow("a trigger") << "/trigger" << false << "trigger wipe";
+    QTest::newRow("empty tables") << "/empty" << false << "LOTO7の当選番号が0回分しかなく、今のデータベースの2回分";
+    QTest::newRow("fewer draws") << "/fewer" << false << "LOTO6の当選番号が1回分しかなく、今のデータベースの2回分";
   }
   void update() {
     QFETCH(QString, path);
@@ -284,14 +372,25 @@ class TestFrmInput : public ProgramTest {
     w->box(31)->setText("7");
     Put_INI("UPDATE", "URL", url() + path);
     const QByteArray before = readAll(dbPath_);
+    const QByteArray earlier = "the backup of an earlier update";
+    QFile bak(dbPath_ + ".bak");
+    QVERIFY(bak.open(QIODevice::WriteOnly) && bak.write(earlier) == earlier.size());
+    bak.close();
     frmMAIN* m = mainWindow();
 
     w->Command12_Click();
 
     QVERIFY2(updateMessage().contains(message), qPrintable(updateMessage()));
     if (!replaced) QVERIFY(updateMessage().startsWith(QStringLiteral("更新に失敗しました。")));
+    // One message, and none names the file the download went to.
+    int results = 0;
+    for (const MsgBoxCall& c : MsgBoxService::calls()) {
+      QVERIFY2(!c.prompt.contains(QStringLiteral(".download")), qPrintable(c.prompt));
+      results += c.prompt.startsWith(QStringLiteral("更新に")) ? 1 : 0;
+    }
+    QCOMPARE(results, 1);
     QCOMPARE(readAll(dbPath_), replaced ? newerFile_ : before);
-    QCOMPARE(readAll(dbPath_ + ".bak"), before);
+    QCOMPARE(readAll(dbPath_ + ".bak"), replaced ? before : earlier);
     QVERIFY(!QFile::exists(dbPath_ + ".download"));
     QVERIFY(DB_CONN.isOpen());
     QCOMPARE(BALL_CNT, qint16(5));

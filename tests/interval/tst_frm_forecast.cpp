@@ -50,8 +50,8 @@ class TestFrmForecast : public ProgramTest {
 
   // The main window on the fixture with `game` current; the interval window
   // opened by the main window's button.
-  frmFORECAST* open(int game) {
-    frmMAIN* m = testsupport::startMainOn(dbPath_, draws(), game, QDate(2026, 12, 17));
+  frmFORECAST* open(int game, const QMap<int, QList<QList<int>>>& fixture = draws()) {
+    frmMAIN* m = testsupport::startMainOn(dbPath_, fixture, game, QDate(2026, 12, 17));
     if (!m) return nullptr;
     m->Command4->click();
     return windows::ifLoaded<frmFORECAST>();
@@ -160,6 +160,31 @@ class TestFrmForecast : public ProgramTest {
     w->Combo1->setText(QStringLiteral("-3"));
     w->Command1_Click();
     QCOMPARE(w->VSF->rows(), 2);
+  }
+
+  // A gap in the draw numbers (draw 3 deleted): rows and the chooser go by
+  // the stored draw numbers, and the next draw is the stored one after.
+  void aGapInTheDrawNumbers() {
+    QMap<int, QList<QList<int>>> gap = draws();
+    gap[1].removeAt(2);
+    frmFORECAST* w = open(1, gap);
+    QVERIFY(w);
+    QStringList labels;
+    for (int r = 2; r < w->VSF->rows(); ++r) labels << w->VSF->textMatrix(r, 0);
+    QCOMPARE(labels, (QStringList{"6", "5", "4", "2", "1"}));
+    QStringList listed;
+    for (int i = 0; i < w->Combo1->listCount(); ++i) listed << w->Combo1->list(i);
+    QCOMPARE(listed, (QStringList{"6", "5", "4", "2", "1"}));
+    QCOMPARE(w->Combo1->text(), QStringLiteral("6"));
+    w->Combo1->setListIndex(2);  // draw 4: the table ends there, draw 5 is next
+    QCOMPARE(w->VSF->rows(), 5);
+    QCOMPARE(w->VSF->textMatrix(2, 0), QStringLiteral("4"));
+    QCOMPARE(cells(w->VSF->cellPicture(0, 24)), QStringLiteral("460,220"));
+    QCOMPARE(cells(w->VSF->cellPicture(0, 30)), QStringLiteral("580,220"));
+    QCOMPARE(cells(w->VSF->cellPicture(0, 23)), QStringLiteral("440,180"));
+    w->Combo1->setListIndex(3);  // draw 2: draw 4 is next (3 is not stored)
+    QCOMPARE(w->VSF->rows(), 4);
+    QCOMPARE(cells(w->VSF->cellPicture(0, 20)), QStringLiteral("380,220"));
   }
 
   void rankingSortAndReset() {

@@ -157,6 +157,27 @@ class TestFrmMain : public ProgramTest {
     QCOMPARE(cells(n3->cellPicture(1, 7)), shows({sprite::markSame, sprite::markLow, sprite::markLow}));
   }
 
+  // A gap in the draw numbers (LOTO6 draw 2 deleted): the change marks of
+  // draw 3 are against draw 1, the stored draw before it, and 前後表示
+  // around a hit on draw 3 shows the stored draws beside it.
+  void aGapInTheDrawNumbers() {
+    QMap<int, QList<QList<int>>> draws = smallDraws();
+    draws[1].removeAt(1);
+    frmMAIN* w = start(QDate(2026, 12, 17), draws);  // Thursday: LOTO6 shown
+    FlexGrid* g = w->VSF_loto6;
+    QCOMPARE(g->textMatrix(1, 1), QStringLiteral("3"));
+    QCOMPARE(g->textMatrix(2, 1), QStringLiteral("1"));
+    const std::vector<SpriteCell> marks = changeMarks({2, 3, 5, 10, 20, 43}, {1, 2, 3, 4, 5, 6});
+    QStringList expected;
+    for (int j = 0; j < 6; ++j) expected << QStringLiteral("%1,%2@%3").arg(marks[size_t(j)].x).arg(marks[size_t(j)].y).arg(20 * j);
+    QCOMPARE(cells(g->cellPicture(1, 12)), expected.join(' '));
+    // Only draw 1 hit: 前後表示 shows draw 3 above it in red.
+    g->setRowHidden(1, true);
+    w->Command8->click();
+    QVERIFY(!g->rowHidden(1));
+    QCOMPARE(g->cellForeColor(1, 1), QColor(255, 0, 0));
+  }
+
   void listsAreDrawnLazilyOnScrollAndSort() {
     frmMAIN* w = start(QDate(2026, 12, 16));  // Wednesday: Numbers4, 120 draws
     FlexGrid* g = w->VSF_n4;
