@@ -1,8 +1,12 @@
 #include "base/profile.h"
 
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -175,27 +179,123 @@ bool storable(const QString& section, const QString& key, const QString& value) 
   return true;
 }
 
+// ---------------------------------------------------------------- the files as last read
+//
+// A settings file is read once and kept with the values it holds; it is read
+// again only when its modification time or size on disk changed since (when
+// another program wrote it). Writing keeps the kept copy current.
+
+// Where the value of every key lies in the file: the first line of that key in
+// any section of that name, in file order.
+struct Index {
+  QHash<QString, std::pair<qsizetype, qsizetype>> values;  // name -> offset, length in bytes
+};
+
+QString indexName(QStringView section, QStringView key) {
+  return section.toString().toCaseFolded() + QChar(0) + key.toString().toCaseFolded();
+}
+
+struct Stamp {
+  qint64 modified = 0;
+  qint64 size = -1;
+  bool operator==(const Stamp&) const = default;
+};
+
+std::optional<Stamp> stampOf(const QString& file) {
+  const QFileInfo info(file);
+  if (!info.exists() || !info.isFile()) return std::nullopt;
+  return Stamp{info.lastModified().toMSecsSinceEpoch(), info.size()};
+}
+
+struct Kept {
+  Stamp stamp;
+  QByteArray bytes;
+  Index index;
+};
+
+QMutex& keptLock() {
+  static QMutex m;
+  return m;
+}
+
+QHash<QString, Kept>& keptFiles() {
+  static QHash<QString, Kept> files;
+  return files;
+}
+
+Index indexOf(const QByteArray& bytes) {
+  Index index;
+  const QList<Line> lines = splitLines(bytes);
+  qsizetype offset = 0;
+  QString section;
+  bool inSection = false;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const Line& l = lines[i];
+    const Parsed line = parse(lines, i);
+    if (const std::optional<QString> name = sectionName(line)) {
+      section = *name;
+      inSection = true;
+    } else if (inSection) {
+      QString k;
+      QByteArrayView v;
+      if (splitKey(line, &k, &v)) {
+        const QString name = indexName(trimBlanks(QStringView(section)), trimBlanks(QStringView(k)));
+        if (!index.values.contains(name))
+          index.values.insert(name, {offset + (v.data() - l.text.constData()), v.size()});
+      }
+    }
+    offset += l.text.size() + l.end.size();
+  }
+  return index;
+}
+
+// File times advance in steps of a clock tick: a file changed again within
+// the tick of its last change keeps its time. A file changed in the last two
+// seconds is therefore read again next time; one that has been quiet longer
+// gets a new time with any change.
+constexpr qint64 kSettledMs = 2000;
+
+void keep(const QString& file, Stamp stamp, const QByteArray& bytes) {
+  QHash<QString, Kept>& files = keptFiles();
+  if (!files.contains(file) && files.size() >= 8) files.clear();  // a program uses one or two
+  if (QDateTime::currentMSecsSinceEpoch() - stamp.modified < kSettledMs) stamp = Stamp{};
+  files.insert(file, Kept{stamp, bytes, indexOf(bytes)});
+}
+
+// The file as kept, read again when it changed on disk; nullptr when it
+// cannot be read. Call with the lock held.
+const Kept* current(const QString& file) {
+  QHash<QString, Kept>& files = keptFiles();
+  const std::optional<Stamp> stamp = stampOf(file);
+  if (!stamp) {
+    files.remove(file);
+    return nullptr;
+  }
+  auto it = files.find(file);
+  if (it != files.end() && it->stamp == *stamp) return &*it;
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) {
+    files.remove(file);
+    return nullptr;
+  }
+  const QByteArray bytes = f.readAll();
+  f.close();
+  // Changed while it was read: keep it under a stamp that reads it again.
+  const std::optional<Stamp> after = stampOf(file);
+  keep(file, after && *after == *stamp && bytes.size() == stamp->size ? *stamp : Stamp{}, bytes);
+  return &keptFiles()[file];
+}
+
 }  // namespace
 
 QString getString(const QString& file, const QString& section, const QString& key) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return QString();
-  const QList<Line> lines = splitLines(f.readAll());
-  const QStringView wantSection = trimBlanks(section);
-  const QStringView wantKey = trimBlanks(key);
-  bool inSection = false;
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    const Parsed line = parse(lines, i);
-    if (const std::optional<QString> name = sectionName(line)) {
-      inSection = sameName(*name, wantSection);
-      continue;
-    }
-    if (!inSection) continue;
-    QString k;
-    QByteArrayView v;
-    if (splitKey(line, &k, &v) && sameName(k, wantKey)) return valueText(v, kMaxValueBytes);
-  }
-  return QString();
+  const QMutexLocker lock(&keptLock());
+  const Kept* kept = current(file);
+  if (!kept) return QString();
+  const auto it = kept->index.values.constFind(indexName(trimBlanks(QStringView(section)),
+                                                         trimBlanks(QStringView(key))));
+  if (it == kept->index.values.cend()) return QString();
+  return valueText(QByteArrayView(kept->bytes).sliced(it->first, it->second), kMaxValueBytes);
 }
 
 bool writeString(const QString& file, const QString& section, const QString& key,
@@ -205,12 +305,12 @@ bool writeString(const QString& file, const QString& section, const QString& key
   const QString cleanKey = trimBlanks(key).toString();
   const QString cleanValue = trimBlanks(value).toString();
 
+  const QMutexLocker lock(&keptLock());
   QList<Line> lines;
-  QFile in(file);
-  if (in.exists()) {
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    lines = splitLines(in.readAll());
-    in.close();
+  if (QFileInfo::exists(file)) {
+    const Kept* kept = current(file);
+    if (!kept) return false;
+    lines = splitLines(kept->bytes);
   }
   const QByteArray lineEnd = lineEndOf(lines);
   const Line newLine{(cleanKey + u'=' + cleanValue).toUtf8(), lineEnd};
@@ -239,6 +339,8 @@ bool writeString(const QString& file, const QString& section, const QString& key
   }
 
   if (keyAt >= 0) {
+    // The line as it would be written already: the file stays as it is.
+    if (lines[keyAt].text == newLine.text) return true;
     lines[keyAt] = newLine;
   } else if (sectionAt >= 0) {
     lines.insert(insertAt, newLine);
@@ -265,7 +367,16 @@ bool writeString(const QString& file, const QString& section, const QString& key
     out.cancelWriting();
     return false;
   }
-  return out.commit();
+  if (!out.commit()) {
+    keptFiles().remove(file);
+    return false;
+  }
+  const std::optional<Stamp> stamp = stampOf(file);
+  if (stamp && stamp->size == bytes.size())
+    keep(file, *stamp, bytes);
+  else
+    keptFiles().remove(file);
+  return true;
 }
 
 }  // namespace profile

@@ -9,6 +9,10 @@
 // text in any encoding, a byte-order mark) keeps its bytes and its own line
 // end, except that an unterminated last line gets a line break once lines
 // follow it.
+//
+// A file is read once and kept with its values; it is read again only when
+// its modification time or size changed on disk. A write that would leave the
+// key's line as it is does not touch the file.
 namespace profile {
 
 // Longest value getString hands back, in bytes as stored in the file.

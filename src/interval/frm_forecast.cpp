@@ -383,6 +383,10 @@ void frmFORECAST::Option1_Click(int) {
   // The draws are counted first: a table that cannot be read leaves the window as it was.
   if (!Get_KAISU(game.ballCnt)) return;
   hideTables();
+  // Only the chosen game's table is kept; another game's is built afresh
+  // when that game is chosen.
+  for (FlexGrid* t : {VSF, VSF_N4, VSF_N3})
+    if (t != intervalGrid()) t->setRows(0);
   LOT->setVisible(false);
   intervalGrid()->setVisible(true);
   VSF_N2->setVisible(game.isNumbers);

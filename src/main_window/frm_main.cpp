@@ -190,6 +190,7 @@ void frmMAIN::buildControls() {
     list->setVisible(false);
     connect(list, &FlexGrid::afterScroll, this, [this, g](int, int, int newTop, int) { drawRows(g, newTop); });
     connect(list, &FlexGrid::afterSort, this, [this, g](int, int) { drawRows(g, TOP_ROW[size_t(g)]); });
+    list->setRowPainter([this, g](int row) { drawRow(g, row); });
     lists_[size_t(g)] = *listVars[g] = list;
 
     auto* table = new FlexGrid(this);

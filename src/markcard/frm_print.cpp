@@ -193,12 +193,14 @@ void frmPRINT::buildControls() {
   connect(Y1, &FlexGrid::cellClicked, this, &frmPRINT::Y1_Click);
   connect(Y1, &FlexGrid::cellDoubleClicked, this, &frmPRINT::Y1_Click);  // a double click counts as two
   connect(Y1, &FlexGrid::afterScroll, this, [this](int, int, int top, int) { DRAW_ROWS_Y1(top); });
+  Y1->setRowPainter([this](int row) { drawRowY1(row); });
   Y2 = grid(3825, 1875, 4170, 1605, 0, 3, 1);
   Y2->setGridBackColorFixed(kListBack);
   Y2->setScrollBars(2);
   Y2->setToolTip(QStringLiteral("購入ウィンドウ"));
   connect(Y2, &FlexGrid::cellClicked, this, &frmPRINT::Y2_Click);
   connect(Y2, &FlexGrid::afterScroll, this, [this](int, int, int top, int) { DRAW_ROWS_Y2(top); });
+  Y2->setRowPainter([this](int row) { drawRowY2(row); });
 
   auto command = [this](int left, int top, int width, int height, const QString& words, const QString& tip,
                         FaceFigure fig = FaceFigure::None) {
@@ -553,19 +555,20 @@ void frmPRINT::Command2_Click() {
 }
 
 void frmPRINT::DRAW_ROWS_Y1(int top) {
-  const int k = game().ballCnt;
   Y1->setRedraw(true);
   if (top > 1 && top > Y1->rows() - 12) {
     for (int r : {top - 1, top + 10})
       if (r >= 0 && r < Y1->rows())
         for (int c : {1, 2}) Y1->setCellPicture(r, c, Picture());
   }
-  for (int i = std::max(0, top); i < Y1->rows() && Y1->rowIsVisible(i); ++i) {
-    paintEntries(Y1, i, 1, Y1->textMatrix(i, 1), k);
-    const bool adopted = numbers::leadingNumber(Y1->textMatrix(i, 2)) == 1;
-    const SpriteCell b = adopted ? sprite::buttonAdoptUsed : sprite::buttonAdopt;
-    paintButton(Y1, i, 2, b.x, b.y);
-  }
+  for (int i = std::max(0, top); i < Y1->rows() && Y1->rowIsVisible(i); ++i) drawRowY1(i);
+}
+
+void frmPRINT::drawRowY1(int i) {
+  paintEntries(Y1, i, 1, Y1->textMatrix(i, 1), game().ballCnt);
+  const bool adopted = numbers::leadingNumber(Y1->textMatrix(i, 2)) == 1;
+  const SpriteCell b = adopted ? sprite::buttonAdoptUsed : sprite::buttonAdopt;
+  paintButton(Y1, i, 2, b.x, b.y);
 }
 
 // ---------------------------------------------------------------- purchase list
@@ -618,18 +621,19 @@ void frmPRINT::Y1_Click() {
 }
 
 void frmPRINT::DRAW_ROWS_Y2(int top) {
-  const int k = game().ballCnt;
   Y2->setRedraw(true);
   if (top > 1 && top > Y2->rows() - 6) {
     for (int r : {top - 1, top + 5})
       if (r >= 0 && r < Y2->rows())
         for (int c : {1, 2, 3}) Y2->setCellPicture(r, c, Picture());
   }
-  for (int i = std::max(0, top); i < Y2->rows() && Y2->rowIsVisible(i); ++i) {
-    paintEntries(Y2, i, 1, Y2->textMatrix(i, 1), k);
-    paintButton(Y2, i, 2, sprite::buttonDelete.x, sprite::buttonDelete.y);
-    paintButton(Y2, i, 3, sprite::buttonCheck.x, sprite::buttonCheck.y);
-  }
+  for (int i = std::max(0, top); i < Y2->rows() && Y2->rowIsVisible(i); ++i) drawRowY2(i);
+}
+
+void frmPRINT::drawRowY2(int i) {
+  paintEntries(Y2, i, 1, Y2->textMatrix(i, 1), game().ballCnt);
+  paintButton(Y2, i, 2, sprite::buttonDelete.x, sprite::buttonDelete.y);
+  paintButton(Y2, i, 3, sprite::buttonCheck.x, sprite::buttonCheck.y);
 }
 
 void frmPRINT::Y2_Click() {

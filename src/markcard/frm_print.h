@@ -91,6 +91,8 @@ class frmPRINT : public Form {
   void ADOPT_TICKET(int r);
   void DRAW_ROWS_Y1(int top);
   void DRAW_ROWS_Y2(int top);
+  void drawRowY1(int row);  // one row of the combinations / purchase list
+  void drawRowY2(int row);
   void DRAW_ROWS_S2(int top);
   // Saves the purchase list; false when the save failed (the user has been told).
   bool savePurchaseList();

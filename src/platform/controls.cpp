@@ -10,8 +10,10 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
+#include <deque>
 
 namespace colors {
 void setFore(QWidget* w, const QColor& c) {
@@ -443,6 +445,12 @@ namespace {
 // laid over the control instead; that menu shows every item and takes no
 // notice of maxVisibleItems(), so the number of rows set for the list would
 // be lost.
+//
+// It also paints every combo box with one shared palette per set of colours.
+// The style keeps the pictures of a combo box in the application's picture
+// cache under a name that holds the palette's identity, and every widget's
+// palette is an object of its own: without sharing, each window opened would
+// add pictures and names that no control ever looks up again.
 class ComboListStyle : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
@@ -451,6 +459,28 @@ class ComboListStyle : public QProxyStyle {
     if (hint == SH_ComboBox_Popup) return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+      QStyleOptionComboBox shared(*combo);
+      shared.palette = sharedPalette(combo->palette);
+      QProxyStyle::drawComplexControl(control, &shared, painter, widget);
+      return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+  }
+
+ private:
+  // The first palette seen with these colours (a few per program).
+  const QPalette& sharedPalette(const QPalette& p) const {
+    for (const QPalette& known : palettes_)
+      if (known == p) return known;
+    if (palettes_.size() >= kMaxPalettes) return p;
+    palettes_.push_back(p);
+    return palettes_.back();
+  }
+  static constexpr size_t kMaxPalettes = 64;
+  mutable std::deque<QPalette> palettes_;
 };
 
 // One instance for all combo boxes, owned by the application.

@@ -98,6 +98,12 @@ struct FlexGrid::Impl {
   int pressRow = -1, pressCol = -1;
   bool pressed = false, doubleClicked = false, movedDuringPress = false;
 
+  // Rows that may hold pictures, for dropping those far out of view (see
+  // setRowPainter); `pictureRowsExact` is false when rows moved since.
+  std::function<void(int)> rowPainter;
+  std::vector<int> pictureRows;
+  bool pictureRowsExact = true;
+
   bool syncPending = false;
   int guard = 0;  // > 0 while the grid itself moves the view's scroll bar
 
@@ -296,7 +302,60 @@ struct FlexGrid::Impl {
     if (top == oldTop && left == lastLeft) return;
     const int oldLeft = lastLeft;
     lastLeft = left;
+    if (top != oldTop) releaseFarRows();
     emit q->afterScroll(oldTop, oldLeft, top, left);
+  }
+
+  // --- pictures of rows far out of view
+
+  bool rowHasPicture(int r) const {
+    for (const FlexCell& cell : m->row(r).cells)
+      if (cell.extra && !cell.extra->picture.isNull()) return true;
+    return false;
+  }
+  void notePictureRow(int r) {
+    if (rowPainter && r >= rowBase() && (pictureRows.empty() || pictureRows.back() != r))
+      pictureRows.push_back(r);
+  }
+  void releaseFarRows() {
+    if (!rowPainter) return;
+    const Layout& l = layout();
+    const int margin = 2 * std::max(1, l.visEnd - l.effTop);
+    const int lo = l.effTop - margin, hi = l.visEnd + margin;
+    if (!pictureRowsExact) {
+      pictureRows.clear();
+      for (int r = rowBase(); r < rows(); ++r)
+        if (rowHasPicture(r)) pictureRows.push_back(r);
+      pictureRowsExact = true;
+    }
+    std::sort(pictureRows.begin(), pictureRows.end());
+    pictureRows.erase(std::unique(pictureRows.begin(), pictureRows.end()), pictureRows.end());
+    std::vector<int> kept;
+    for (int r : pictureRows) {
+      if (r < rowBase() || r >= rows()) continue;
+      if (r >= lo && r < hi) {
+        kept.push_back(r);
+        continue;
+      }
+      FlexRow& row = m->row(r);
+      for (FlexCell& cell : row.cells) {
+        if (!cell.extra || cell.extra->picture.isNull()) continue;
+        cell.extra->picture = Picture();
+        if (cell.extra->isEmpty()) cell.extra.reset();
+        row.released = true;
+      }
+    }
+    pictureRows.swap(kept);
+  }
+  // Draws a row whose pictures were dropped again, before it is painted.
+  void restoreRow(int r) {
+    if (r < 0 || r >= rows() || !m->row(r).released) return;
+    m->row(r).released = false;
+    if (!rowPainter) return;
+    const bool redraw = q->redraw_;
+    q->redraw_ = false;  // it is being painted already
+    rowPainter(r);
+    q->redraw_ = redraw;
   }
 
   // --- cells
@@ -502,6 +561,7 @@ void FlexGrid::Impl::sortRows(int r1, int r2, const std::vector<std::pair<int, i
   r1 = std::max(r1, 0);
   r2 = std::min(r2, rows() - 1);
   if (r2 <= r1 || keys.empty()) return;
+  pictureRowsExact = false;
   const int n = r2 - r1 + 1;
   struct KeyData {
     int order;
@@ -789,6 +849,7 @@ void FlexGrid::setFrozenCols(int n) {
 void FlexGrid::removeItem(int r) {
   if (r < 0 || r >= rows()) return;
   model_->removeRow(r);
+  impl_->pictureRowsExact = false;
   impl_->scheduleSync();
 }
 
@@ -813,7 +874,13 @@ void FlexGrid::setCellPicture(int r, int c, const Picture& pic) {
   if (!model_->validCell(r, c)) return;
   if (pic.isNull() && !model_->extra(r, c)) return;
   model_->extraForWrite(r, c).picture = pic;
+  if (!pic.isNull()) impl_->notePictureRow(r);
   impl_->cellChanged(r, c);
+}
+
+void FlexGrid::setRowPainter(std::function<void(int row)> painter) {
+  impl_->rowPainter = std::move(painter);
+  impl_->pictureRowsExact = false;
 }
 
 int FlexGrid::cellPictureAlignment(int r, int c) const {
@@ -903,6 +970,8 @@ void FlexGrid::setCellBackColor(int r, int c, const QColor& color) {
 
 void FlexGrid::clear() {
   model_->clearCells();
+  impl_->pictureRows.clear();
+  impl_->pictureRowsExact = true;
   if (redraw_) {
     model_->notifyAll();
     impl_->repaintAll();
@@ -925,6 +994,7 @@ void FlexGrid::takeBoundRows(std::vector<FlexRow>&& rows, int cols) {
       rows[r].cells[size_t(c)] = std::move(old[r].cells[size_t(c)]);
   const int oldTop = impl_->layout().effTop;
   model_->takeRows(std::move(rows), cols);
+  impl_->pictureRowsExact = false;
   impl_->resizeColumnSettings();
   impl_->storedTop = impl_->rowBase();
   impl_->scheduleSync();
@@ -989,6 +1059,7 @@ void FlexGrid::setRedraw(bool on) {
 
 void FlexGrid::paintCell(QPainter& p, const QRect& rect, int r, int c) const {
   if (rect.width() <= 0 || rect.height() <= 0) return;
+  impl_->restoreRow(r);
   const Impl& d = *impl_;
   if (!model_->validCell(r, c)) {
     p.fillRect(rect, d.backBkg);

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QString>
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 #include "base/draw_rows.h"
@@ -135,6 +136,12 @@ class FlexGrid : public QTableView, public TextMatrix {
   // --- drawing
   bool redraw() const { return redraw_; }
   void setRedraw(bool on);
+  // For long lists whose rows get their pictures as they come into view:
+  // after a scroll the grid drops the pictures of rows that lie more than
+  // two screens away, and `painter(row)` draws such a row again before it is
+  // next painted (a scroll back to it normally draws it first). Without a
+  // painter every picture is kept.
+  void setRowPainter(std::function<void(int row)> painter);
 
   // --- columns and rows (twips)
   int colWidth(int c) const;

@@ -9,9 +9,9 @@
 void CellText::set(const QString& s) {
   v_ = 0;
   if (s.isEmpty()) return;
-  // A number as numberText writes it: 1 to 4 digits, no leading zero.
+  // A number as numberText writes it: 1 to 9 digits, no leading zero.
   const qsizetype n = s.size();
-  if (n <= 4 && (n == 1 || s[0] != u'0')) {
+  if (n <= 9 && (n == 1 || s[0] != u'0')) {
     quintptr number = 0;
     bool digits = true;
     for (QChar ch : s) {
@@ -80,11 +80,13 @@ QString FlexGridModel::text(int r, int c) const {
 }
 
 void FlexGridModel::clearCells() {
-  for (FlexRow& row : rows_)
+  for (FlexRow& row : rows_) {
+    row.released = false;
     for (FlexCell& cell : row.cells) {
       cell.text.clear();
       cell.extra.reset();
     }
+  }
 }
 
 void FlexGridModel::takeRows(std::vector<FlexRow>&& rows, int cols) {

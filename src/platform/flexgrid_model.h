@@ -23,10 +23,10 @@ struct FlexCellExtra {
   }
 };
 
-// The text of a cell in eight bytes. Most cells of the draw lists hold a
-// number 0 .. 9999, whose text is shared program-wide (numbers::numberText):
-// such a cell keeps just the number. Any other text is a QString of the
-// cell's own.
+// The text of a cell in eight bytes. Most cells of the draw lists and the
+// row numbers of long lists hold a number of up to nine digits (those of
+// 0 .. 9999 share their text program-wide, numbers::numberText): such a cell
+// keeps just the number. Any other text is a QString of the cell's own.
 class CellText {
  public:
   CellText() = default;
@@ -77,6 +77,7 @@ struct FlexRow {
   std::vector<FlexCell> cells;
   int height = -1;  // twips; -1 = the grid's row height for all rows
   bool hidden = false;
+  bool released = false;  // pictures dropped while far out of view, to be drawn again
 };
 
 // Storage of a FlexGrid: every row and cell of the grid (fixed ones included),

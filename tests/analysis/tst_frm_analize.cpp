@@ -96,6 +96,30 @@ class TestFrmAnalize : public AnalysisTest {
     QCOMPARE(Get_INI("MAGIC", "SUM"), QStringLiteral("全て"));
   }
 
+  // Opening the window again writes the same settings: the file stays as it was.
+  void reopeningLeavesTheSettingsFileAlone() {
+    frmANALIZE* w = open(1);
+    QVERIFY(w);
+    w->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString file = settingsFilePath();
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const QByteArray before = [&] {
+      QFile f(file);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QVERIFY(windows::load<frmANALIZE>());
+    QCOMPARE(QFileInfo(file).lastModified(), old);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+  }
+
   void mainWindowButtonOpensIt() {
     QVERIFY(open(3));
     windows::load<frmANALIZE>()->unload();

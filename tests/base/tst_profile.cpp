@@ -1,8 +1,10 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/profile.h"
@@ -18,6 +20,15 @@ class TstProfile : public QObject {
     QFile f(file);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
+  }
+  static ino_t inodeOf(const QString& file) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : 0;
+  }
+  static void setModified(const QString& file, const QDateTime& when) {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
   }
   static QByteArray readFile(const QString& file) {
     QFile f(file);
@@ -354,6 +365,62 @@ class TstProfile : public QObject {
     QVERIFY(profile::writeString(file, section, key, value));
     QCOMPARE(readFile(file), after);
     QCOMPARE(profile::getString(file, section, key), value);
+  }
+
+  // The file is read once; it is read again when its modification time or
+  // its size changed on disk, and only then.
+  void readAgainOnlyWhenChanged_data() {
+    QTest::addColumn<QByteArray>("changed");
+    QTest::addColumn<int>("secondsAgo");  // of the first write
+    QTest::addColumn<int>("secondsLater");
+    QTest::addColumn<QString>("expected");
+    const QByteArray same = "[MAGIC]\nSUM=200\n";
+    QTest::newRow("same size and time") << same << 60 << 0 << "100";
+    QTest::newRow("same size and time, written just now") << same << 0 << 0 << "200";
+    QTest::newRow("other size") << QByteArray("[MAGIC]\nSUM=2000\n") << 60 << 0 << "2000";
+    QTest::newRow("same size, later") << same << 60 << 5 << "200";
+    QTest::newRow("removed") << QByteArray() << 60 << -1 << "";
+  }
+  void readAgainOnlyWhenChanged() {
+    QFETCH(QByteArray, changed);
+    QFETCH(int, secondsAgo);
+    QFETCH(int, secondsLater);
+    QFETCH(QString, expected);
+    const QString file = path(QStringLiteral("cached %1.ini").arg(QTest::currentDataTag()));
+    writeFile(file, "[MAGIC]\nSUM=100\n");
+    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-secondsAgo);
+    setModified(file, stamp);
+    QCOMPARE(profile::getString(file, "MAGIC", "SUM"), QString("100"));
+
+    if (secondsLater < 0) {
+      QVERIFY(QFile::remove(file));
+    } else {
+      writeFile(file, changed);
+      setModified(file, stamp.addSecs(secondsLater));
+    }
+    QCOMPARE(profile::getString(file, "MAGIC", "SUM"), expected);
+  }
+
+  // Writing a value that the file holds already leaves the file untouched;
+  // a new value is written, and read back at once.
+  void writeOnlyWhatChanges() {
+    const QString file = path("unchanged.ini");
+    const QByteArray before = "[MAGIC]\r\nSUM=100\r\nOPTION_OE=1\r\n";
+    writeFile(file, before);
+    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-60);
+    setModified(file, stamp);
+    const auto inode = inodeOf(file);  // a write replaces the file
+
+    QVERIFY(profile::writeString(file, "MAGIC", "SUM", "100"));
+    QVERIFY(profile::writeString(file, "magic", "OPTION_OE", " 1 "));
+    QCOMPARE(inodeOf(file), inode);
+    QCOMPARE(QFileInfo(file).lastModified(), stamp);
+    QCOMPARE(readFile(file), before);
+
+    QVERIFY(profile::writeString(file, "MAGIC", "SUM", "500"));
+    QVERIFY(inodeOf(file) != inode);
+    QCOMPARE(profile::getString(file, "MAGIC", "SUM"), QString("500"));
+    QCOMPARE(readFile(file), QByteArray("[MAGIC]\r\nSUM=500\r\nOPTION_OE=1\r\n"));
   }
 };
 

@@ -89,6 +89,7 @@ class TestFlexGrid : public QObject {
   void eightyThousandRows();
   void cellTextsKeepEveryText_data();
   void cellTextsKeepEveryText();
+  void rowsFarOutOfViewAreDrawnAgain();
 };
 
 void TestFlexGrid::dataBinding() {
@@ -731,8 +732,8 @@ void TestFlexGrid::eightyThousandRows() {
 
 void TestFlexGrid::cellTextsKeepEveryText_data() {
   QTest::addColumn<QString>("text");
-  for (const char* t : {"", "0", "7", "43", "9999", "10000", "007", "0.5", "-1", " 5", "5 ", "abc",
-                        "回数", "１２"})
+  for (const char* t : {"", "0", "7", "43", "9999", "10000", "77520", "123456789", "1234567890",
+                        "007", "0.5", "-1", " 5", "5 ", "abc", "回数", "１２"})
     QTest::newRow(t[0] ? t : "empty") << QString::fromUtf8(t);
 }
 
@@ -752,6 +753,64 @@ void TestFlexGrid::cellTextsKeepEveryText() {
   QCOMPARE(g.textMatrix(3, 1), text);
   g.removeItem(2);
   QCOMPARE(g.textMatrix(2, 1), text);
+}
+
+void TestFlexGrid::rowsFarOutOfViewAreDrawnAgain() {
+  // A long list drawn as the main window draws its lists: the rows on screen
+  // get their picture after every scroll, and the painter draws one row.
+  FlexGrid g;
+  listLayout(g, 3000);
+  const Picture pic = solid(10, 10, Qt::red);
+  QList<int> painted;
+  auto drawRow = [&](int r) { g.setCellPicture(r, 6, pic); };
+  auto drawShown = [&] {
+    for (int r = g.topRow(); r < g.rows() && g.rowIsVisible(r); ++r) drawRow(r);
+  };
+  connect(&g, &FlexGrid::afterScroll, &g, drawShown);
+  g.setRowPainter([&](int r) {
+    painted << r;
+    drawRow(r);
+  });
+  g.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  drawShown();
+  auto rowsWithPictures = [&] {
+    int n = 0;
+    for (int r = 0; r < g.rows(); ++r) n += !g.cellPicture(r, 6).isNull();
+    return n;
+  };
+
+  // Scrolled through to the end, a screen at a time with the keyboard: only
+  // the rows near the screen keep their pictures.
+  const int page = g.bottomRow() - g.topRow() + 1;
+  while (!g.rowIsVisible(g.rows() - 1)) QTest::keyClick(&g, Qt::Key_PageDown);
+  QVERIFY(g.cellPicture(g.rows() - 1, 6) == pic);
+  QVERIFY(g.cellPicture(1, 6).isNull());
+  QVERIFY2(rowsWithPictures() <= 6 * page, qPrintable(QString::number(rowsWithPictures())));
+
+  // Back at the top by a scroll: drawn by the window as before.
+  QTest::keyClick(&g, Qt::Key_Home);
+  QVERIFY(g.cellPicture(1, 6) == pic);
+
+  // A row whose picture was dropped comes into view without a scroll (rows
+  // in front of it hidden): the painter draws it before it is painted.
+  QVERIFY(g.cellPicture(2000, 6).isNull());
+  painted.clear();
+  for (int r = 1; r < 2000; ++r) g.setRowHidden(r, true);
+  QCoreApplication::processEvents();
+  g.grab();
+  QVERIFY(g.rowIsVisible(2000));
+  QVERIFY(painted.contains(2000));
+  QVERIFY(g.cellPicture(2000, 6) == pic);
+
+  // Without a painter every picture stays.
+  FlexGrid keep;
+  listLayout(keep, 3000);
+  for (int r = 1; r < keep.rows(); ++r) keep.setCellPicture(r, 6, pic);
+  keep.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&keep));
+  while (!keep.rowIsVisible(keep.rows() - 1)) QTest::keyClick(&keep, Qt::Key_PageDown);
+  QVERIFY(keep.cellPicture(1, 6) == pic);
 }
 
 QTEST_MAIN(TestFlexGrid)
