@@ -10,6 +10,7 @@
 #include "app/quorv_bas.h"
 #include "base/draw_database.h"
 #include "base/draw_list.h"
+#include "base/numbers.h"
 #include "base/draw_rows.h"
 #include "base/search_filter.h"
 #include "base/games.h"
@@ -330,7 +331,7 @@ void frmMAIN::SHOW_COUNT(FlexGrid* grid) {
   int shown = 0;
   for (int r = 1; r < grid->rows(); ++r)
     if (!grid->rowHidden(r)) ++shown;
-  Label1->setCaption(formatCount(shown));
+  Label1->setCaption(numbers::groupedCount(shown));
 }
 
 void frmMAIN::SET_KEYBOARD() {

@@ -533,7 +533,7 @@ void frmPRINT::Get_KUMIAWASE() {
   if (int(chosen.size()) < k) {
     MsgBox(QStringLiteral("選択数字が少ないです。"), vbExclamation);
     Y1->setRedraw(true);
-    Label1->setCaption(g.ballCnt >= 6 ? QStringLiteral("0") : markcard::groupedCount(0));
+    Label1->setCaption(g.ballCnt >= 6 ? QStringLiteral("0") : numbers::groupedCount(0));
     return;
   }
   const std::vector<QString> texts = markcard::combinationTexts(chosen, k);
@@ -542,7 +542,7 @@ void frmPRINT::Get_KUMIAWASE() {
     Y1->setTextMatrix(r, 0, numbers::numberText(r + 1));
     Y1->setTextMatrix(r, 1, texts[size_t(r)]);
   }
-  Label1->setCaption(markcard::groupedCount(qint64(texts.size())));
+  Label1->setCaption(numbers::groupedCount(qint64(texts.size())));
   Y1->setRedraw(true);
   DRAW_ROWS_Y1(Y1->topRow());
 }
@@ -707,7 +707,7 @@ void frmPRINT::Image18_Click() {
     Y1->setTextMatrix(r, 2, QStringLiteral("1"));
   }
   Y2->setRedraw(true);
-  Label3->setCaption(markcard::groupedCount(Y2->rows()));
+  Label3->setCaption(numbers::groupedCount(Y2->rows()));
   if (Y2->rows() == 0) Label3->setCaption(QStringLiteral("0"));
 }
 
@@ -728,7 +728,7 @@ void frmPRINT::Image20_Click() {
     Y1->setTextMatrix(d, 2, QStringLiteral("1"));
   }
   Y2->setRedraw(true);
-  Label3->setCaption(Y2->rows() == 0 ? QStringLiteral("0") : markcard::groupedCount(Y2->rows()));
+  Label3->setCaption(Y2->rows() == 0 ? QStringLiteral("0") : numbers::groupedCount(Y2->rows()));
 }
 
 // ---------------------------------------------------------------- chosen numbers and keyboard

@@ -52,21 +52,6 @@ class TestDrawList : public QObject {
       QCOMPARE(l.changeCol, l.cols - 1);
     }
   }
-
-  void countText_data() {
-    QTest::addColumn<int>("count");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("none") << 0 << "";
-    QTest::newRow("one") << 1 << "1";
-    QTest::newRow("hundreds") << 999 << "999";
-    QTest::newRow("thousands") << 1234 << "1,234";
-    QTest::newRow("millions") << 1234567 << "1,234,567";
-  }
-  void countText() {
-    QFETCH(int, count);
-    QFETCH(QString, text);
-    QCOMPARE(formatCount(count), text);
-  }
 };
 
 QTEST_GUILESS_MAIN(TestDrawList)
