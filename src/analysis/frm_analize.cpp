@@ -607,12 +607,7 @@ void frmANALIZE::Combo2_Click() {
   Form_Load();
 }
 
-void frmANALIZE::Check1_Click() {
-  if (Check1->value() == 1)
-    TOPMOST_ON(this);
-  else
-    TOPMOST_OFF(this);
-}
+void frmANALIZE::Check1_Click() { keepOnTopAsChecked(this, Check1->value()); }
 
 void frmANALIZE::Check2_Click(int index) {
   if (RELOCK_FLG != 0) return;

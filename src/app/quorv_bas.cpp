@@ -66,6 +66,13 @@ void TOPMOST_OFF(QWidget* window) {
   if (window) windowservices::keepOnTop(window, false);
 }
 
+void keepOnTopAsChecked(QWidget* window, int checkValue) {
+  if (checkValue == 1)
+    TOPMOST_ON(window);
+  else
+    TOPMOST_OFF(window);
+}
+
 void SET_COMBO_ROWS(QComboBox* combo, int rows) {
   if (combo) windowservices::setComboRows(combo, rows);
 }

@@ -54,6 +54,9 @@ bool IS_NT();
 
 void TOPMOST_ON(QWidget* window);
 void TOPMOST_OFF(QWidget* window);
+// What the keep-on-top box of a window does when clicked: TOPMOST_ON while
+// it is checked (value 1), TOPMOST_OFF otherwise.
+void keepOnTopAsChecked(QWidget* window, int checkValue);
 void SET_COMBO_ROWS(QComboBox* combo, int rows);
 
 // Key codes as the windows' key handlers see them.

@@ -196,12 +196,7 @@ void frmHISTRY::paintRow(int row) {
 
 void frmHISTRY::Form_Unload() { cnn2.close(); }
 
-void frmHISTRY::Check1_Click() {
-  if (Check1->value() == 1)
-    TOPMOST_ON(this);
-  else
-    TOPMOST_OFF(this);
-}
+void frmHISTRY::Check1_Click() { keepOnTopAsChecked(this, Check1->value()); }
 
 void frmHISTRY::Command1_Click() { unload(vbFormCode); }
 

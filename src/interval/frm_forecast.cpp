@@ -587,12 +587,7 @@ void frmFORECAST::Command2_Click() {
 
 void frmFORECAST::Command3_Click() { unload(vbFormCode); }
 
-void frmFORECAST::Check1_Click() {
-  if (Check1->value() == 1)
-    TOPMOST_ON(this);
-  else
-    TOPMOST_OFF(this);
-}
+void frmFORECAST::Check1_Click() { keepOnTopAsChecked(this, Check1->value()); }
 
 void frmFORECAST::Combo2_Change() {
   if (SKIP_CHANGE != 0) {

@@ -522,12 +522,7 @@ void frmMAIN::drawRow(int game, int row) {
 
 // ---------------------------------------------------------------- buttons
 
-void frmMAIN::Check1_Click() {
-  if (Check1->value() == 1)
-    TOPMOST_ON(this);
-  else
-    TOPMOST_OFF(this);
-}
+void frmMAIN::Check1_Click() { keepOnTopAsChecked(this, Check1->value()); }
 
 void frmMAIN::Command1_Click() { windows::show(Window::Entry); }
 void frmMAIN::Command2_Click() { windows::show(Window::Analysis); }

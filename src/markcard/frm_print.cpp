@@ -482,12 +482,7 @@ void frmPRINT::Command1_Click() {
 void frmPRINT::Combo1_Click() { Put_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET"), Combo1->text()); }
 void frmPRINT::Combo2_Click() { Put_INI(QStringLiteral("PRINTER"), QStringLiteral("DEFAULT"), Combo2->text()); }
 
-void frmPRINT::Check1_Click() {
-  if (Check1->value() == 1)
-    TOPMOST_ON(this);
-  else
-    TOPMOST_OFF(this);
-}
+void frmPRINT::Check1_Click() { keepOnTopAsChecked(this, Check1->value()); }
 
 void frmPRINT::Command6_Click() {
   TOPMOST_OFF(this);

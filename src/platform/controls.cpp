@@ -659,19 +659,11 @@ void ImageBox::paintEvent(QPaintEvent*) {
   }
 }
 
-void ImageBox::mousePressEvent(QMouseEvent* e) {
-  const MouseTwips m = mouse::twipsOf(e, this, this);
-  emit mouseDown(m.button, m.shift, m.x, m.y);
-}
-
-void ImageBox::mouseMoveEvent(QMouseEvent* e) {
-  const MouseTwips m = mouse::twipsOf(e, this, this);
-  emit mouseMove(m.button, m.shift, m.x, m.y);
-}
+void ImageBox::mousePressEvent(QMouseEvent* e) { mouse::raise(this, e); }
+void ImageBox::mouseMoveEvent(QMouseEvent* e) { mouse::raise(this, e); }
 
 void ImageBox::mouseReleaseEvent(QMouseEvent* e) {
-  const MouseTwips m = mouse::twipsOf(e, this, this);
-  emit mouseUp(m.button, m.shift, m.x, m.y);
+  mouse::raise(this, e);
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit imageClick();
 }
 
@@ -709,20 +701,9 @@ void Frame::paintEvent(QPaintEvent*) {
   }
 }
 
-void Frame::mousePressEvent(QMouseEvent* e) {
-  const MouseTwips m = mouse::twipsOf(e, this, this);
-  emit mouseDown(m.button, m.shift, m.x, m.y);
-}
-
-void Frame::mouseMoveEvent(QMouseEvent* e) {
-  const MouseTwips m = mouse::twipsOf(e, this, this);
-  emit mouseMove(m.button, m.shift, m.x, m.y);
-}
-
-void Frame::mouseReleaseEvent(QMouseEvent* e) {
-  const MouseTwips m = mouse::twipsOf(e, this, this);
-  emit mouseUp(m.button, m.shift, m.x, m.y);
-}
+void Frame::mousePressEvent(QMouseEvent* e) { mouse::raise(this, e); }
+void Frame::mouseMoveEvent(QMouseEvent* e) { mouse::raise(this, e); }
+void Frame::mouseReleaseEvent(QMouseEvent* e) { mouse::raise(this, e); }
 
 // ---------------------------------------------------------------------------
 // Line

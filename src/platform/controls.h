@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QWidget>
@@ -109,6 +110,18 @@ namespace mouse {
 // The event that `source` received, placed relative to the top-left corner
 // of `within` (the same widget, or one that contains it).
 MouseTwips twipsOf(const QMouseEvent* e, const QWidget* source, const QWidget* within);
+// Raises the signal of `w` that matches the event it received, placed
+// relative to `w`: mouseDown for a press, mouseMove, mouseUp for a release.
+template <class W>
+void raise(W* w, const QMouseEvent* e) {
+  const MouseTwips m = twipsOf(e, w, w);
+  switch (e->type()) {
+    case QEvent::MouseButtonPress: emit w->mouseDown(m.button, m.shift, m.x, m.y); break;
+    case QEvent::MouseMove: emit w->mouseMove(m.button, m.shift, m.x, m.y); break;
+    case QEvent::MouseButtonRelease: emit w->mouseUp(m.button, m.shift, m.x, m.y); break;
+    default: break;
+  }
+}
 }  // namespace mouse
 
 namespace keys {
