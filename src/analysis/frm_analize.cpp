@@ -114,12 +114,8 @@ frmANALIZE::~frmANALIZE() = default;
 // ---------------------------------------------------------------- controls
 
 void frmANALIZE::buildControls() {
-  setCaption(kTitle);
-  setBorderStyle(FixedSingle);
-  setMinButton(false);
-  setMaxButton(false);
   setFrameTwips(120, 480);
-  twips::resize(this, 16665 + 120, 9270 + 480);
+  setFixedWindow(kTitle, 16665, 9270);
   setBackFace([](QPainter& p, const QRect& r, bool) { paintAnalysisBackground(p, r); });
 
   // The banner lies under the position rows: create it first.

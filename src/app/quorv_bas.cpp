@@ -56,8 +56,6 @@ void SET_DEFPRINTER(const QString& deviceName, const QString&, const QString&) {
   printers::setDefaultPrinter(deviceName);
 }
 
-bool IS_NT() { return true; }
-
 void TOPMOST_ON(QWidget* window) {
   if (window) windowservices::keepOnTop(window, true);
 }

@@ -48,9 +48,6 @@ bool DB_OPEN(const QString& path);
 // a name that no printer has changes nothing.
 void SEL_PRINTER(const QString& deviceName);
 void SET_DEFPRINTER(const QString& deviceName, const QString& driverName, const QString& port);
-// Always true here. With CUPS every program reads the default printer afresh
-// when it prints, so SET_DEFPRINTER has nobody to tell of a change.
-bool IS_NT();
 
 void TOPMOST_ON(QWidget* window);
 void TOPMOST_OFF(QWidget* window);

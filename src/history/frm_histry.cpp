@@ -79,11 +79,7 @@ ImageBox* frmHISTRY::logo(int gameIndex) const {
 // ---------------------------------------------------------------- controls
 
 void frmHISTRY::buildControls() {
-  setCaption(kTitle);
-  setBorderStyle(FixedSingle);
-  setMinButton(false);
-  setMaxButton(false);
-  twips::resize(this, 5850 + twips::frameWidth(this), 7605 + twips::frameHeight(this));
+  setFixedWindow(kTitle, 5850, 7605);
   centerOnScreen();  // the main window's button places it beside itself
   setBackColor(kWindowBack);
 

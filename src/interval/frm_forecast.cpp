@@ -83,11 +83,7 @@ void frmFORECAST::selectGame(int gameIndex, bool show) {
 // ---------------------------------------------------------------- controls
 
 void frmFORECAST::buildControls() {
-  setCaption(kTitle);
-  setBorderStyle(FixedSingle);
-  setMinButton(false);
-  setMaxButton(false);
-  twips::resize(this, 14970 + twips::frameWidth(this), 9465 + twips::frameHeight(this));
+  setFixedWindow(kTitle, 14970, 9465);
   setBackFace([](QPainter& p, const QRect& r, bool) { paintIntervalBackground(p, r); });
 
   Image1 = label(this, QStringLiteral("各数字の出現間隔"), 90, 30, 2565, 330);

@@ -481,7 +481,7 @@ void frmMAIN::drawRow(int game, int row) {
   for (int j = 0; j < count; ++j) {
     if (!valid[size_t(j)]) continue;
     const SpriteCell c = numberCell(game, numbers[size_t(j)]);
-    PRINT_NUM(g, 20 * j, 0, c.x, c.y, c.w, c.h);
+    PRINT_NUM(20 * j, 0, c.x, c.y, c.w, c.h);
   }
   g->setCellPicture(row, l.ballCol, IC.image());
   IC.clear();
@@ -492,7 +492,7 @@ void frmMAIN::drawRow(int game, int row) {
       int v = 0;
       if (!cellNumber(g, row, count + b, info, &v)) continue;
       const SpriteCell c = bonusCell(v);
-      PRINT_NUM(g, 20 * b, 0, c.x, c.y, c.w, c.h);
+      PRINT_NUM(20 * b, 0, c.x, c.y, c.w, c.h);
     }
     g->setCellPicture(row, l.bonusCol, IC.image());
     IC.clear();
@@ -501,7 +501,7 @@ void frmMAIN::drawRow(int game, int row) {
   // Even / odd.
   const std::vector<SpriteCell> eo = evenOddMarks(numbers);
   for (int j = 0; j < count; ++j)
-    if (valid[size_t(j)]) PRINT_NUM(g, 20 * j, 0, eo[size_t(j)].x, eo[size_t(j)].y, eo[size_t(j)].w, eo[size_t(j)].h);
+    if (valid[size_t(j)]) PRINT_NUM(20 * j, 0, eo[size_t(j)].x, eo[size_t(j)].y, eo[size_t(j)].w, eo[size_t(j)].h);
   g->setCellPicture(row, l.evenOddCol, IC.image());
   IC.clear();
 
@@ -514,7 +514,7 @@ void frmMAIN::drawRow(int game, int row) {
     const std::vector<SpriteCell> ch = changeMarks(numbers, below);
     for (int j = 0; j < count; ++j)
       if (valid[size_t(j)] && belowValid[size_t(j)])
-        PRINT_NUM(g, 20 * j, 0, ch[size_t(j)].x, ch[size_t(j)].y, ch[size_t(j)].w, ch[size_t(j)].h);
+        PRINT_NUM(20 * j, 0, ch[size_t(j)].x, ch[size_t(j)].y, ch[size_t(j)].w, ch[size_t(j)].h);
     g->setCellPicture(row, l.changeCol, IC.image());
     IC.clear();
   }

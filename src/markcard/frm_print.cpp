@@ -102,11 +102,7 @@ const GameInfo& frmPRINT::game() const { return gameByBallCnt(loadedBallCnt_ >= 
 // ---------------------------------------------------------------- controls
 
 void frmPRINT::buildControls() {
-  setCaption(kTitle);
-  setBorderStyle(FixedSingle);
-  setMinButton(false);
-  setMaxButton(false);
-  twips::resize(this, 8130 + twips::frameWidth(this), 7965 + twips::frameHeight(this));
+  setFixedWindow(kTitle, 8130, 7965);
   setBackFace([](QPainter& p, const QRect& r, bool) { paintMainBackground(p, r); });
 
   Image14 = new ImageBox(this);

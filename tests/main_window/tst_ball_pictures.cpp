@@ -60,9 +60,9 @@ class TestBallPictures : public QObject {
 
   void printNumCopiesOneToOne() {
     BallPictures bp;
-    bp.PRINT_NUM(nullptr, 0, 0, 720, 0, 20, 20);     // ball 37
-    bp.PRINT_NUM(nullptr, 20, 0, 780, 120, 20, 20);  // DigitCode 40
-    bp.PRINT_NUM(nullptr, 40.0, 0.0, 700, 80, 32, 20);
+    bp.PRINT_NUM(0, 0, 720, 0, 20, 20);     // ball 37
+    bp.PRINT_NUM(20, 0, 780, 120, 20, 20);  // DigitCode 40
+    bp.PRINT_NUM(40.0, 0.0, 700, 80, 32, 20);
     const QImage img = bp.IC.image().toImage();
     QCOMPARE(img.copy(0, 0, 20, 20), bp.BALL.copy(720, 0, 20, 20));
     QCOMPARE(img.copy(20, 0, 20, 20), bp.BALL.copy(780, 120, 20, 20));
@@ -82,9 +82,9 @@ class TestBallPictures : public QObject {
   void printNumOutsideTheSpritePaintsNothing() {
     QFETCH(QRect, src);
     BallPictures bp;
-    bp.PRINT_NUM(nullptr, 0, 0, 0, 0, 20, 20);
+    bp.PRINT_NUM(0, 0, 0, 0, 20, 20);
     const Picture before = bp.IC.image();
-    bp.PRINT_NUM(nullptr, 20, 0, src.x(), src.y(), src.width(), src.height());
+    bp.PRINT_NUM(20, 0, src.x(), src.y(), src.width(), src.height());
     QCOMPARE(bp.IC.image(), before);
     QVERIFY(isPlain(bp.IC.image().toImage(), QRect(20, 0, 148, 20), kLightYellow));
   }
@@ -92,7 +92,7 @@ class TestBallPictures : public QObject {
   void printNumWithoutASprite() {
     BallPictures bp;
     bp.BALL = QImage();
-    bp.PRINT_NUM(nullptr, 0, 0, 0, 0, 20, 20);
+    bp.PRINT_NUM(0, 0, 0, 0, 20, 20);
     QVERIFY(bp.IC.isBlank());
   }
 
@@ -131,7 +131,7 @@ class TestBallPictures : public QObject {
   void handedStripIsASnapshot() {
     QFETCH(bool, byDelP);
     BallPictures bp;
-    for (int i = 0; i < 8; ++i) bp.PRINT_NUM(nullptr, 20 * i, 0, 20 * i, 0, 20, 20);
+    for (int i = 0; i < 8; ++i) bp.PRINT_NUM(20 * i, 0, 20 * i, 0, 20, 20);
     const Picture handed = bp.IC.image();
     if (byDelP)
       bp.IC.setPicture(bp.DEL_P.image());
@@ -139,7 +139,7 @@ class TestBallPictures : public QObject {
       bp.IC.clear();
     QVERIFY(bp.IC.isBlank());
     QVERIFY(isPlain(bp.IC.image().toImage(), QRect(0, 0, 168, 20), kLightYellow));
-    bp.PRINT_NUM(nullptr, 0, 0, 840, 0, 20, 20);  // the next cell
+    bp.PRINT_NUM(0, 0, 840, 0, 20, 20);  // the next cell
     const QImage img = handed.toImage();
     QCOMPARE(img.copy(0, 0, 160, 20), bp.BALL.copy(0, 0, 160, 20));
     QVERIFY(isPlain(img, QRect(160, 0, 8, 20), kLightYellow));
