@@ -116,12 +116,8 @@ frmANALIZE::~frmANALIZE() = default;
 // ---------------------------------------------------------------- controls
 
 void frmANALIZE::buildControls() {
-  setCaption(kTitle);
-  setBorderStyle(FixedSingle);
-  setMinButton(false);
-  setMaxButton(false);
   setFrameTwips(120, 480);
-  twips::resize(this, 16665 + 120, 9270 + 480);
+  setFixedWindow(kTitle, 16665, 9270);
   setBackFace([](QPainter& p, const QRect& r, bool) { paintAnalysisBackground(p, r); });
 
   // The banner lies under the position rows: create it first.
@@ -643,12 +639,7 @@ void frmANALIZE::Combo2_Click() {
   Form_Load();
 }
 
-void frmANALIZE::Check1_Click() {
-  if (Check1->value() == 1)
-    TOPMOST_ON(this);
-  else
-    TOPMOST_OFF(this);
-}
+void frmANALIZE::Check1_Click() { keepOnTopAsChecked(this, Check1->value()); }
 
 void frmANALIZE::Check2_Click(int index) {
   if (RELOCK_FLG != 0) return;

@@ -56,14 +56,19 @@ void SET_DEFPRINTER(const QString& deviceName, const QString&, const QString&) {
   printers::setDefaultPrinter(deviceName);
 }
 
-bool IS_NT() { return true; }
-
 void TOPMOST_ON(QWidget* window) {
   if (window) windowservices::keepOnTop(window, true);
 }
 
 void TOPMOST_OFF(QWidget* window) {
   if (window) windowservices::keepOnTop(window, false);
+}
+
+void keepOnTopAsChecked(QWidget* window, int checkValue) {
+  if (checkValue == 1)
+    TOPMOST_ON(window);
+  else
+    TOPMOST_OFF(window);
 }
 
 void SET_COMBO_ROWS(QComboBox* combo, int rows) {

@@ -48,12 +48,12 @@ bool DB_OPEN(const QString& path);
 // a name that no printer has changes nothing.
 void SEL_PRINTER(const QString& deviceName);
 void SET_DEFPRINTER(const QString& deviceName, const QString& driverName, const QString& port);
-// Always true here. With CUPS every program reads the default printer afresh
-// when it prints, so SET_DEFPRINTER has nobody to tell of a change.
-bool IS_NT();
 
 void TOPMOST_ON(QWidget* window);
 void TOPMOST_OFF(QWidget* window);
+// What the keep-on-top box of a window does when clicked: TOPMOST_ON while
+// it is checked (value 1), TOPMOST_OFF otherwise.
+void keepOnTopAsChecked(QWidget* window, int checkValue);
 void SET_COMBO_ROWS(QComboBox* combo, int rows);
 
 // Key codes as the windows' key handlers see them.

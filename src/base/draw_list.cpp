@@ -72,13 +72,6 @@ std::array<int, 5> startupGameOrder(const QDate& date) {
   }
 }
 
-QString formatCount(int count) {
-  if (count == 0) return QString();
-  QString digits = QString::number(count < 0 ? -count : count);
-  for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, ',');
-  return count < 0 ? QStringLiteral("-") + digits : digits;
-}
-
 namespace {
 QDate g_testDate;
 }

@@ -53,9 +53,6 @@ std::vector<SpriteCell> changeMarks(const std::vector<int>& numbers, const std::
 // last one is the game shown.
 std::array<int, 5> startupGameOrder(const QDate& date);
 
-// A count formatted "#,###": digits grouped by thousands, "" for 0.
-QString formatCount(int count);
-
 // The system date that decides the start-up order; tests set their own.
 QDate systemDate();
 void setSystemDateForTesting(const QDate& date);  // invalid date: the real one again

@@ -103,11 +103,4 @@ RowDraw& pickGenerator() {
 
 void seedPickGenerator(std::uint64_t seed) { pickGenerator() = RowDraw(seed); }
 
-QString groupedCount(qint64 n) {
-  if (n == 0) return QString();
-  QString digits = QString::number(n < 0 ? -n : n);
-  for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
-  return n < 0 ? QLatin1Char('-') + digits : digits;
-}
-
 }  // namespace markcard

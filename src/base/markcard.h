@@ -66,7 +66,4 @@ class RowDraw {
 RowDraw& pickGenerator();
 void seedPickGenerator(std::uint64_t seed);
 
-// "#,###": digits grouped by threes with ","; an empty text for 0.
-QString groupedCount(qint64 n);
-
 }  // namespace markcard

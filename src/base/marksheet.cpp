@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
+
 namespace marksheet {
 
 namespace {
@@ -76,12 +78,10 @@ int sheetCount(int tickets) { return tickets <= 0 ? 0 : (tickets + kTicketsPerSh
 int price(const GameInfo& game, int tickets) { return tickets * (game.ballCnt == 7 ? 300 : 200); }
 
 QString largeRunText(const GameInfo& game, int tickets) {
-  QString yen = QString::number(price(game, tickets));
-  for (int i = int(yen.size()) - 3; i > 0; i -= 3) yen.insert(i, QLatin1Char(','));
   return QStringLiteral("おっと！マークシートがなんと%1枚で%2口も印刷する事になります。\r\n合計金額は%3円になりますが、本当に印刷しますか。")
       .arg(sheetCount(tickets))
       .arg(tickets)
-      .arg(yen);
+      .arg(numbers::groupedCount(price(game, tickets)));
 }
 
 MemoPlace memoPlace(int i) {

@@ -16,4 +16,8 @@ double leadingNumber(QStringView s);
 // grids of every draw hold no text of their own for them.
 QString numberText(qint64 v);
 
+// A count written "#,###": digits grouped by threes with ",", the empty text
+// for 0.
+QString groupedCount(qint64 n);
+
 }  // namespace numbers

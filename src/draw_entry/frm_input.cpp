@@ -88,11 +88,7 @@ PictureButton* frmINPUT::deleteButton(int game) const {
 // ---------------------------------------------------------------- controls
 
 void frmINPUT::buildControls() {
-  setCaption(kTitle);
-  setBorderStyle(FixedSingle);
-  setMinButton(false);
-  setMaxButton(false);
-  twips::resize(this, 8895 + twips::frameWidth(this), 8055 + twips::frameHeight(this));
+  setFixedWindow(kTitle, 8895, 8055);
   setBackFace([](QPainter& p, const QRect& r, bool) { paintEntryBackground(p, r); });
 
   Frame** frames[5] = {&Frame1, &Frame2, &Frame3, &Frame4, &Frame5};

@@ -79,11 +79,7 @@ ImageBox* frmHISTRY::logo(int gameIndex) const {
 // ---------------------------------------------------------------- controls
 
 void frmHISTRY::buildControls() {
-  setCaption(kTitle);
-  setBorderStyle(FixedSingle);
-  setMinButton(false);
-  setMaxButton(false);
-  twips::resize(this, 5850 + twips::frameWidth(this), 7605 + twips::frameHeight(this));
+  setFixedWindow(kTitle, 5850, 7605);
   centerOnScreen();  // the main window's button places it beside itself
   setBackColor(kWindowBack);
 
@@ -196,12 +192,7 @@ void frmHISTRY::paintRow(int row) {
 
 void frmHISTRY::Form_Unload() { cnn2.close(); }
 
-void frmHISTRY::Check1_Click() {
-  if (Check1->value() == 1)
-    TOPMOST_ON(this);
-  else
-    TOPMOST_OFF(this);
-}
+void frmHISTRY::Check1_Click() { keepOnTopAsChecked(this, Check1->value()); }
 
 void frmHISTRY::Command1_Click() { unload(vbFormCode); }
 

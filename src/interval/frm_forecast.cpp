@@ -85,11 +85,7 @@ void frmFORECAST::selectGame(int gameIndex, bool show) {
 // ---------------------------------------------------------------- controls
 
 void frmFORECAST::buildControls() {
-  setCaption(kTitle);
-  setBorderStyle(FixedSingle);
-  setMinButton(false);
-  setMaxButton(false);
-  twips::resize(this, 14970 + twips::frameWidth(this), 9465 + twips::frameHeight(this));
+  setFixedWindow(kTitle, 14970, 9465);
   setBackFace([](QPainter& p, const QRect& r, bool) { paintIntervalBackground(p, r); });
 
   Image1 = label(this, QStringLiteral("各数字の出現間隔"), 90, 30, 2565, 330);
@@ -601,12 +597,7 @@ void frmFORECAST::Command2_Click() {
 
 void frmFORECAST::Command3_Click() { unload(vbFormCode); }
 
-void frmFORECAST::Check1_Click() {
-  if (Check1->value() == 1)
-    TOPMOST_ON(this);
-  else
-    TOPMOST_OFF(this);
-}
+void frmFORECAST::Check1_Click() { keepOnTopAsChecked(this, Check1->value()); }
 
 void frmFORECAST::Combo2_Change() {
   if (SKIP_CHANGE != 0) {

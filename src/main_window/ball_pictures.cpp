@@ -22,8 +22,7 @@ BallPictures::BallPictures()
       D(840, 300, kLightGrey),
       E(840, 300, kLightGrey) {}
 
-void BallPictures::PRINT_NUM(const void* /*V1*/, double PX, double PY, int BX, int BY, int cx,
-                             int cy) {
+void BallPictures::PRINT_NUM(double PX, double PY, int BX, int BY, int cx, int cy) {
   // The place arrives as single-precision numbers.
   const float fx = static_cast<float>(PX);
   const float fy = static_cast<float>(PY);

@@ -31,10 +31,9 @@ class BallPictures {
   PictureBox E;      // 840 x 300, header 前回差異
 
   // Copies (BX, BY, cx, cy) of BALL to (PX, PY) of IC one to one, pixels.
-  // V1 (the grid being painted for) is accepted and not used. Every failure
-  // (no picture, a rectangle outside the sprite) is ignored: nothing is
-  // painted and nothing reported. Does not clear IC.
-  void PRINT_NUM(const void* V1, double PX, double PY, int BX, int BY, int cx, int cy);
+  // Every failure (no picture, a rectangle outside the sprite) is ignored:
+  // nothing is painted and nothing reported. Does not clear IC.
+  void PRINT_NUM(double PX, double PY, int BX, int BY, int cx, int cy);
 
   // Paints the sprite cell (bx, by, cx, cy) one to one at (px, py) of `box`;
   // false when the cell is not wholly inside the sprite.

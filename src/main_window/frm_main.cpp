@@ -10,6 +10,7 @@
 #include "app/quorv_bas.h"
 #include "base/draw_database.h"
 #include "base/draw_list.h"
+#include "base/numbers.h"
 #include "base/draw_rows.h"
 #include "base/search_filter.h"
 #include "base/games.h"
@@ -331,7 +332,7 @@ void frmMAIN::SHOW_COUNT(FlexGrid* grid) {
   int shown = 0;
   for (int r = 1; r < grid->rows(); ++r)
     if (!grid->rowHidden(r)) ++shown;
-  Label1->setCaption(formatCount(shown));
+  Label1->setCaption(numbers::groupedCount(shown));
 }
 
 void frmMAIN::SET_KEYBOARD() {
@@ -481,7 +482,7 @@ void frmMAIN::drawRow(int game, int row) {
   for (int j = 0; j < count; ++j) {
     if (!valid[size_t(j)]) continue;
     const SpriteCell c = numberCell(game, numbers[size_t(j)]);
-    PRINT_NUM(g, 20 * j, 0, c.x, c.y, c.w, c.h);
+    PRINT_NUM(20 * j, 0, c.x, c.y, c.w, c.h);
   }
   g->setCellPicture(row, l.ballCol, IC.image());
   IC.clear();
@@ -492,7 +493,7 @@ void frmMAIN::drawRow(int game, int row) {
       int v = 0;
       if (!cellNumber(g, row, count + b, info, &v)) continue;
       const SpriteCell c = bonusCell(v);
-      PRINT_NUM(g, 20 * b, 0, c.x, c.y, c.w, c.h);
+      PRINT_NUM(20 * b, 0, c.x, c.y, c.w, c.h);
     }
     g->setCellPicture(row, l.bonusCol, IC.image());
     IC.clear();
@@ -501,7 +502,7 @@ void frmMAIN::drawRow(int game, int row) {
   // Even / odd.
   const std::vector<SpriteCell> eo = evenOddMarks(numbers);
   for (int j = 0; j < count; ++j)
-    if (valid[size_t(j)]) PRINT_NUM(g, 20 * j, 0, eo[size_t(j)].x, eo[size_t(j)].y, eo[size_t(j)].w, eo[size_t(j)].h);
+    if (valid[size_t(j)]) PRINT_NUM(20 * j, 0, eo[size_t(j)].x, eo[size_t(j)].y, eo[size_t(j)].w, eo[size_t(j)].h);
   g->setCellPicture(row, l.evenOddCol, IC.image());
   IC.clear();
 
@@ -514,7 +515,7 @@ void frmMAIN::drawRow(int game, int row) {
     const std::vector<SpriteCell> ch = changeMarks(numbers, below);
     for (int j = 0; j < count; ++j)
       if (valid[size_t(j)] && belowValid[size_t(j)])
-        PRINT_NUM(g, 20 * j, 0, ch[size_t(j)].x, ch[size_t(j)].y, ch[size_t(j)].w, ch[size_t(j)].h);
+        PRINT_NUM(20 * j, 0, ch[size_t(j)].x, ch[size_t(j)].y, ch[size_t(j)].w, ch[size_t(j)].h);
     g->setCellPicture(row, l.changeCol, IC.image());
     IC.clear();
   }
@@ -522,12 +523,7 @@ void frmMAIN::drawRow(int game, int row) {
 
 // ---------------------------------------------------------------- buttons
 
-void frmMAIN::Check1_Click() {
-  if (Check1->value() == 1)
-    TOPMOST_ON(this);
-  else
-    TOPMOST_OFF(this);
-}
+void frmMAIN::Check1_Click() { keepOnTopAsChecked(this, Check1->value()); }
 
 void frmMAIN::Command1_Click() { windows::show(Window::Entry); }
 void frmMAIN::Command2_Click() { windows::show(Window::Analysis); }

@@ -69,11 +69,11 @@ class frmMAIN : public Form {
   // ---- public procedures
   void GET_ALLDATA();
   void KOSIN(int X);
-  void PRINT_NUM(const void* V1, double PX, double PY, int BX, int BY, int cx, int cy) {
-    pics.PRINT_NUM(V1, PX, PY, BX, BY, cx, cy);
-  }
+  void PRINT_NUM(double PX, double PY, int BX, int BY, int cx, int cy) { pics.PRINT_NUM(PX, PY, BX, BY, cx, cy); }
   void SHOW_COUNT(FlexGrid* grid);
   void SET_KEYBOARD();
+  // The five games' list loaders and after-scroll redraw handlers by their
+  // own names; one routine does the work of each.
   void Get_loto7() { loadList(0); }
   void Get_loto6() { loadList(1); }
   void Get_mini() { loadList(2); }
@@ -85,7 +85,7 @@ class frmMAIN : public Form {
   void DRAW_ROWS_n4(int top) { drawRows(3, top); }
   void DRAW_ROWS_n3(int top) { drawRows(4, top); }
 
-  // One routine for the five loaders and redraw handlers.
+  // One routine for the five games' list loaders and redraw handlers.
   void loadList(int game);
   void drawRows(int game, int top);
   void drawRow(int game, int row);

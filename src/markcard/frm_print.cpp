@@ -102,11 +102,7 @@ const GameInfo& frmPRINT::game() const { return gameByBallCnt(loadedBallCnt_ >= 
 // ---------------------------------------------------------------- controls
 
 void frmPRINT::buildControls() {
-  setCaption(kTitle);
-  setBorderStyle(FixedSingle);
-  setMinButton(false);
-  setMaxButton(false);
-  twips::resize(this, 8130 + twips::frameWidth(this), 7965 + twips::frameHeight(this));
+  setFixedWindow(kTitle, 8130, 7965);
   setBackFace([](QPainter& p, const QRect& r, bool) { paintMainBackground(p, r); });
 
   Image14 = new ImageBox(this);
@@ -484,12 +480,7 @@ void frmPRINT::Command1_Click() {
 void frmPRINT::Combo1_Click() { Put_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET"), Combo1->text()); }
 void frmPRINT::Combo2_Click() { Put_INI(QStringLiteral("PRINTER"), QStringLiteral("DEFAULT"), Combo2->text()); }
 
-void frmPRINT::Check1_Click() {
-  if (Check1->value() == 1)
-    TOPMOST_ON(this);
-  else
-    TOPMOST_OFF(this);
-}
+void frmPRINT::Check1_Click() { keepOnTopAsChecked(this, Check1->value()); }
 
 void frmPRINT::Command6_Click() {
   TOPMOST_OFF(this);
@@ -535,7 +526,7 @@ void frmPRINT::Get_KUMIAWASE() {
   if (int(chosen.size()) < k) {
     MsgBox(QStringLiteral("選択数字が少ないです。"), vbExclamation);
     Y1->setRedraw(true);
-    Label1->setCaption(g.ballCnt >= 6 ? QStringLiteral("0") : markcard::groupedCount(0));
+    Label1->setCaption(g.ballCnt >= 6 ? QStringLiteral("0") : numbers::groupedCount(0));
     return;
   }
   const std::vector<QString> texts = markcard::combinationTexts(chosen, k);
@@ -544,7 +535,7 @@ void frmPRINT::Get_KUMIAWASE() {
     Y1->setTextMatrix(r, 0, numbers::numberText(r + 1));
     Y1->setTextMatrix(r, 1, texts[size_t(r)]);
   }
-  Label1->setCaption(markcard::groupedCount(qint64(texts.size())));
+  Label1->setCaption(numbers::groupedCount(qint64(texts.size())));
   Y1->setRedraw(true);
   DRAW_ROWS_Y1(Y1->topRow());
 }
@@ -711,7 +702,7 @@ void frmPRINT::Image18_Click() {
     Y1->setTextMatrix(r, 2, QStringLiteral("1"));
   }
   Y2->setRedraw(true);
-  Label3->setCaption(markcard::groupedCount(Y2->rows()));
+  Label3->setCaption(numbers::groupedCount(Y2->rows()));
   if (Y2->rows() == 0) Label3->setCaption(QStringLiteral("0"));
 }
 
@@ -732,7 +723,7 @@ void frmPRINT::Image20_Click() {
     Y1->setTextMatrix(d, 2, QStringLiteral("1"));
   }
   Y2->setRedraw(true);
-  Label3->setCaption(Y2->rows() == 0 ? QStringLiteral("0") : markcard::groupedCount(Y2->rows()));
+  Label3->setCaption(Y2->rows() == 0 ? QStringLiteral("0") : numbers::groupedCount(Y2->rows()));
 }
 
 // ---------------------------------------------------------------- chosen numbers and keyboard

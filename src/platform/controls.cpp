@@ -657,10 +657,25 @@ MouseTwips twipsOf(const QMouseEvent* e, const QWidget* source, const QWidget* w
 }
 }  // namespace mouse
 
+void MouseTwipsControl::mousePressEvent(QMouseEvent* e) {
+  const MouseTwips m = mouse::twipsOf(e, this, this);
+  emit mouseDown(m.button, m.shift, m.x, m.y);
+}
+
+void MouseTwipsControl::mouseMoveEvent(QMouseEvent* e) {
+  const MouseTwips m = mouse::twipsOf(e, this, this);
+  emit mouseMove(m.button, m.shift, m.x, m.y);
+}
+
+void MouseTwipsControl::mouseReleaseEvent(QMouseEvent* e) {
+  const MouseTwips m = mouse::twipsOf(e, this, this);
+  emit mouseUp(m.button, m.shift, m.x, m.y);
+}
+
 // ---------------------------------------------------------------------------
 // ImageBox
 
-ImageBox::ImageBox(QWidget* parent) : QWidget(parent) {}
+ImageBox::ImageBox(QWidget* parent) : MouseTwipsControl(parent) {}
 
 void ImageBox::setImage(const QImage& img) {
   image_ = img;
@@ -689,26 +704,15 @@ void ImageBox::paintEvent(QPaintEvent*) {
   }
 }
 
-void ImageBox::mousePressEvent(QMouseEvent* e) {
-  const MouseTwips m = mouse::twipsOf(e, this, this);
-  emit mouseDown(m.button, m.shift, m.x, m.y);
-}
-
-void ImageBox::mouseMoveEvent(QMouseEvent* e) {
-  const MouseTwips m = mouse::twipsOf(e, this, this);
-  emit mouseMove(m.button, m.shift, m.x, m.y);
-}
-
 void ImageBox::mouseReleaseEvent(QMouseEvent* e) {
-  const MouseTwips m = mouse::twipsOf(e, this, this);
-  emit mouseUp(m.button, m.shift, m.x, m.y);
+  MouseTwipsControl::mouseReleaseEvent(e);
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit imageClick();
 }
 
 // ---------------------------------------------------------------------------
 // Frame
 
-Frame::Frame(QWidget* parent) : QFrame(parent) {}
+Frame::Frame(QWidget* parent) : MouseTwipsControl(parent) {}
 
 void Frame::setCaption(const QString& s) {
   caption_ = s;
@@ -737,21 +741,6 @@ void Frame::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(cr, Qt::AlignCenter, caption_);
   }
-}
-
-void Frame::mousePressEvent(QMouseEvent* e) {
-  const MouseTwips m = mouse::twipsOf(e, this, this);
-  emit mouseDown(m.button, m.shift, m.x, m.y);
-}
-
-void Frame::mouseMoveEvent(QMouseEvent* e) {
-  const MouseTwips m = mouse::twipsOf(e, this, this);
-  emit mouseMove(m.button, m.shift, m.x, m.y);
-}
-
-void Frame::mouseReleaseEvent(QMouseEvent* e) {
-  const MouseTwips m = mouse::twipsOf(e, this, this);
-  emit mouseUp(m.button, m.shift, m.x, m.y);
 }
 
 // ---------------------------------------------------------------------------

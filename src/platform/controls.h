@@ -330,9 +330,27 @@ class Label : public QLabel {
   bool shrinkToFit_ = false;
 };
 
+// The mouse events of a control as signals in twips relative to the
+// control: the base of ImageBox and Frame.
+class MouseTwipsControl : public QFrame {
+  Q_OBJECT
+ public:
+  using QFrame::QFrame;
+
+ signals:
+  void mouseDown(int button, int shift, int xTwips, int yTwips);
+  void mouseMove(int button, int shift, int xTwips, int yTwips);
+  void mouseUp(int button, int shift, int xTwips, int yTwips);
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
 // Image control: shows an image or a face, may stretch; clickable, with
 // mouse events in twips relative to the control.
-class ImageBox : public QWidget {
+class ImageBox : public MouseTwipsControl {
   Q_OBJECT
  public:
   explicit ImageBox(QWidget* parent = nullptr);
@@ -344,14 +362,9 @@ class ImageBox : public QWidget {
 
  signals:
   void imageClick();
-  void mouseDown(int button, int shift, int xTwips, int yTwips);
-  void mouseMove(int button, int shift, int xTwips, int yTwips);
-  void mouseUp(int button, int shift, int xTwips, int yTwips);
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
@@ -362,7 +375,7 @@ class ImageBox : public QWidget {
 
 // Frame: a container with an optional border and caption; child places are
 // relative to its top-left corner. Mouse events in twips.
-class Frame : public QFrame {
+class Frame : public MouseTwipsControl {
   Q_OBJECT
  public:
   explicit Frame(QWidget* parent = nullptr);
@@ -372,16 +385,8 @@ class Frame : public QFrame {
   void setBorder(bool on);
   void setBackColor(const QColor& c);
 
- signals:
-  void mouseDown(int button, int shift, int xTwips, int yTwips);
-  void mouseMove(int button, int shift, int xTwips, int yTwips);
-  void mouseUp(int button, int shift, int xTwips, int yTwips);
-
  protected:
   void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
   QString caption_;

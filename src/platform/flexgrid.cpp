@@ -368,6 +368,7 @@ struct FlexGrid::Impl {
     }
     m->notifyCell(r, c);
   }
+  void setCellColor(int r, int c, QRgb FlexCellExtra::*field, quint8 flag, const QColor& color);
 
   void sortRows(int r1, int r2, const std::vector<std::pair<int, int>>& keys);
   void moveColumnData(int from, int to);
@@ -912,60 +913,48 @@ void FlexGrid::setCellFloodPercent(int r, int c, double percent) {
   impl_->cellChanged(r, c);
 }
 
+namespace {
+// The four colours of a cell are kept alike: the colour and a flag saying
+// that it is set.
+using CellColor = QRgb FlexCellExtra::*;
+
+QColor extraColor(const FlexCellExtra* x, CellColor field, quint8 flag) {
+  return x && (x->colorFlags & flag) ? QColor::fromRgb(x->*field) : QColor();
+}
+}  // namespace
+
+// An invalid colour clears the cell's own colour.
+void FlexGrid::Impl::setCellColor(int r, int c, CellColor field, quint8 flag, const QColor& color) {
+  if (!m->validCell(r, c)) return;
+  FlexCellExtra& x = m->extraForWrite(r, c);
+  x.*field = color.rgb();
+  x.colorFlags = color.isValid() ? (x.colorFlags | flag) : (x.colorFlags & ~flag);
+  cellChanged(r, c);
+}
+
 QColor FlexGrid::cellBorderRight(int r, int c) const {
-  const FlexCellExtra* x = model_->extra(r, c);
-  return x && (x->colorFlags & FlexCellExtra::HasBorderRight) ? QColor::fromRgb(x->borderRightColor) : QColor();
+  return extraColor(model_->extra(r, c), &FlexCellExtra::borderRightColor, FlexCellExtra::HasBorderRight);
 }
-
 void FlexGrid::setCellBorderRight(int r, int c, const QColor& color) {
-  if (!model_->validCell(r, c)) return;
-  FlexCellExtra& x = model_->extraForWrite(r, c);
-  x.borderRightColor = color.rgb();
-  x.colorFlags = color.isValid() ? (x.colorFlags | FlexCellExtra::HasBorderRight)
-                                 : (x.colorFlags & ~FlexCellExtra::HasBorderRight);
-  impl_->cellChanged(r, c);
+  impl_->setCellColor(r, c, &FlexCellExtra::borderRightColor, FlexCellExtra::HasBorderRight, color);
 }
-
 QColor FlexGrid::cellFloodColor(int r, int c) const {
-  const FlexCellExtra* x = model_->extra(r, c);
-  return x && (x->colorFlags & FlexCellExtra::HasFlood) ? QColor::fromRgb(x->floodColor) : QColor();
+  return extraColor(model_->extra(r, c), &FlexCellExtra::floodColor, FlexCellExtra::HasFlood);
 }
-
 void FlexGrid::setCellFloodColor(int r, int c, const QColor& color) {
-  if (!model_->validCell(r, c)) return;
-  FlexCellExtra& x = model_->extraForWrite(r, c);
-  x.floodColor = color.rgb();
-  x.colorFlags = color.isValid() ? (x.colorFlags | FlexCellExtra::HasFlood)
-                                 : (x.colorFlags & ~FlexCellExtra::HasFlood);
-  impl_->cellChanged(r, c);
+  impl_->setCellColor(r, c, &FlexCellExtra::floodColor, FlexCellExtra::HasFlood, color);
 }
-
 QColor FlexGrid::cellForeColor(int r, int c) const {
-  const FlexCellExtra* x = model_->extra(r, c);
-  return x && (x->colorFlags & FlexCellExtra::HasFore) ? QColor::fromRgb(x->foreColor) : QColor();
+  return extraColor(model_->extra(r, c), &FlexCellExtra::foreColor, FlexCellExtra::HasFore);
 }
-
 void FlexGrid::setCellForeColor(int r, int c, const QColor& color) {
-  if (!model_->validCell(r, c)) return;
-  FlexCellExtra& x = model_->extraForWrite(r, c);
-  x.foreColor = color.rgb();
-  x.colorFlags = color.isValid() ? (x.colorFlags | FlexCellExtra::HasFore)
-                                 : (x.colorFlags & ~FlexCellExtra::HasFore);
-  impl_->cellChanged(r, c);
+  impl_->setCellColor(r, c, &FlexCellExtra::foreColor, FlexCellExtra::HasFore, color);
 }
-
 QColor FlexGrid::cellBackColor(int r, int c) const {
-  const FlexCellExtra* x = model_->extra(r, c);
-  return x && (x->colorFlags & FlexCellExtra::HasBack) ? QColor::fromRgb(x->backColor) : QColor();
+  return extraColor(model_->extra(r, c), &FlexCellExtra::backColor, FlexCellExtra::HasBack);
 }
-
 void FlexGrid::setCellBackColor(int r, int c, const QColor& color) {
-  if (!model_->validCell(r, c)) return;
-  FlexCellExtra& x = model_->extraForWrite(r, c);
-  x.backColor = color.rgb();
-  x.colorFlags = color.isValid() ? (x.colorFlags | FlexCellExtra::HasBack)
-                                 : (x.colorFlags & ~FlexCellExtra::HasBack);
-  impl_->cellChanged(r, c);
+  impl_->setCellColor(r, c, &FlexCellExtra::backColor, FlexCellExtra::HasBack, color);
 }
 
 void FlexGrid::clear() {

@@ -167,6 +167,14 @@ void Form::setFrameTwips(int horizontal, int vertical) {
   twips::setFrame(this, horizontal, vertical);
 }
 
+void Form::setFixedWindow(const QString& caption, int width, int height) {
+  setCaption(caption);
+  setBorderStyle(FixedSingle);
+  setMinButton(false);
+  setMaxButton(false);
+  twips::resize(this, width + twips::frameWidth(this), height + twips::frameHeight(this));
+}
+
 // ---------------------------------------------------------------------------
 // Geometry
 

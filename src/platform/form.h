@@ -3,7 +3,7 @@
 // The window model. A window (Form) is a top-level widget whose controls are
 // members and whose behaviour is one handler per event:
 //   Form_Load       the window is loaded: on its first use, before it is
-//                   shown (FormSlot::get); a window may also call it again
+//                   shown (load()); a window may also call it again
 //                   itself to rebuild everything;
 //   Form_Activate   the window became the active window, coming from another
 //                   of the program's windows (or shown for the first time);
@@ -22,7 +22,6 @@
 // Size a window through twips::place and its kin: a fixed border keeps the
 // size set there.
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -86,6 +85,10 @@ class Form : public QWidget, public KeyPreviewer {
   // its kin (platform/twips.h), which count the frame allowance.
   void setFrameTwips(int horizontal, int vertical);
   void centerOnScreen();
+  // How most windows start: `caption`, a fixed single border, no minimise
+  // or maximise button, and an inside of width × height twips (the frame
+  // allowance is added).
+  void setFixedWindow(const QString& caption, int width, int height);
 
   // Scale of the client area (twips): the inner size the controls can use.
   int scaleWidthTwips() const { return twips::fromPx(width()); }
@@ -134,36 +137,3 @@ bool unloadAll();
 // Form_Unload runs.
 bool unloadAllOrNone(Form::UnloadMode mode, Form* except = nullptr);
 }  // namespace Forms
-
-// A window loaded on its first use. get() (or ->) creates the window and runs
-// its load, without showing it, when it is not loaded; once the window has
-// been unloaded the slot is empty again and the next use loads a fresh one.
-// Go through the slot each time rather than keeping the pointer: an unloaded
-// window is deleted.
-//
-//   inline FormSlot<AnalysisWindow> frmANALIZE;
-//   frmANALIZE->show();
-template <class T>
-class FormSlot {
- public:
-  FormSlot() = default;
-  // A factory for windows whose constructor takes arguments.
-  explicit FormSlot(std::function<T*()> factory) : factory_(std::move(factory)) {}
-
-  T* get() {
-    if (!isLoaded()) {
-      T* w = factory_ ? factory_() : new T();
-      p_ = w;
-      w->load();
-    }
-    return p_.data();
-  }
-  T* operator->() { return get(); }
-  bool isLoaded() const { return p_ && p_->isLoaded(); }
-  // The loaded window, or nullptr; never loads.
-  T* ifLoaded() const { return isLoaded() ? p_.data() : nullptr; }
-
- private:
-  QPointer<T> p_;
-  std::function<T*()> factory_;
-};

@@ -76,21 +76,6 @@ class TestDrawList : public QObject {
     QCOMPARE(l.changeCol, changeCol);
     QCOMPARE(l.cols, changeCol + 1);  // the change marks are the last column
   }
-
-  void countText_data() {
-    QTest::addColumn<int>("count");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("none") << 0 << "";
-    QTest::newRow("one") << 1 << "1";
-    QTest::newRow("hundreds") << 999 << "999";
-    QTest::newRow("thousands") << 1234 << "1,234";
-    QTest::newRow("millions") << 1234567 << "1,234,567";
-  }
-  void countText() {
-    QFETCH(int, count);
-    QFETCH(QString, text);
-    QCOMPARE(formatCount(count), text);
-  }
 };
 
 QTEST_GUILESS_MAIN(TestDrawList)

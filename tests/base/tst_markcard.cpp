@@ -1,7 +1,6 @@
 // The arithmetic of the mark-card window without the window: ticket texts,
 // the chosen numbers taken from a hand-over, the combinations of the chosen
-// numbers, the number keyboard, the random pick's draws and the grouped
-// counts.
+// numbers, the number keyboard and the random pick's draws.
 #include <QtTest>
 #include <algorithm>
 #include <set>
@@ -360,26 +359,6 @@ class TestMarkcard : public QObject {
     QCOMPARE(drawsOf(markcard::pickGenerator(), 38760, 20), first);
     markcard::RowDraw same(2024);
     QCOMPARE(drawsOf(same, 38760, 20), first);
-  }
-
-  // ---------------------------------------------------------------- counts
-
-  void groupedCount_data() {
-    QTest::addColumn<qint64>("n");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("0") << qint64(0) << "";
-    QTest::newRow("1") << qint64(1) << "1";
-    QTest::newRow("999") << qint64(999) << "999";
-    QTest::newRow("1000") << qint64(1000) << "1,000";
-    QTest::newRow("1005") << qint64(1005) << "1,005";
-    QTest::newRow("77520") << qint64(77520) << "77,520";
-    QTest::newRow("100000") << qint64(100000) << "100,000";
-    QTest::newRow("1234567") << qint64(1234567) << "1,234,567";
-  }
-  void groupedCount() {
-    QFETCH(qint64, n);
-    QFETCH(QString, text);
-    QCOMPARE(markcard::groupedCount(n), text);
   }
 };
 

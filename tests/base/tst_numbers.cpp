@@ -27,6 +27,24 @@ class TestNumbers : public QObject {
     QCOMPARE(numbers::numberText(value), text);
   }
 
+  void groupedCount_data() {
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << qint64(0) << "";
+    QTest::newRow("one") << qint64(1) << "1";
+    QTest::newRow("hundreds") << qint64(999) << "999";
+    QTest::newRow("thousand") << qint64(1000) << "1,000";
+    QTest::newRow("zeros inside") << qint64(1005) << "1,005";
+    QTest::newRow("tens of thousands") << qint64(77520) << "77,520";
+    QTest::newRow("hundreds of thousands") << qint64(100000) << "100,000";
+    QTest::newRow("millions") << qint64(1234567) << "1,234,567";
+  }
+  void groupedCount() {
+    QFETCH(qint64, n);
+    QFETCH(QString, text);
+    QCOMPARE(numbers::groupedCount(n), text);
+  }
+
   void leadingNumber_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("value");

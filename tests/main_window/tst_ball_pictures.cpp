@@ -84,9 +84,9 @@ class TestBallPictures : public QObject {
   void printNumCopiesOneToOne() {
     BallPictures bp;
     const SpriteCell a = sprite::ball(37), b = sprite::digitCode(40), c = sprite::labelNext;
-    bp.PRINT_NUM(nullptr, 0, 0, a.x, a.y, a.w, a.h);
-    bp.PRINT_NUM(nullptr, 20, 0, b.x, b.y, b.w, b.h);
-    bp.PRINT_NUM(nullptr, 40.0, 0.0, c.x, c.y, c.w, c.h);  // 32 x 20
+    bp.PRINT_NUM(0, 0, a.x, a.y, a.w, a.h);
+    bp.PRINT_NUM(20, 0, b.x, b.y, b.w, b.h);
+    bp.PRINT_NUM(40.0, 0.0, c.x, c.y, c.w, c.h);  // 32 x 20
     const QImage img = bp.IC.image().toImage();
     QCOMPARE(img.copy(0, 0, 20, 20), cut(bp.BALL, a));
     QCOMPARE(img.copy(20, 0, 20, 20), cut(bp.BALL, b));
@@ -106,9 +106,9 @@ class TestBallPictures : public QObject {
   void printNumOutsideTheSpritePaintsNothing() {
     QFETCH(QRect, src);
     BallPictures bp;
-    bp.PRINT_NUM(nullptr, 0, 0, 0, 0, 20, 20);
+    bp.PRINT_NUM(0, 0, 0, 0, 20, 20);
     const Picture before = bp.IC.image();
-    bp.PRINT_NUM(nullptr, 20, 0, src.x(), src.y(), src.width(), src.height());
+    bp.PRINT_NUM(20, 0, src.x(), src.y(), src.width(), src.height());
     QCOMPARE(bp.IC.image(), before);
     QVERIFY(isPlain(bp.IC.image().toImage(), QRect(20, 0, 148, 20), kLightYellow));
   }
@@ -116,7 +116,7 @@ class TestBallPictures : public QObject {
   void printNumWithoutASprite() {
     BallPictures bp;
     bp.BALL = QImage();
-    bp.PRINT_NUM(nullptr, 0, 0, 0, 0, 20, 20);
+    bp.PRINT_NUM(0, 0, 0, 0, 20, 20);
     QVERIFY(bp.IC.isBlank());
   }
 
@@ -159,7 +159,7 @@ class TestBallPictures : public QObject {
     BallPictures bp;
     for (int i = 0; i < 8; ++i) {  // balls 1..8
       const SpriteCell b = sprite::ball(i + 1);
-      bp.PRINT_NUM(nullptr, 20 * i, 0, b.x, b.y, b.w, b.h);
+      bp.PRINT_NUM(20 * i, 0, b.x, b.y, b.w, b.h);
     }
     const Picture handed = bp.IC.image();
     if (byDelP)
@@ -169,7 +169,7 @@ class TestBallPictures : public QObject {
     QVERIFY(bp.IC.isBlank());
     QVERIFY(isPlain(bp.IC.image().toImage(), QRect(0, 0, 168, 20), kLightYellow));
     const SpriteCell next = sprite::ball(43);
-    bp.PRINT_NUM(nullptr, 0, 0, next.x, next.y, next.w, next.h);  // the next cell
+    bp.PRINT_NUM(0, 0, next.x, next.y, next.w, next.h);  // the next cell
     const QImage img = handed.toImage();
     for (int i = 0; i < 8; ++i) QCOMPARE(img.copy(20 * i, 0, 20, 20), cut(bp.BALL, sprite::ball(i + 1)));
     QVERIFY(isPlain(img, QRect(160, 0, 8, 20), kLightYellow));

@@ -7,6 +7,7 @@
 #include "base/database.h"
 #include "app/quorv_bas.h"
 #include "base/draw_list.h"
+#include "base/numbers.h"
 #include "main_window/frm_main.h"
 #include "platform/messagebox.h"
 #include "platform/windowservices.h"
@@ -229,7 +230,7 @@ class TestFrmMain : public ProgramTest {
     for (int count : {999, 7109, 100000, 1234567}) {
       big.setRows(count + 1);
       w->SHOW_COUNT(&big);
-      QCOMPARE(w->Label1->caption(), formatCount(count));
+      QCOMPARE(w->Label1->caption(), numbers::groupedCount(count));
       const QFontMetrics fm(w->Label1->shownFont());
       QVERIFY2(fm.horizontalAdvance(w->Label1->caption()) <= w->Label1->contentsRect().width(),
                qPrintable(w->Label1->caption()));

@@ -9,6 +9,7 @@
 #include "base/draw_list.h"
 #include "base/history_db.h"
 #include "base/markcard.h"
+#include "base/numbers.h"
 #include "main_window/frm_main.h"
 #include "markcard/frm_print.h"
 #include "platform/messagebox.h"
@@ -109,7 +110,7 @@ class TestFrmPrint : public ProgramTest {
     // Every combination of the chosen numbers, in list order.
     const qint64 count = qint64(markcard::combinationCount(int(chosen.size()), 6));
     QCOMPARE(w->Y1->rows(), int(count));
-    QCOMPARE(w->Label1->caption(), markcard::groupedCount(count));
+    QCOMPARE(w->Label1->caption(), numbers::groupedCount(count));
     QCOMPARE(w->Y1->textMatrix(0, 1), QStringList(chosen.mid(0, 6)).join(','));
     QCOMPARE(w->Y1->textMatrix(0, 0), QStringLiteral("1"));
   }
@@ -203,7 +204,7 @@ class TestFrmPrint : public ProgramTest {
     w->Y1_Click();  // one adopted before
     w->Image18_Click();
     QCOMPARE(w->Y2->rows(), moved);
-    QCOMPARE(w->Label3->caption(), markcard::groupedCount(moved));
+    QCOMPARE(w->Label3->caption(), numbers::groupedCount(moved));
     QCOMPARE(w->Y2->textMatrix(0, 1), w->Y1->textMatrix(1, 1));
     QCOMPARE(w->Y2->textMatrix(1, 1), w->Y1->textMatrix(0, 1));
     QCOMPARE(w->Y2->textMatrix(moved - 1, 0), QString::number(moved));

@@ -50,6 +50,31 @@ class TestForm : public Form {
   QString name_;
 };
 
+// A window loaded on its first use, as the program reaches its windows: the
+// next use after an unload loads a fresh one.
+template <class T>
+class WindowSlot {
+ public:
+  WindowSlot() = default;
+  explicit WindowSlot(std::function<T*()> factory) : factory_(std::move(factory)) {}
+
+  T* get() {
+    if (!isLoaded()) {
+      T* w = factory_ ? factory_() : new T();
+      p_ = w;
+      w->load();
+    }
+    return p_.data();
+  }
+  T* operator->() { return get(); }
+  bool isLoaded() const { return p_ && p_->isLoaded(); }
+  T* ifLoaded() const { return isLoaded() ? p_.data() : nullptr; }
+
+ private:
+  QPointer<T> p_;
+  std::function<T*()> factory_;
+};
+
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 }  // namespace
 
@@ -69,10 +94,11 @@ class TstForm : public QObject {
   void keyPreviewMovesFocus();
   void unloadAll();
   void twipsGeometry();
+  void fixedWindow();
 };
 
 void TstForm::loadedOnFirstUse() {
-  FormSlot<TestForm> slot;
+  WindowSlot<TestForm> slot;
   QVERIFY(!slot.isLoaded());
   QVERIFY(!slot.ifLoaded());
   TestForm* f = slot.get();
@@ -87,7 +113,7 @@ void TstForm::loadedOnFirstUse() {
 }
 
 void TstForm::closeUnloadsAndNextUseLoadsAfresh() {
-  FormSlot<TestForm> slot;
+  WindowSlot<TestForm> slot;
   slot->show();
   QPointer<TestForm> first = slot.get();
   first->Text1(0)->setText("typed");
@@ -107,7 +133,7 @@ void TstForm::closeUnloadsAndNextUseLoadsAfresh() {
 }
 
 void TstForm::queryUnloadCancelKeepsWindow() {
-  FormSlot<TestForm> slot;
+  WindowSlot<TestForm> slot;
   slot->show();
   slot->refuseClose = true;
   QVERIFY(!slot->close());
@@ -120,7 +146,7 @@ void TstForm::queryUnloadCancelKeepsWindow() {
 }
 
 void TstForm::keyPreviewSeesKeysFirst() {
-  FormSlot<TestForm> slot;
+  WindowSlot<TestForm> slot;
   TestForm* f = slot.get();
   g_log.clear();
   QSignalSpy enter(f->Text1(0), &QLineEdit::returnPressed);
@@ -145,7 +171,7 @@ void TstForm::keyPreviewSeesKeysFirst() {
 }
 
 void TstForm::keyPreviewMovesFocus() {
-  FormSlot<TestForm> slot;
+  WindowSlot<TestForm> slot;
   TestForm* f = slot.get();
   f->show();
   QVERIFY(QTest::qWaitForWindowActive(f));
@@ -167,9 +193,9 @@ void TstForm::keyPreviewMovesFocus() {
 }
 
 void TstForm::unloadAll() {
-  FormSlot<TestForm> a([] { return new TestForm("A"); });
-  FormSlot<TestForm> b([] { return new TestForm("B"); });
-  FormSlot<TestForm> c([] { return new TestForm("C"); });
+  WindowSlot<TestForm> a([] { return new TestForm("A"); });
+  WindowSlot<TestForm> b([] { return new TestForm("B"); });
+  WindowSlot<TestForm> c([] { return new TestForm("C"); });
   a.get();
   b.get();
   c.get();
@@ -202,6 +228,20 @@ void TstForm::twipsGeometry() {
   f.centerOnScreen();
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   QVERIFY(qAbs(twips::left(&f) / 15 + 6350 / 30 - screen.center().x()) <= 1);
+}
+
+void TstForm::fixedWindow() {
+  TestForm f;
+  f.setFixedWindow("当選番号登録", 8895, 8055);
+  QCOMPARE(f.caption(), QString("当選番号登録"));
+  QCOMPARE(f.borderStyle(), Form::FixedSingle);
+  QCOMPARE(f.size(), QSize(593, 537));  // the inside, 15 twips a pixel
+  QCOMPARE(twips::width(&f), 8895 + 120);
+  QCOMPARE(twips::height(&f), 8055 + 450);
+  QCOMPARE(f.minimumSize(), f.maximumSize());
+  QVERIFY(!(f.windowFlags() & Qt::WindowMinimizeButtonHint));
+  QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
+  QVERIFY(f.windowFlags() & Qt::WindowCloseButtonHint);
 }
 
 QTEST_MAIN(TstForm)
