@@ -257,6 +257,7 @@ void frmANALIZE::buildRightPanel() {
   Combo1->setFont(uiFont(14.25, true));
   Combo1->setToolTip(QStringLiteral("最終抽選回を設定"));
   connect(Combo1, &ComboBox::comboClick, this, &frmANALIZE::Combo1_Click);
+  connect(Combo1->events, &ControlEvents::lostFocus, this, &frmANALIZE::Combo1_LostFocus);
 
   Command6 = command(14820, 2310, 1815, 315, QStringLiteral("ロト相性表"), AnalysisFigure::None,
                      QStringLiteral("ロトシリーズの相性グラフを表示/非表示"));
@@ -668,6 +669,14 @@ void frmANALIZE::Combo1_Click() {
   buildTables(kindOnShow(), start);
   nextDraw(s + 1);
   relockRows(start);
+}
+
+// Only a pick in the list applies a draw: a box left with another text
+// shows the draw that the tables show again.
+void frmANALIZE::Combo1_LostFocus() {
+  if (appliedDraw_ <= 0) return;
+  const QString applied = QString::number(appliedDraw_);
+  if (Combo1->text() != applied) Combo1->setText(applied);
 }
 
 void frmANALIZE::relockRows(int start) {
