@@ -39,6 +39,13 @@ void paintPictureLabel(QPainter& p, const QRect& r, const QString& words);
 // Game button face: the game's logo; `down` draws the selected look on a
 // yellow ground. game = game index 0..4.
 void paintGameLogo(QPainter& p, const QRect& r, int game, bool down);
+// Where a game logo in `r` puts its row of balls and its name (the name as
+// painted, outline included; empty where there is no room for it).
+struct GameLogoLayout {
+  QRectF balls;
+  QRectF name;
+};
+GameLogoLayout gameLogoLayout(const QRect& r, int game);
 
 // Command button faces.
 enum class FaceFigure { None, Forecast, Figure, ExitSign };
