@@ -115,6 +115,7 @@ frmANALIZE::~frmANALIZE() = default;
 
 void frmANALIZE::buildControls() {
   setCaption(kTitle);
+  setWindowIcon(analysisIcon());
   setBorderStyle(FixedSingle);
   setMinButton(false);
   setMaxButton(false);

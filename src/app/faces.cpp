@@ -1,6 +1,8 @@
 #include "app/faces.h"
 
 #include <QFontMetricsF>
+#include <QIcon>
+#include <QPixmap>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -91,6 +93,47 @@ void paintPictureLabel(QPainter& p, const QRect& r, const QString& words) {
   paintFittedText(p, QRectF(r).adjusted(1, 0, -1, 0), words, title ? 18 : 14, title || r.height() >= 17,
                   title ? kNavy : kInk);
   p.restore();
+}
+
+void paintProgramIcon(QPainter& p, const QRect& r) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+  const double s = box.width();
+  QLinearGradient ground(box.topLeft(), box.bottomLeft());
+  ground.setColorAt(0, QColor(40, 70, 150));
+  ground.setColorAt(1, QColor(15, 30, 80));
+  p.setPen(QPen(QColor(10, 20, 50), std::max(1.0, s / 32)));
+  p.setBrush(ground);
+  p.drawRoundedRect(box, s * 0.18, s * 0.18);
+  // Three balls: two below, one on top between them.
+  const double d = s * 0.44;
+  const QPointF centres[3] = {{box.left() + s * 0.29, box.top() + s * 0.66},
+                              {box.left() + s * 0.71, box.top() + s * 0.66},
+                              {box.left() + s * 0.50, box.top() + s * 0.33}};
+  const QColor colours[3] = {QColor(252, 6, 4), QColor(0, 60, 220), QColor(254, 220, 5)};
+  for (int i = 0; i < 3; ++i) {
+    QRadialGradient g(centres[i] - QPointF(d * 0.15, d * 0.15), d * 0.6);
+    g.setColorAt(0, colours[i].lighter(160));
+    g.setColorAt(1, colours[i]);
+    p.setPen(QPen(QColor(0, 0, 0, 120), std::max(0.8, s / 48)));
+    p.setBrush(g);
+    p.drawEllipse(centres[i], d / 2, d / 2);
+  }
+  p.restore();
+}
+
+QIcon programIcon() {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64}) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    paintProgramIcon(p, pm.rect());
+    p.end();
+    icon.addPixmap(pm);
+  }
+  return icon;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 
+#include "analysis/analysis_faces.h"
 #include "analysis_fixture.h"
 
 using namespace analysistest;
@@ -164,6 +165,13 @@ class TestFrmAnalize : public AnalysisTest {
     QCOMPARE(w->headerGrid(1)->cellPicture(0, 33).isNull(), false);
     w->Combo5->setText(QStringLiteral("全て"));
     QCOMPARE(w->VSF_A->textMatrix(0, 1).isEmpty(), false);
+  }
+
+  // The window shows its own icon in its frame.
+  void ownIcon() {
+    frmANALIZE* w = open(3);
+    QVERIFY(w);
+    QCOMPARE(w->windowIcon().pixmap(32).toImage(), analysisIcon().pixmap(32).toImage());
   }
 
   // Only a pick in the last-draw list applies a draw; typed text and Enter

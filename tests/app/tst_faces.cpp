@@ -1,8 +1,19 @@
 // The program's own pictures: game logos at every size the windows give
-// them.
+// them, the program's icon and the analysis window's icon.
+#include <QIcon>
 #include <QtTest>
 
+#include "analysis/analysis_faces.h"
 #include "app/faces.h"
+
+namespace {
+int colourCount(const QImage& img) {
+  QSet<QRgb> colours;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) colours.insert(img.pixel(x, y));
+  return int(colours.size());
+}
+}  // namespace
 
 class TestFaces : public QObject {
   Q_OBJECT
@@ -29,6 +40,20 @@ class TestFaces : public QObject {
       QVERIFY2(!l.name.isEmpty() && l.name.height() >= 7, qPrintable(what));
       QVERIFY2(l.balls.bottom() <= l.name.top(), qPrintable(what));
       QVERIFY2(QRectF(r).contains(l.balls) && QRectF(r).contains(l.name), qPrintable(what));
+    }
+  }
+
+  // Both icons are drawn at the sizes a frame and a task bar ask for, each
+  // a picture of its own.
+  void icons() {
+    for (int size : {16, 32, 48}) {
+      const QImage program = programIcon().pixmap(size).toImage();
+      const QImage analysis = analysisIcon().pixmap(size).toImage();
+      QCOMPARE(program.size(), QSize(size, size));
+      QCOMPARE(analysis.size(), QSize(size, size));
+      QVERIFY(colourCount(program) > 8);
+      QVERIFY(colourCount(analysis) > 8);
+      QVERIFY(program != analysis);
     }
   }
 };
