@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QIcon>
-#include <QPixmap>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -178,18 +177,7 @@ void paintAnalysisIcon(QPainter& p, const QRect& r) {
   p.restore();
 }
 
-QIcon analysisIcon() {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48, 64}) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    paintAnalysisIcon(p, pm.rect());
-    p.end();
-    icon.addPixmap(pm);
-  }
-  return icon;
-}
+QIcon analysisIcon() { return drawnIcon(paintAnalysisIcon); }
 
 void paintAnalysisBackground(QPainter& p, const QRect& r) {
   // A small tile of soft diamonds, repeated.

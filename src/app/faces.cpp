@@ -123,18 +123,20 @@ void paintProgramIcon(QPainter& p, const QRect& r) {
   p.restore();
 }
 
-QIcon programIcon() {
+QIcon drawnIcon(void (*paint)(QPainter& p, const QRect& r)) {
   QIcon icon;
   for (int size : {16, 24, 32, 48, 64}) {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    paintProgramIcon(p, pm.rect());
+    paint(p, pm.rect());
     p.end();
     icon.addPixmap(pm);
   }
   return icon;
 }
+
+QIcon programIcon() { return drawnIcon(paintProgramIcon); }
 
 namespace {
 // A game logo laid out in `r`: its row of balls and its name as painted.

@@ -45,6 +45,8 @@ void paintGameLogo(QPainter& p, const QRect& r, int game, bool down);
 class QIcon;
 QIcon programIcon();
 void paintProgramIcon(QPainter& p, const QRect& r);
+// An icon drawn by `paint` at each size a frame or a task bar asks for.
+QIcon drawnIcon(void (*paint)(QPainter& p, const QRect& r));
 
 // Where a game logo in `r` puts its row of balls and its name (the name as
 // painted, outline included; empty where there is no room for it).
