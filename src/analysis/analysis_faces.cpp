@@ -1,6 +1,7 @@
 #include "analysis/analysis_faces.h"
 
 #include <QFontMetricsF>
+#include <QIcon>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -141,6 +142,42 @@ void drawPin(QPainter& p, const QPointF& point, double s, double lean) {
   p.restore();
 }
 }  // namespace
+
+void paintAnalysisIcon(QPainter& p, const QRect& r) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+  const double s = box.width();
+  const double line = std::max(1.0, s / 24);
+  QLinearGradient ground(box.topLeft(), box.bottomLeft());
+  ground.setColorAt(0, QColor(255, 255, 235));
+  ground.setColorAt(1, QColor(225, 235, 200));
+  p.setPen(QPen(QColor(90, 100, 70), line));
+  p.setBrush(ground);
+  p.drawRoundedRect(box, s * 0.15, s * 0.15);
+  // Four bars rising from the base line, in ball colours.
+  const QColor bars[4] = {QColor(252, 6, 4), QColor(0, 203, 0), QColor(0, 0, 203), QColor(254, 51, 252)};
+  const double heights[4] = {0.30, 0.55, 0.40, 0.68};
+  const double base = box.top() + s * 0.86, w = s * 0.14;
+  p.setPen(Qt::NoPen);
+  for (int i = 0; i < 4; ++i) {
+    p.setBrush(bars[i]);
+    p.drawRect(QRectF(box.left() + s * (0.12 + 0.19 * i), base - s * heights[i], w, s * heights[i]));
+  }
+  p.setPen(QPen(QColor(60, 60, 60), line));
+  p.drawLine(QPointF(box.left() + s * 0.08, base), QPointF(box.right() - s * 0.08, base));
+  // A magnifying glass over the right-hand bars.
+  const QPointF c(box.left() + s * 0.62, box.top() + s * 0.38);
+  const double rad = s * 0.22;
+  p.setPen(QPen(QColor(110, 70, 20), std::max(1.5, s / 10), Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(c + QPointF(rad * 0.7, rad * 0.7), QPointF(box.right() - s * 0.06, box.bottom() - s * 0.06));
+  p.setPen(QPen(QColor(40, 40, 40), std::max(1.0, s / 16)));
+  p.setBrush(QColor(200, 230, 255, 150));
+  p.drawEllipse(c, rad, rad);
+  p.restore();
+}
+
+QIcon analysisIcon() { return drawnIcon(paintAnalysisIcon); }
 
 void paintAnalysisBackground(QPainter& p, const QRect& r) {
   // A small tile of soft diamonds, repeated.

@@ -10,6 +10,12 @@
 
 class QPainter;
 
+// The window's own icon: a bar chart under a magnifying glass on a light
+// tile, at the sizes a window frame asks for.
+class QIcon;
+QIcon analysisIcon();
+void paintAnalysisIcon(QPainter& p, const QRect& r);
+
 // Window background: a light-grey pattern.
 void paintAnalysisBackground(QPainter& p, const QRect& r);
 

@@ -118,6 +118,7 @@ frmANALIZE::~frmANALIZE() = default;
 void frmANALIZE::buildControls() {
   setFrameTwips(120, 480);
   setFixedWindow(kTitle, 16665, 9270);
+  setWindowIcon(analysisIcon());
   setBackFace([](QPainter& p, const QRect& r, bool) { paintAnalysisBackground(p, r); });
 
   // The banner lies under the position rows: create it first.
@@ -259,6 +260,7 @@ void frmANALIZE::buildRightPanel() {
   Combo1->setModel(drawList_);
   Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   if (auto* v = qobject_cast<QListView*>(Combo1->view())) v->setUniformItemSizes(true);
+  connect(Combo1->events, &ControlEvents::lostFocus, this, &frmANALIZE::Combo1_LostFocus);
 
   Command6 = command(14820, 2310, 1815, 315, QStringLiteral("ロト相性表"), AnalysisFigure::None,
                      QStringLiteral("ロトシリーズの相性グラフを表示/非表示"));
@@ -695,6 +697,14 @@ void frmANALIZE::Combo1_Click() {
   buildTables(kindOnShow(), start);
   nextDraw(drawAfterApplied());
   relockRows(start);
+}
+
+// Only a pick in the list applies a draw: a box left with another text
+// shows the draw that the tables show again.
+void frmANALIZE::Combo1_LostFocus() {
+  if (appliedDraw_ <= 0) return;
+  const QString applied = QString::number(appliedDraw_);
+  if (Combo1->text() != applied) Combo1->setText(applied);
 }
 
 void frmANALIZE::relockRows(int start) {

@@ -183,6 +183,7 @@ class frmANALIZE : public Form {
   void Form_Load() override;
   void Form_Activate() override;
   void Combo1_Click();
+  void Combo1_LostFocus();
   void Combo2_Click();
   void Check1_Click();
   void Check2_Click(int index);

@@ -1,6 +1,8 @@
 #include "app/faces.h"
 
 #include <QFontMetricsF>
+#include <QIcon>
+#include <QPixmap>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -93,6 +95,96 @@ void paintPictureLabel(QPainter& p, const QRect& r, const QString& words) {
   p.restore();
 }
 
+void paintProgramIcon(QPainter& p, const QRect& r) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+  const double s = box.width();
+  QLinearGradient ground(box.topLeft(), box.bottomLeft());
+  ground.setColorAt(0, QColor(40, 70, 150));
+  ground.setColorAt(1, QColor(15, 30, 80));
+  p.setPen(QPen(QColor(10, 20, 50), std::max(1.0, s / 32)));
+  p.setBrush(ground);
+  p.drawRoundedRect(box, s * 0.18, s * 0.18);
+  // Three balls: two below, one on top between them.
+  const double d = s * 0.44;
+  const QPointF centres[3] = {{box.left() + s * 0.29, box.top() + s * 0.66},
+                              {box.left() + s * 0.71, box.top() + s * 0.66},
+                              {box.left() + s * 0.50, box.top() + s * 0.33}};
+  const QColor colours[3] = {QColor(252, 6, 4), QColor(0, 60, 220), QColor(254, 220, 5)};
+  for (int i = 0; i < 3; ++i) {
+    QRadialGradient g(centres[i] - QPointF(d * 0.15, d * 0.15), d * 0.6);
+    g.setColorAt(0, colours[i].lighter(160));
+    g.setColorAt(1, colours[i]);
+    p.setPen(QPen(QColor(0, 0, 0, 120), std::max(0.8, s / 48)));
+    p.setBrush(g);
+    p.drawEllipse(centres[i], d / 2, d / 2);
+  }
+  p.restore();
+}
+
+QIcon drawnIcon(void (*paint)(QPainter& p, const QRect& r)) {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64}) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    paint(p, pm.rect());
+    p.end();
+    icon.addPixmap(pm);
+  }
+  return icon;
+}
+
+QIcon programIcon() { return drawnIcon(paintProgramIcon); }
+
+namespace {
+// A game logo laid out in `r`: its row of balls and its name as painted.
+struct LogoGeometry {
+  double ballTop = 0, ballSize = 0, ballsLeft = 0;
+  QPainterPath name;  // empty where the logo has no room for it
+  double outline = 0;
+};
+
+LogoGeometry logoGeometry(const QRect& r, const GameLogo& logo) {
+  LogoGeometry g;
+  // A row of small balls above the name, as wide as the logo allows.
+  g.ballSize = std::max(0.0, std::min(r.height() * 0.22, (r.width() - 8) / (logo.balls * 1.1)));
+  g.ballTop = r.top() + std::clamp(r.height() * 0.12, 2.0, 6.0);
+  g.ballsLeft = r.center().x() - logo.balls * g.ballSize * 0.55;
+  // The name in the room under the balls: in its own size, or smaller where
+  // the logo is small, its letters (outline included) never reaching up
+  // into the balls or out of the logo.
+  g.outline = r.height() < 30 ? 1.5 : 2.5;
+  const double nameTop = g.ballTop + g.ballSize + 1;
+  const QRectF room = QRectF(r.left() + 4, nameTop, r.width() - 8, r.bottom() - 1 - nameTop)
+                          .adjusted(g.outline / 2, g.outline / 2, -g.outline / 2, -g.outline / 2);
+  QFont f = uiFont(logo.pointSize, true);
+  f.setItalic(true);
+  QPainterPath path;
+  path.addText(0, 0, f, QString::fromLatin1(logo.words));
+  const QRectF b = path.boundingRect();
+  if (b.isEmpty() || room.width() <= 0 || room.height() <= 0) return g;
+  const double scale = std::min({1.0, room.width() / b.width(), room.height() / b.height()});
+  QTransform t;
+  t.translate(room.center().x(), room.center().y());
+  t.scale(scale, scale);
+  t.translate(-b.center().x(), -b.center().y());
+  g.name = t.map(path);
+  return g;
+}
+}  // namespace
+
+GameLogoLayout gameLogoLayout(const QRect& r, int game) {
+  const GameLogo& logo = kGameLogos[game % 5];
+  const LogoGeometry g = logoGeometry(r, logo);
+  GameLogoLayout out;
+  out.balls = QRectF(g.ballsLeft, g.ballTop, logo.balls * g.ballSize * 1.1, g.ballSize);
+  if (!g.name.isEmpty())
+    out.name = g.name.boundingRect().adjusted(-g.outline / 2, -g.outline / 2, g.outline / 2, g.outline / 2);
+  return out;
+}
+
 void paintGameLogo(QPainter& p, const QRect& r, int game, bool down) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -102,29 +194,22 @@ void paintGameLogo(QPainter& p, const QRect& r, int game, bool down) {
     paintPanel(p, r, QColor(255, 250, 150), QColor(250, 215, 40), false);
   else
     paintPanel(p, r, QColor(250, 250, 250), QColor(210, 210, 215), false);
-  // A row of small balls above the name.
-  const int balls = logo.balls;
-  const double d = r.height() * 0.22;
-  const double startX = r.center().x() - balls * d * 0.55;
-  for (int i = 0; i < balls; ++i) {
-    QRadialGradient g(QPointF(startX + i * d * 1.1 + d * 0.35, r.top() + 6 + d * 0.35), d * 0.6);
-    g.setColorAt(0, base.lighter(170));
-    g.setColorAt(1, base);
+  const LogoGeometry g = logoGeometry(r, logo);
+  const double d = g.ballSize;
+  for (int i = 0; i < logo.balls; ++i) {
+    QRadialGradient grad(QPointF(g.ballsLeft + i * d * 1.1 + d * 0.35, g.ballTop + d * 0.35), d * 0.6);
+    grad.setColorAt(0, base.lighter(170));
+    grad.setColorAt(1, base);
     p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(QRectF(startX + i * d * 1.1, r.top() + 6, d, d));
+    p.setBrush(grad);
+    p.drawEllipse(QRectF(g.ballsLeft + i * d * 1.1, g.ballTop, d, d));
   }
-  // The name in its size, or smaller where the logo is small.
-  const QRectF nameRect = QRectF(r).adjusted(4, d + 4, -4, -2);
-  const QString name = QString::fromLatin1(logo.words);
-  QFont f = uiFont(logo.pointSize, true);
-  f.setItalic(true);
-  for (double pt = logo.pointSize; pt > 5; pt -= 0.5) {
-    f.setPointSizeF(pt);
-    const QFontMetricsF fm(f);
-    if (fm.horizontalAdvance(name) <= nameRect.width() - 2 && fm.height() <= nameRect.height() + 4) break;
-  }
-  paintOutlinedText(p, nameRect, name, f, base, Qt::white);
+  p.setPen(QPen(Qt::white, g.outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(g.name);
+  p.setPen(Qt::NoPen);
+  p.setBrush(base);
+  p.drawPath(g.name);
   p.restore();
 }
 

@@ -39,6 +39,22 @@ void paintPictureLabel(QPainter& p, const QRect& r, const QString& words);
 // Game button face: the game's logo; `down` draws the selected look on a
 // yellow ground. game = game index 0..4.
 void paintGameLogo(QPainter& p, const QRect& r, int game, bool down);
+// The program's icon, drawn at the sizes a window frame and a task bar ask
+// for: three lottery balls (red, yellow, blue) on a navy tile. Every window
+// without an icon of its own shows it.
+class QIcon;
+QIcon programIcon();
+void paintProgramIcon(QPainter& p, const QRect& r);
+// An icon drawn by `paint` at each size a frame or a task bar asks for.
+QIcon drawnIcon(void (*paint)(QPainter& p, const QRect& r));
+
+// Where a game logo in `r` puts its row of balls and its name (the name as
+// painted, outline included; empty where there is no room for it).
+struct GameLogoLayout {
+  QRectF balls;
+  QRectF name;
+};
+GameLogoLayout gameLogoLayout(const QRect& r, int game);
 
 // Command button faces.
 enum class FaceFigure { None, Forecast, Figure, ExitSign };

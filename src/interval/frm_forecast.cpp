@@ -247,7 +247,10 @@ void frmFORECAST::buildControls() {
   VSF2->setGridColorFixed(QColor(192, 255, 192));
   VSF2->setGridFont(uiFont(9));
   VSF2->setColumnsMovable(true);
-  VSF2->setTextBesidePicture(false);  // the counts stand over the header pictures
+  // The counts stand over the header pictures only in the double-width view,
+  // right of the ball on its bar; a plain column is as narrow as the ball
+  // and has no room beside it, so there they are not drawn.
+  VSF2->setTextBesidePicture(true);
   VSF2->setVisible(false);
   connect(VSF2, &FlexGrid::cellClicked, this, &frmFORECAST::VSF2_Click);
   connect(VSF2, &FlexGrid::cellDoubleClicked, this, &frmFORECAST::VSF2_DblClick);
@@ -620,6 +623,7 @@ void frmFORECAST::Command4_Click() {
   VSF2->setRows(1);
   VSF2->setRowHeight(0, 315);
   VSF2->clear();
+  VSF2->setTextBesidePicture(true);
   for (int c = 1; c < 44; ++c) BAR_COLOR[size_t(c)] = kBlue;
   const int g = currentGame();
   const GameInfo& game = gameByIndex(g);
@@ -703,6 +707,7 @@ void frmFORECAST::Image8_Click() {
   VSF2->setRowHeightMin(90);
   twips::setHeight(VSF2, twips::height(VSF) - 610);
   headerPictures(false);
+  VSF2->setTextBesidePicture(true);
   twips::setWidth(VSF2, twips::width(intervalGrid()));
   VSF2->setRedraw(true);
 }
@@ -713,6 +718,7 @@ void frmFORECAST::Image9_Click() {
   VSF2->setRowHeightMin(90);
   twips::setHeight(VSF2, twips::height(VSF) - 610);
   headerPictures(true);
+  VSF2->setTextBesidePicture(false);
   twips::setWidth(VSF2, kLayouts[currentGame()].doubleWidth);
   VSF2->setRedraw(true);
 }

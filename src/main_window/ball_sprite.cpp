@@ -69,11 +69,21 @@ struct TextStyle {
   qreal bold;          // extra stroke in the fill colour
 };
 
-const TextStyle kPlain{kWhite, kBlack, 0.9, 0.5};      // white, black outline
-const TextStyle kHighlight{kYellow, kRed, 0.9, 0.5};  // yellow, red outline
+// A highlighted number is yellow: on a highlighted digit tile in a dark red
+// outline inside a red frame, on a highlighted ball on a dark red plate
+// (see highlightPlate), so that it reads on the light colours (yellow,
+// orange, cyan) as well as on the dark ones and stands out from its plain
+// neighbours at a glance.
+const QColor kDarkRed(150, 0, 0);
+const QColor kRingRed(230, 0, 0);
+// Where the plate of a highlighted ball lies in its cell: clear of the
+// ball's sample point (4, 10).
+const QRectF kPlate(5, 3.5, 10, 13);
+const TextStyle kPlain{kWhite, kBlack, 0.9, 0.5};         // white, black outline
+const TextStyle kHighlight{kYellow, kDarkRed, 1.0, 0.5};  // yellow, red outline
 // Thinner outlines for the two-digit numbers of balls and keys.
 const TextStyle kPlainSmall{kWhite, kBlack, 0.6, 0.35};
-const TextStyle kHighlightSmall{kYellow, kRed, 0.6, 0.35};
+const TextStyle kHighlightSmall{kYellow, QColor(), 0, 0.7};  // on the plate
 
 // Draws every cell of the sprite. Texts are glyph outlines fitted into the
 // box they are given, so their size does not depend on the font's metrics
@@ -126,6 +136,25 @@ class SpritePainter {
     p_.setPen(QPen(mix(c, kBlack, rimDarkness), 1.0));
     p_.drawEllipse(QRectF(x + 1, y + 1, 18, 18));
     p_.setPen(Qt::NoPen);
+  }
+
+  // The plate of a highlighted ball's number: a dark red rounded plate
+  // across the middle of the ball, so that the yellow number reads on every
+  // colour, yellow and orange balls included, and the ball stands out from
+  // its plain neighbours; the ball's colour stays round it.
+  void highlightPlate(int x, int y) {
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(kDarkRed);
+    p_.drawRoundedRect(kPlate.translated(x, y), 3, 3);
+  }
+
+  // The mark of a highlighted square tile: a red frame two pixels wide
+  // along its edge.
+  void highlightFrame(int x, int y, int w, int h) {
+    p_.fillRect(x, y, w, 2, kRingRed);
+    p_.fillRect(x, y + h - 2, w, 2, kRingRed);
+    p_.fillRect(x, y, 2, h, kRingRed);
+    p_.fillRect(x + w - 2, y, 2, h, kRingRed);
   }
 
   // A smaller ball set in a white ring, for a ball on a square of its own
@@ -203,6 +232,7 @@ const QRectF kBallText(5, 4, 10, 12);     // number on a ball
 const QRectF kTileText(4, 3, 12, 14);     // digit or letter on a tile
 const QRectF kKeyText(3, 4, 14, 12);      // number on a square key
 const QRectF kLargeText(4, 2, 12, 16);    // large DigitCode digit
+const QRectF kPlateText(5.5, 5, 9, 10);   // number on a highlighted ball's plate
 
 QRectF at(const QRectF& box, SpriteCell cell) { return box.translated(cell.x, cell.y); }
 
@@ -214,7 +244,8 @@ void drawLotoRows(SpritePainter& sp) {
     sp.ball(b.x, b.y, c);
     sp.text(at(kBallText, b), s, kPlainSmall);
     sp.ball(hb.x, hb.y, c);
-    sp.text(at(kBallText, hb), s, kHighlightSmall);
+    sp.highlightPlate(hb.x, hb.y);
+    sp.text(at(kPlateText, hb), s, kHighlightSmall);
     sp.ball(g.x, g.y, kBallGrey);
     sp.text(at(kBallText, g), s, kPlainSmall);
     const SpriteCell k = sprite::key(n), u = sprite::usedKey(n), h = sprite::headerBall(n);
@@ -224,7 +255,8 @@ void drawLotoRows(SpritePainter& sp) {
     sp.text(at(kKeyText, u), s, {kWhite, QColor(), 0, 0.5});
     sp.tile(h.x, h.y, h.w, h.h, c);
     sp.ringedBall(h.x, h.y, c);
-    sp.text(at(kBallText, h), s, kHighlightSmall);
+    sp.highlightPlate(h.x, h.y);
+    sp.text(at(kPlateText, h), s, kHighlightSmall);
     const SpriteCell bar = sprite::bar(n);
     sp.bar(bar.x, bar.y, c);
     const SpriteCell q = sprite::smallSquare(n);
@@ -243,6 +275,7 @@ void drawNumbersRows(SpritePainter& sp) {
       sp.text(at(kTileText, plain), s, kPlain);
       const SpriteCell high = sprite::highlightedDigitTile(numbers4, d);
       sp.tile(high.x, high.y, high.w, high.h, tile);
+      sp.highlightFrame(high.x, high.y, high.w, high.h);
       sp.text(at(kTileText, high), s, kHighlight);
     }
     const SpriteCell grey = sprite::greyDigit(d);

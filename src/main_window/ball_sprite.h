@@ -13,11 +13,12 @@
 //
 //   y    x                     cell
 //   0    20(n-1)               ball n, group colour, n white outlined black
-//   20   20(n-1)               ball n highlighted: n yellow outlined red
+//   20   20(n-1)               ball n highlighted: n yellow on a dark red plate
 //   40   20(n-1)               ball n grey (bonus)
 //   60   20d / 200+20d         Numbers4 digit on the blue tile / Numbers3
 //                              digit on the light orange tile
-//   60   400+20d / 600+20d     the same, highlighted (yellow outlined red)
+//   60   400+20d / 600+20d     the same, highlighted (yellow outlined dark red,
+//                              in a red frame)
 //   60   800 / 840 / 880       buttons 採用 grey, 再購入 green, 再購入 grey (40 x 20)
 //   80   20d                   digit on the grey tile
 //   80   200..280              round labels L H S E O
@@ -32,7 +33,8 @@
 //   160  20(c-1)               the same digit on the dark grey tile (used)
 //   180  20(n-1)               key n: square in the group colour
 //   200  20(n-1)               key n used: dark grey square
-//   220  20(n-1)               highlighted ball n on a square of its colour
+//   220  20(n-1)               highlighted ball n (as row 20) on a square of its
+//                              colour
 //   240  20(n-1)               plain bar in the group colour
 //   260  0..799                plain bar in the position colour
 //   260  800 / 820 / 840       question mark on a light blue ball, small L on

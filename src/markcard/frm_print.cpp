@@ -576,11 +576,14 @@ void frmPRINT::appendRow(const QString& text, bool draw) {
   Y2->setColWidth(1, 300 * g.ballCnt + 30);
   Y2->setTextMatrix(n, 0, numbers::numberText(n + 1));
   Y2->setTextMatrix(n, 1, text);
-  if (draw) {
-    paintEntries(Y2, n, 1, text, g.ballCnt);
-    paintButton(Y2, n, 2, sprite::buttonDelete.x, sprite::buttonDelete.y);
-    paintButton(Y2, n, 3, sprite::buttonCheck.x, sprite::buttonCheck.y);
-  }
+  if (draw) drawPurchaseRow(n);
+}
+
+// The entries, the delete button and the check button of purchase row n.
+void frmPRINT::drawPurchaseRow(int n) {
+  paintEntries(Y2, n, 1, Y2->textMatrix(n, 1), game().ballCnt);
+  paintButton(Y2, n, 2, sprite::buttonDelete.x, sprite::buttonDelete.y);
+  paintButton(Y2, n, 3, sprite::buttonCheck.x, sprite::buttonCheck.y);
 }
 
 bool frmPRINT::appendPurchase(const QString& ticketText) {
@@ -695,9 +698,10 @@ void frmPRINT::Image18_Click() {
   for (int r = 0; r <= last; ++r) {
     const QString t = Y1->textMatrix(r, 1);
     if (Y2->findRow(t, 1, 0) >= 0 || !markcard::isTicketOf(game(), t)) continue;
+    // Whether row n is on screen is known once it exists.
     const int n = Y2->rows();
-    appendRow(t, drawOffScreen || Y2->rowIsVisible(n));
-    if (!drawOffScreen && !Y2->rowIsVisible(n)) Y2->setCellPicture(n, 1, Picture());
+    appendRow(t, false);
+    if (drawOffScreen || Y2->rowIsVisible(n)) drawPurchaseRow(n);
     paintButton(Y1, r, 2, sprite::buttonAdoptUsed.x, sprite::buttonAdoptUsed.y);
     Y1->setTextMatrix(r, 2, QStringLiteral("1"));
   }

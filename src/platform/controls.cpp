@@ -501,8 +501,6 @@ ComboBox::ComboBox(Style style, QWidget* parent) : QComboBox(parent) {
   // style it is made with.
   setStyle(comboListStyle());
   setInsertPolicy(QComboBox::NoInsert);
-  // With duplicates allowed, Enter in the edit part does not pick the item
-  // that has the typed text (which would look like a click).
   setDuplicatesEnabled(true);
   connect(this, &QComboBox::activated, this, [this](int i) {
     listIndex_ = i;
@@ -522,6 +520,12 @@ void ComboBox::setComboStyle(Style style) {
 void ComboBox::hookEditor() {
   if (QLineEdit* le = lineEdit()) {
     setCompleter(nullptr);
+    // Qt picks the item that has the typed text when Enter is pressed in
+    // the edit part or the box loses the focus, and reports it as activated:
+    // a click. Only a pick in the list (mouse, arrow keys) is one, so the
+    // box does not listen to its edit part for that.
+    QObject::disconnect(le, SIGNAL(returnPressed()), this, nullptr);
+    QObject::disconnect(le, SIGNAL(editingFinished()), this, nullptr);
     connect(le, &QLineEdit::textEdited, this, &ComboBox::onTextEdited, Qt::UniqueConnection);
   }
 }

@@ -233,10 +233,12 @@ class PictureButton : public QAbstractButton {
 //  - change: every keystroke that changes the edit part, and every setText()
 //    from code, even with the same text. Not raised by a pick from the list
 //    or by setListIndex().
-//  - comboClick: an item picked by the user (mouse, arrow keys, typing in a
-//    drop-down list) and every setListIndex(i) with a valid i from code.
-// Adding items never changes the text; Enter adds nothing to the list and
-// picks nothing; typing is not completed from the list. Both kinds open a
+//  - comboClick: an item picked by the user in the list (mouse, arrow keys,
+//    typing in a drop-down list) and every setListIndex(i) with a valid i
+//    from code. Typing into a drop-down combo, Enter and leaving the box
+//    raise no click, even when the typed text is an item's.
+// Adding items never changes the text; Enter adds nothing to the list;
+// typing is not completed from the list. Both kinds open a
 // plain list under the control that shows maxVisibleItems() rows and
 // scrolls, whatever the application's style would draw.
 class ComboBox : public QComboBox {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QMap>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -12,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QToolBar>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -641,15 +643,31 @@ bool XlsReport::Preview(int width, int height) {
   const QString name = printerToUse();
   if (!name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name)) printer.setPrinterName(name);
   printer.setDocName(jobName());
-  QPrintPreviewDialog dialog(&printer, qobject_cast<QWidget*>(parent()));
-  dialog.setWindowTitle(jobName());
-  if (width > 0 && height > 0) dialog.resize(width, height);
-  connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this, &pages](QPrinter* target) {
+  const std::unique_ptr<QPrintPreviewDialog> dialog =
+      makePreviewDialog(&printer, qobject_cast<QWidget*>(parent()), QSize(width, height));
+  dialog->setWindowTitle(jobName());
+  connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(), [this, &pages](QPrinter* target) {
     QString why;
     if (!paintPages(*target, pages, &why)) error_ = why;
   });
-  dialog.exec();
+  dialog->exec();
   return error_.isEmpty();
+}
+
+std::unique_ptr<QPrintPreviewDialog> makePreviewDialog(QPrinter* printer, QWidget* parent, QSize size) {
+  auto dialog = std::make_unique<QPrintPreviewDialog>(printer, parent);
+  if (size.width() <= 0 || size.height() <= 0) return dialog;
+  int width = size.width();
+  if (const QToolBar* tools = dialog->findChild<QToolBar*>()) {
+    // The toolbar's own width hint lays every tool side by side; the
+    // dialog's margins come on top of it.
+    const int margins = dialog->layout() ? dialog->layout()->contentsMargins().left() +
+                                               dialog->layout()->contentsMargins().right()
+                                         : 0;
+    width = std::max(width, tools->sizeHint().width() + margins);
+  }
+  dialog->resize(width, size.height());
+  return dialog;
 }
 
 void XlsReport::setPreviewHook(PreviewHook hook) { previewHook() = std::move(hook); }

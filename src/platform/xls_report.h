@@ -28,6 +28,13 @@
 #include <memory>
 
 class QPrinter;
+class QPrintPreviewDialog;
+class QWidget;
+
+// The preview window Preview opens: `size` (pixels) as asked, but never
+// narrower than its toolbar, so that every tool (page navigation, zoom,
+// print) shows without an overflow menu.
+std::unique_ptr<QPrintPreviewDialog> makePreviewDialog(QPrinter* printer, QWidget* parent, QSize size);
 
 class XlsReport : public QObject {
   Q_OBJECT

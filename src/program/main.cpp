@@ -5,6 +5,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include "app/faces.h"
 #include "app/frm_splash.h"
 #include "app/quorv_bas.h"
 #include "analysis/frm_analize.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Lumarix"));
   QApplication::setOrganizationName(QStringLiteral("Quorvane"));
   QApplication::setFont(uiFont(9));
+  QApplication::setWindowIcon(programIcon());
   QApplication::setQuitOnLastWindowClosed(false);
 
   // Every window of the program, each loaded on its first use.

@@ -1,6 +1,8 @@
 // The analysis window driven offscreen on small draw databases.
 #include <QAbstractItemView>
+#include <QLineEdit>
 
+#include "analysis/analysis_faces.h"
 #include "analysis_fixture.h"
 #include "base/analysis.h"
 
@@ -264,6 +266,62 @@ class TestFrmAnalize : public AnalysisTest {
     QCOMPARE(w->headerGrid(1)->cellPicture(0, 33).isNull(), false);
     w->Combo5->setText(QStringLiteral("全て"));
     QCOMPARE(w->VSF_A->textMatrix(0, 1).isEmpty(), false);
+  }
+
+  // The window shows its own icon in its frame.
+  void ownIcon() {
+    frmANALIZE* w = open(3);
+    QVERIFY(w);
+    QCOMPARE(w->windowIcon().pixmap(32).toImage(), analysisIcon().pixmap(32).toImage());
+  }
+
+  // Only a pick in the last-draw list applies a draw; typed text and Enter
+  // apply nothing, and the box left without a pick shows the applied draw.
+  void lastDrawTakesEffectOnlyFromTheList_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("applied");
+    QTest::newRow("listed, Enter, left") << "120" << "enter leave" << 130;
+    QTest::newRow("listed, left") << "120" << "leave" << 130;
+    QTest::newRow("unlisted, Enter, left") << "131" << "enter leave" << 130;
+    QTest::newRow("arrow key") << "" << "down leave" << 129;
+    QTest::newRow("list: arrow keys and Enter") << "" << "popup" << 128;
+  }
+  void lastDrawTakesEffectOnlyFromTheList() {
+    QFETCH(QString, typed);
+    QFETCH(QString, keys);
+    QFETCH(int, applied);
+    frmANALIZE* w = open(0);
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->Combo1->setFocus();
+    QLineEdit* edit = w->Combo1->lineEdit();
+    if (!typed.isEmpty()) {
+      edit->selectAll();
+      QTest::keyClicks(edit, typed);
+    }
+    for (const QString& key : keys.split(' ')) {
+      if (key == "enter") {
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(w->Combo1->text(), typed);  // Enter leaves the text as typed
+      }
+      if (key == "down") QTest::keyClick(edit, Qt::Key_Down);
+      if (key == "leave") w->Combo3->setFocus();
+      if (key == "popup") {
+        w->Combo1->showPopup();
+        QAbstractItemView* list = w->Combo1->view();
+        QTRY_VERIFY(list->isVisible());
+        list->setCurrentIndex(list->model()->index(1, 0));
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+      }
+    }
+    QCOMPARE(w->appliedDraw(), applied);
+    QCOMPARE(w->Combo1->text(), QString::number(applied));
+    QCOMPARE(w->LAST_NUM[1], analysistest::loto7Rows(130)[applied - 1][1]);
+    QVERIFY(MsgBoxService::calls().isEmpty());
   }
 
   // Rows 2 and 4 locked in rise/fall while even/odd is on show; then row 1

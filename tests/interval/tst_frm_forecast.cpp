@@ -1,4 +1,5 @@
 // The appearance-interval window driven offscreen on small draw databases.
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -284,6 +285,42 @@ class TestFrmForecast : public ProgramTest {
     QCOMPARE(g->colWidth(5), 315);
     QCOMPARE(cells(g->cellPicture(0, 5)), shows({sprite::key(5)}));
     QCOMPARE(g->cellFloodColor(1, 3), QColor(20, 102, 186));
+  }
+
+  // The number's picture in the graph header is never drawn over: the plain
+  // and one-frame views show it alone; the double-width view writes the
+  // count on the bar beside it.
+  void headerCountsLeaveTheNumberReadable_data() {
+    QTest::addColumn<int>("game");
+    QTest::newRow("LOTO6") << 1;
+    QTest::newRow("Numbers4") << 3;
+  }
+  void headerCountsLeaveTheNumberReadable() {
+    QFETCH(int, game);
+    frmFORECAST* w = open(game);
+    QVERIFY(w);
+    w->Command4_Click();
+    FlexGrid* g = w->VSF2;
+    const int k = 1;
+    QVERIFY(!g->textMatrix(0, k).isEmpty());
+    // The header cell as painted, with its count and without it.
+    const auto paint = [g, k](bool withCount) {
+      const QString count = g->textMatrix(0, k);
+      if (!withCount) g->setTextMatrix(0, k, QString());
+      QImage img(twips::toPx(g->colWidth(k)), twips::toPx(g->rowHeight(0)), QImage::Format_RGB32);
+      QPainter p(&img);
+      g->paintCell(p, img.rect(), 0, k);
+      p.end();
+      g->setTextMatrix(0, k, count);
+      return img;
+    };
+    QCOMPARE(paint(true), paint(false));
+    w->Image9_Click();
+    const QImage counted = paint(true), bare = paint(false);
+    QVERIFY(counted != bare);
+    QCOMPARE(counted.copy(0, 0, 20, 20), bare.copy(0, 0, 20, 20));
+    w->Image8_Click();
+    QCOMPARE(paint(true), paint(false));
   }
 
   void colourMap() {

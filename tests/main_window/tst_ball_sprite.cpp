@@ -1,5 +1,6 @@
 #include <QResource>
 #include <QtTest>
+#include <cmath>
 
 #include "main_window/ball_sprite.h"
 
@@ -18,6 +19,19 @@ bool isBackground(const QRect& r) {
     for (int x = r.left(); x <= r.right(); ++x)
       if (sprite().pixel(x, y) != sprite().pixel(880 + x % 4, y % 4)) return false;
   return true;
+}
+
+// Relative luminance and contrast ratio of two colours (sRGB).
+double luminance(const QColor& c) {
+  const auto lin = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(c.red()) + 0.7152 * lin(c.green()) + 0.0722 * lin(c.blue());
+}
+double contrast(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QColor at(int x, int y, QPoint sample) { return sprite().pixelColor(x + sample.x(), y + sample.y()); }
@@ -145,6 +159,49 @@ class TestBallSprite : public QObject {
     }
     QVERIFY(cell(840, 60, 40, 20) != cell(880, 60, 40, 20));  // green and grey 再購入
     QVERIFY(cell(800, 60, 40, 20) != cell(800, 100, 40, 20));  // grey and blue 採用
+  }
+
+  // A highlighted ball's yellow number stands on a dark ground whatever the
+  // ball's colour (yellow 31 and 38, orange 37 among them): the commonest
+  // colour round it in the number's place contrasts with it at least 4.5 : 1.
+  void highlightedBallNumbersRead() {
+    const QRgb ink = qRgb(255, 255, 0);
+    for (int y : {20, 220})
+      for (int n = 1; n <= 43; ++n) {
+        const int x = 20 * (n - 1);
+        QHash<QRgb, int> counts;
+        int inked = 0;
+        for (int j = 4; j < 16; ++j)
+          for (int i = 5; i < 15; ++i) {
+            const QRgb p = sprite().pixel(x + i, y + j);
+            if (qRed(p) >= 220 && qGreen(p) >= 200 && qBlue(p) <= 80) ++inked;  // yellow
+            else ++counts[p];
+          }
+        QVERIFY2(inked >= 6, qPrintable(QStringLiteral("ball %1 row %2").arg(n).arg(y)));
+        QRgb ground = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+          if (it.value() > counts.value(ground)) ground = it.key();
+        QVERIFY2(contrast(QColor(ground), QColor(ink)) >= 4.5,
+                 qPrintable(QStringLiteral("ball %1 row %2: %3").arg(n).arg(y).arg(QColor(ground).name())));
+      }
+  }
+
+  // A highlighted cell differs from its plain neighbour in more than its
+  // digits: at least a quarter of its pixels.
+  void highlightedCellsStandOut() {
+    const auto differing = [](QPoint plain, QPoint high) {
+      int d = 0;
+      for (int j = 0; j < 20; ++j)
+        for (int i = 0; i < 20; ++i)
+          if (sprite().pixel(plain.x() + i, plain.y() + j) != sprite().pixel(high.x() + i, high.y() + j)) ++d;
+      return d;
+    };
+    for (int n = 1; n <= 43; ++n)
+      QVERIFY2(differing({20 * (n - 1), 0}, {20 * (n - 1), 20}) >= 100, qPrintable(QString::number(n)));
+    for (int d = 0; d <= 9; ++d) {
+      QVERIFY(differing({20 * d, 60}, {400 + 20 * d, 60}) >= 100);
+      QVERIFY(differing({200 + 20 * d, 60}, {600 + 20 * d, 60}) >= 100);
+    }
   }
 
   void marksAndLabelsRow_data() {

@@ -214,6 +214,37 @@ class TestFrmPrint : public ProgramTest {
     QCOMPARE(w->Y2->rows(), moved);
   }
 
+  // LOTO7: every new purchase row on screen shows its balls and buttons
+  // when the transfer ends; the rows below get them when scrolled to.
+  void bulkTransferDrawsTheRowsOnScreen() {
+    frmPRINT* w = open(0, range(1, 20));
+    QVERIFY(w);
+    w->show();
+    for (int r : {1, 3}) {
+      clickY(w->Y1, r, 2);
+      w->Y1_Click();
+    }
+    QTest::mouseClick(w->Image18, Qt::LeftButton);
+    QCOMPARE(w->Y2->rows(), 1000);
+    const auto drawn = [w](int r) {
+      return cells(w->Y2->cellPicture(r, 1)).count(',') == 7 &&
+             cells(w->Y2->cellPicture(r, 2)) == QStringLiteral("840,100") &&
+             cells(w->Y2->cellPicture(r, 3)) == QStringLiteral("880,100");
+    };
+    QVERIFY(w->Y2->rowIsVisible(2));
+    int onScreen = 0;
+    for (int r = 0; r < w->Y2->rows(); ++r) {
+      const bool visible = w->Y2->rowIsVisible(r);
+      onScreen += visible ? 1 : 0;
+      QVERIFY2(drawn(r) == visible, qPrintable(QStringLiteral("row %1").arg(r)));
+    }
+    QVERIFY(onScreen >= 3);
+    QCOMPARE(cells(w->Y2->cellPicture(2, 1)), cells(w->Y1->cellPicture(0, 1)));
+    w->Y2->setTopRow(500);
+    QVERIFY(drawn(500));
+    QCOMPARE(cells(w->Y1->cellPicture(999, 2)), QStringLiteral("800,60"));
+  }
+
   void randomPickAddsAtMostFive() {
     markcard::seedPickGenerator(7);
     frmPRINT* w = open(1, range(1, 9));  // 84 combinations

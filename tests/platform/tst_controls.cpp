@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <QAbstractItemView>
+#include <QLineEdit>
 
 #include "platform/controls.h"
 
@@ -16,6 +18,8 @@ class TstControls : public QObject {
   void comboChange();
   void comboClick();
   void comboUserPick();
+  void comboClickOnlyFromTheList_data();
+  void comboClickOnlyFromTheList();
   void textBoxKeys();
   void focusAndKeyEventsOfEveryControl();
   void controlArrayPassesIndex();
@@ -146,10 +150,66 @@ void TstControls::comboChange() {
 
   c.setText("50");
   changes = 0;
-  QTest::keyClick(&c, Qt::Key_Return);  // Enter picks nothing, adds nothing
+  QTest::keyClick(c.lineEdit(), Qt::Key_Return);  // Enter picks nothing, adds nothing
   QCOMPARE(clicks, 0);
   QCOMPARE(changes, 0);
   QCOMPARE(c.listCount(), 3);
+}
+
+// A drop-down combo raises its click for a pick in its list only: typing an
+// item's text and pressing Enter or leaving the box is no pick.
+void TstControls::comboClickOnlyFromTheList_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<int>("clicks");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("typed, Enter") << "enter" << 0 << "9";
+  QTest::newRow("typed, left") << "leave" << 0 << "9";
+  QTest::newRow("typed, Enter, left") << "enter leave" << 0 << "9";
+  QTest::newRow("arrow key") << "down" << 1 << "9";
+  QTest::newRow("list: arrow key and Enter") << "popup keys" << 1 << "8";
+  QTest::newRow("list: mouse") << "popup mouse" << 1 << "8";
+}
+void TstControls::comboClickOnlyFromTheList() {
+  QFETCH(QString, how);
+  QFETCH(int, clicks);
+  QFETCH(QString, text);
+  QWidget w;
+  auto* c = new ComboBox(ComboBox::DropDownCombo, &w);
+  auto* other = new TextBox(&w);
+  other->move(0, 40);
+  for (const char* s : {"10", "9", "8"}) c->addItem(QString::fromUtf8(s));
+  c->setListIndex(0);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  c->setFocus();
+  int n = 0;
+  connect(c, &ComboBox::comboClick, [&] { ++n; });
+  const QStringList steps = how.split(' ');
+  if (steps[0] == "enter" || steps[0] == "leave") {
+    c->lineEdit()->selectAll();
+    QTest::keyClicks(c->lineEdit(), "9");
+  }
+  for (const QString& step : steps) {
+    if (step == "enter") QTest::keyClick(c->lineEdit(), Qt::Key_Return);
+    if (step == "leave") other->setFocus();
+    if (step == "down") QTest::keyClick(c->lineEdit(), Qt::Key_Down);
+    if (step == "popup") {
+      c->showPopup();
+      QAbstractItemView* list = c->view();
+      QTRY_VERIFY(list->isVisible());
+      if (steps[1] == "keys") {
+        list->setCurrentIndex(list->model()->index(1, 0));
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+      } else {
+        const QRect r = list->visualRect(list->model()->index(2, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+      }
+      QTRY_VERIFY(!list->isVisible());
+    }
+  }
+  QCOMPARE(n, clicks);
+  QCOMPARE(c->text(), text);
 }
 
 void TstControls::comboClick() {

@@ -443,7 +443,11 @@ class TstXlsReport : public QObject {
     if (!test.isNull()) qputenv("LUMARIX_TEST", test);
     poll.stop();
     QVERIFY2(shown, qPrintable(r.lastError()));
-    QCOMPARE(seen, size);
+    // The height asked for; the width asked for unless the toolbar needs
+    // more to show every tool.
+    QCOMPARE(seen.height(), size.height());
+    QVERIFY2(seen.width() >= size.width(), qPrintable(QStringLiteral("%1 wide").arg(seen.width())));
+    if (size.width() >= 800) QCOMPARE(seen.width(), size.width());
     QVERIFY(modal);
     QCOMPARE(title, QStringLiteral("Lumarix予想印刷"));
     QCOMPARE(shownPages, pages);
