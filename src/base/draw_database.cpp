@@ -47,9 +47,13 @@ bool readDraw(Database& db, int gameIndex, int drawNumber, bool* found, std::vec
 }
 
 bool maxDrawNumber(Database& db, int gameIndex, int* result) {
-  const QString t = QString::fromLatin1(gameByIndex(gameIndex).table);
+  const GameInfo& g = gameByIndex(gameIndex);
+  const QString t = QString::fromLatin1(g.table);
+  // LOTO7 and LOTO6 without the closing semicolon, as the mark-card window has always sent them.
+  const QString sql = g.isNumbers || g.ballCnt == 5 ? QStringLiteral(" SELECT MAX(%1.回数) from %1;").arg(t)
+                                                    : QStringLiteral(" SELECT MAX(%1.回数) from %1").arg(t);
   QueryResult r;
-  if (!db.query(QStringLiteral("SELECT MAX(回数) FROM %1;").arg(t), &r)) return false;
+  if (!db.query(sql, &r)) return false;
   *result = r.rows.empty() ? 0 : r.rows[0][0].toInt();
   return true;
 }
@@ -136,6 +140,29 @@ bool storedDrawNumbers(Database& db, int gameIndex, std::vector<qint64>* numbers
   if (!db.query(QStringLiteral("SELECT %1.回数 FROM %1 ORDER BY %1.回数;").arg(t), &r)) return false;
   numbers->reserve(r.rows.size());
   for (const std::vector<QVariant>& row : r.rows) numbers->push_back(row[0].toLongLong());
+  return true;
+}
+
+bool drawsInOrder(Database& db, int gameIndex, std::vector<qint64>* drawNumbers, std::vector<std::vector<int>>* draws) {
+  const QString t = QString::fromLatin1(gameByIndex(gameIndex).table);
+  QueryResult r;
+  // In draw order: place k is draw k whenever the table keeps its numbers
+  // without gaps, and the order holds even when it does not.
+  if (!db.query(QStringLiteral(" SELECT * from %1 ORDER BY %1.回数;").arg(t), &r)) return false;
+  drawNumbers->clear();
+  drawNumbers->reserve(r.rows.size());
+  draws->clear();
+  draws->reserve(r.rows.size());
+  for (const std::vector<QVariant>& row : r.rows) {
+    drawNumbers->push_back(row.empty() ? 0 : row[0].toLongLong());
+    std::vector<int> numbers;
+    for (size_t f = 1; f < row.size(); ++f) {
+      bool ok = false;
+      const int v = row[f].toInt(&ok);
+      numbers.push_back(ok ? v : -1);
+    }
+    draws->push_back(std::move(numbers));
+  }
   return true;
 }
 

@@ -28,7 +28,8 @@ QString listStatement(int gameIndex);
 // whether the draw exists and `numbers` holds columns 1.. of the row, by place.
 bool readDraw(Database& db, int gameIndex, int drawNumber, bool* found, std::vector<int>* numbers);
 
-// Largest draw number of a game's table (0 for an empty table); false on error.
+// Largest draw number of a game's table (0 for an empty table), as the
+// mark-card window asks for it; false on error.
 bool maxDrawNumber(Database& db, int gameIndex, int* result);
 
 // What keeps each game's table (game index order) from being read as that
@@ -52,6 +53,13 @@ QString readFailure(const Database& db);
 
 // The stored draw numbers of a game, ascending; false on error.
 bool storedDrawNumbers(Database& db, int gameIndex, std::vector<qint64>* numbers);
+
+// Every draw of a game's table in ascending draw order, as the interval
+// window reads it: the draw number of each place in `drawNumbers`, columns
+// 1.. of each row by place in `draws` (-1 for a value that is no number).
+// False on a failing statement (error in db.lastError()), both lists then
+// left as they were.
+bool drawsInOrder(Database& db, int gameIndex, std::vector<qint64>* drawNumbers, std::vector<std::vector<int>>* draws);
 
 // What the entry window lists of a game: the largest stored draw number
 // (0 for an empty table) and, when that is too large to list every number

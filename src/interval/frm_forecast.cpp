@@ -324,26 +324,9 @@ void frmFORECAST::hideTables() {
 }
 
 bool frmFORECAST::readDraws(int gameIndex, std::vector<std::vector<int>>* draws) {
-  const QString table = QString::fromLatin1(gameByIndex(gameIndex).table);
-  QueryResult r;
-  // In draw order: place k is draw k whenever the table keeps its numbers
-  // without gaps, and the order holds even when it does not.
-  if (!DB_CONN.query(QStringLiteral(" SELECT * from %1 ORDER BY %1.回数;").arg(table), &r)) {
+  if (!drawdb::drawsInOrder(DB_CONN, gameIndex, &drawNumbers_, draws)) {
     MsgBox(QStringLiteral("出現間隔の集計に失敗しました。\n%1").arg(DB_CONN.lastError()), vbExclamation, kTitle);
     return false;
-  }
-  draws->clear();
-  draws->reserve(r.rows.size());
-  drawNumbers_.clear();
-  for (const auto& row : r.rows) {
-    drawNumbers_.push_back(row.empty() ? 0 : row[0].toLongLong());
-    std::vector<int> numbers;
-    for (size_t f = 1; f < row.size(); ++f) {
-      bool ok = false;
-      const int v = row[f].toInt(&ok);
-      numbers.push_back(ok ? v : -1);
-    }
-    draws->push_back(std::move(numbers));
   }
   return true;
 }

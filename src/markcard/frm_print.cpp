@@ -438,19 +438,13 @@ void frmPRINT::Form_Load() {
 }
 
 void frmPRINT::Get_JIKAI() {
-  const GameInfo& g = game();
-  const QString table = QString::fromLatin1(g.table);
-  const QString sql = g.isNumbers || g.ballCnt == 5
-                          ? QStringLiteral(" SELECT MAX(%1.回数) from %1;").arg(table)
-                          : QStringLiteral(" SELECT MAX(%1.回数) from %1").arg(table);
-  QueryResult r;
-  if (!DB_CONN.query(sql, &r)) {
+  int newest = 0;
+  if (!drawdb::maxDrawNumber(DB_CONN, game().index, &newest)) {
     Label4->setCaption(QString());
     MsgBox(QStringLiteral("次回の回数を読み込めませんでした。\n%1").arg(DB_CONN.lastError()), vbExclamation, kTitle);
     return;
   }
   // An empty table's next draw is the first.
-  const int newest = r.rows.empty() ? 0 : r.rows[0][0].toInt();
   Label4->setCaption(QString::number(newest + 1));
 }
 

@@ -14,6 +14,14 @@
 #include "base/sample_db.h"
 #include "testsupport.h"
 
+namespace {
+// Keeps the text of every statement a connection runs.
+int keepStatementText(unsigned, void* sent, void* stmt, void*) {
+  static_cast<QStringList*>(sent)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
+  return 0;
+}
+}  // namespace
+
 class TestDrawDatabase : public QObject {
   Q_OBJECT
   QTemporaryDir dir_;
@@ -242,6 +250,90 @@ class TestDrawDatabase : public QObject {
     for (const drawdb::DrawNumbers& g : d) QVERIFY(!g.read);
     QCOMPARE(waits, 1);
     QCOMPARE(why, QStringLiteral("他のプログラムが使用中です"));
+  }
+
+  // The mark-card window's newest draw and the interval window's whole
+  // tables, each game by its own statement: gaps in the numbers kept, rows
+  // in draw order whatever order they were stored in, an empty table's
+  // newest draw 0, a value that is no number read as -1.
+  void windowReads_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("newestStatement");
+    QTest::addColumn<int>("newest");
+    QTest::addColumn<QString>("drawsStatement");
+    QTest::addColumn<QString>("draws");  // "number:values" by place
+    QTest::newRow("LOTO7") << 0 << " SELECT MAX(LOTO7.回数) from LOTO7" << 5
+                           << " SELECT * from LOTO7 ORDER BY LOTO7.回数;"
+                           << "2:1,2,3,4,5,6,7,8,9 5:31,32,33,34,35,36,37,1,2";
+    QTest::newRow("LOTO6") << 1 << " SELECT MAX(LOTO6.回数) from LOTO6" << 0
+                           << " SELECT * from LOTO6 ORDER BY LOTO6.回数;"
+                           << "";
+    QTest::newRow("MiniLOTO") << 2 << " SELECT MAX(MiniLOTO.回数) from MiniLOTO;" << 1
+                              << " SELECT * from MiniLOTO ORDER BY MiniLOTO.回数;"
+                              << "1:3,9,14,22,31,5";
+    QTest::newRow("Numbers4") << 3 << " SELECT MAX(Numbers4.回数) from Numbers4;" << 3
+                              << " SELECT * from Numbers4 ORDER BY Numbers4.回数;"
+                              << "1:0,9,0,9 2:1,2,3,4 3:5,5,5,5";
+    QTest::newRow("Numbers3") << 4 << " SELECT MAX(Numbers3.回数) from Numbers3;" << 40
+                              << " SELECT * from Numbers3 ORDER BY Numbers3.回数;"
+                              << "40:7,-1,0";
+  }
+  void windowReads() {
+    QFETCH(int, game);
+    QFETCH(QString, newestStatement);
+    QFETCH(int, newest);
+    QFETCH(QString, drawsStatement);
+    QFETCH(QString, draws);
+    const QString path = dir_.filePath("windows.db");
+    QFile::remove(path);
+    QVERIFY(testsupport::makeDrawDatabase(path,
+                                          {{0, {{5, 31, 32, 33, 34, 35, 36, 37, 1, 2}, {2, 1, 2, 3, 4, 5, 6, 7, 8, 9}}},
+                                           {2, {{1, 3, 9, 14, 22, 31, 5}}},
+                                           {3, {{3, 5, 5, 5, 5}, {1, 0, 9, 0, 9}, {2, 1, 2, 3, 4}}},
+                                           {4, {{40, 7, 8, 0}}}}));
+    Database db;
+    QVERIFY(db.open(path));
+    QVERIFY(db.exec(QStringLiteral("UPDATE Numbers3 SET N2 = 'x';")));
+    QStringList sent;
+    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, keepStatementText, &sent);
+
+    int maxDraw = -1;
+    QVERIFY2(drawdb::maxDrawNumber(db, game, &maxDraw), qPrintable(db.lastError()));
+    QCOMPARE(maxDraw, newest);
+    std::vector<qint64> numbers{99};
+    std::vector<std::vector<int>> rows{{99}};
+    QVERIFY2(drawdb::drawsInOrder(db, game, &numbers, &rows), qPrintable(db.lastError()));
+    QCOMPARE(numbers.size(), rows.size());
+    QStringList read;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      QStringList values;
+      for (int v : rows[i]) values << QString::number(v);
+      read << QString::number(numbers[i]) + ':' + values.join(',');
+    }
+    QCOMPARE(read.join(' '), draws);
+    QCOMPARE(sent, (QStringList{newestStatement, drawsStatement}));
+  }
+
+  // A table that cannot be read: both reads report it, the lists already
+  // read stay as they were, and the connection stays usable.
+  void windowReadsOfAnUnreadableTable() {
+    const QString path = dir_.filePath("unreadable.db");
+    QVERIFY(testsupport::makeDrawDatabase(path, {{1, {{1, 1, 2, 3, 4, 5, 6, 7}}}}));
+    Database db;
+    QVERIFY(db.open(path));
+    QVERIFY(db.exec(QStringLiteral("DROP TABLE LOTO7;")));
+    int maxDraw = 12;
+    QVERIFY(!drawdb::maxDrawNumber(db, 0, &maxDraw));
+    QVERIFY2(db.lastError().contains("LOTO7"), qPrintable(db.lastError()));
+    QCOMPARE(maxDraw, 12);
+    std::vector<qint64> numbers{4, 7};
+    std::vector<std::vector<int>> rows{{1}, {2}};
+    QVERIFY(!drawdb::drawsInOrder(db, 0, &numbers, &rows));
+    QVERIFY2(db.lastError().contains("LOTO7"), qPrintable(db.lastError()));
+    QCOMPARE(numbers, (std::vector<qint64>{4, 7}));
+    QCOMPARE(rows, (std::vector<std::vector<int>>{{1}, {2}}));
+    QVERIFY(drawdb::maxDrawNumber(db, 1, &maxDraw));
+    QCOMPARE(maxDraw, 1);
   }
 
   void dataFolderFollowsAppdata() {
