@@ -1,5 +1,8 @@
 // Reading the draw tables into grids, measured on the full sample database.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <QApplication>
 #include <QDir>
@@ -64,6 +67,16 @@ static void BM_BindAndLayOutLargestList(benchmark::State& state) {
 BENCHMARK(BM_BindAndLayOutLargestList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {  // shared by every benchmark file
+  // The heap figures of the memory benchmarks count what is in use; chunks
+  // that the allocator keeps in its per-thread cache look in use too and
+  // swing the figure by tens of kB. Those benchmarks run without that cache.
+  bool memory = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--benchmark_filter=", 19) == 0 && std::strstr(argv[i], "Memory")) memory = true;
+  if (memory && !qEnvironmentVariable("GLIBC_TUNABLES").contains(QLatin1String("tcache_count"))) {
+    qputenv("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0");
+    ::execv("/proc/self/exe", argv);  // returns only on failure: go on with the cache
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -4,6 +4,9 @@
 //
 // The peak is per process: run Memory/EverythingOpen alone
 //   lumarix_bench --benchmark_filter=Memory/EverythingOpen
+// Selected by a filter that names Memory, the benchmarks run without the
+// allocator's per-thread cache (see main), so that freed chunks are not
+// counted as in use.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

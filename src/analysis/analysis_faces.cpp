@@ -177,7 +177,11 @@ void paintAnalysisIcon(QPainter& p, const QRect& r) {
   p.restore();
 }
 
-QIcon analysisIcon() { return drawnIcon(paintAnalysisIcon); }
+QIcon analysisIcon() {
+  // Drawn once: every window opened after the first shares its pictures.
+  static const QIcon icon = drawnIcon(paintAnalysisIcon);
+  return icon;
+}
 
 void paintAnalysisBackground(QPainter& p, const QRect& r) {
   // A small tile of soft diamonds, repeated.

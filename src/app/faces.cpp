@@ -136,7 +136,10 @@ QIcon drawnIcon(void (*paint)(QPainter& p, const QRect& r)) {
   return icon;
 }
 
-QIcon programIcon() { return drawnIcon(paintProgramIcon); }
+QIcon programIcon() {
+  static const QIcon icon = drawnIcon(paintProgramIcon);
+  return icon;
+}
 
 namespace {
 // A game logo laid out in `r`: its row of balls and its name as painted.
