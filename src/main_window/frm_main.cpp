@@ -317,7 +317,11 @@ void frmMAIN::GET_ALLDATA() {
     // Binding replaces every cell; a table that cannot be read leaves the
     // grid empty.
     const QString& problem = tableProblem_[size_t(g)];
-    if (problem.isEmpty() && bindQuery(grid, DB_CONN, drawdb::allDrawsStatement(g))) continue;
+    tableReadAt_[size_t(g)] = -1;
+    if (problem.isEmpty() && bindQuery(grid, DB_CONN, drawdb::allDrawsStatement(g))) {
+      tableReadAt_[size_t(g)] = DB_CONN.totalChanges();
+      continue;
+    }
     grid->clear();
     grid->setRows(1);
     failed << (problem.isEmpty() ? QStringLiteral("%1: %2").arg(QString::fromLatin1(gameByIndex(g).name),
@@ -414,7 +418,15 @@ void frmMAIN::loadList(int game) {
     // picture columns that SET_GRID adds.
     int records = 0;
     bindingGame_ = game;
-    const bool read = bindQuery(g, DB_CONN, drawdb::listStatement(game), l.cols, &records);
+    bool read = true;
+    FlexGrid* table = tables_[size_t(game)];
+    if (inLoad_ && tableReadAt_[size_t(game)] >= 0 && tableReadAt_[size_t(game)] == DB_CONN.totalChanges()) {
+      // The list shows the same statement's records, just read.
+      GridBinding::copyRecords(g, table, l.cols);
+      records = std::max(0, table->rows() - table->fixedRows());
+    } else {
+      read = bindQuery(g, DB_CONN, drawdb::listStatement(game), l.cols, &records);
+    }
     bindingGame_ = -1;
     if (!read) {
       // The list keeps what it showed; the flag stays set so the next

@@ -147,6 +147,10 @@ class frmMAIN : public Form {
 
   std::array<FlexGrid*, 5> lists_{};
   std::array<FlexGrid*, 5> tables_{};
+  // Per game, the connection's change count when its table was last read
+  // into tables_ (-1: not read): while the window loads, a list whose table
+  // is unchanged since takes the records read there instead of reading again.
+  std::array<qint64, 5> tableReadAt_{-1, -1, -1, -1, -1};
   std::array<QString, 5> tableProblem_;  // why a game's table cannot be read, "" when it can
   bool started_ = false;
   bool inLoad_ = false;        // Form_Load running: errors are collected

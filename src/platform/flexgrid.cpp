@@ -1018,6 +1018,23 @@ void GridBinding::add(QString* values) {
   for (int f = 0; f < fields_; ++f) row.cells[size_t(firstField_ + f)].text = std::move(values[f]);
 }
 
+void GridBinding::copyRecords(FlexGrid* to, const FlexGrid* from, int reserveCols) {
+  const FlexGridModel& src = *from->model_;
+  const int first = from->fixedCols(), fr = from->fixedRows();
+  const int fields = std::max(0, src.gridCols() - first);
+  QStringList names;
+  for (int f = 0; f < fields; ++f) names << (fr > 0 ? src.text(fr - 1, first + f) : QString());
+  GridBinding b(to, names, reserveCols);
+  b.rows_.reserve(b.rows_.size() + size_t(std::max(0, src.gridRows() - fr)));
+  for (int r = fr; r < src.gridRows(); ++r) {
+    FlexRow& row = b.rows_.emplace_back();
+    b.newCells(row);
+    const std::vector<FlexCell>& cells = src.row(r).cells;
+    for (int f = 0; f < fields; ++f) row.cells[size_t(b.firstField_ + f)].text = cells[size_t(first + f)].text;
+  }
+  b.finish();
+}
+
 void GridBinding::finish() {
   if (!grid_) return;
   grid_->takeBoundRows(std::move(rows_), cols_);

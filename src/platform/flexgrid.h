@@ -46,6 +46,9 @@ class GridBinding {
   // One record: the texts of its fields in order, taken over.
   void add(QString* values);
   void finish();
+  // Binds to `to` the records `from` holds from a binding of its own: the
+  // same fields and texts as binding the same statement again would give.
+  static void copyRecords(FlexGrid* to, const FlexGrid* from, int reserveCols = 0);
 
  private:
   void newCells(FlexRow& row) const;
