@@ -8,6 +8,7 @@
 #include "app/faces.h"
 #include "app/query_grid.h"
 #include "app/quorv_bas.h"
+#include "app/startup_read.h"
 #include "base/draw_database.h"
 #include "base/draw_list.h"
 #include "base/numbers.h"
@@ -221,11 +222,13 @@ void frmMAIN::Form_Load() {
     MsgBox(QStringLiteral("当選番号データベースを開けません。\n%1\n\n%2\n\nLumarixを終了します。").arg(path, why),
            vbCritical, QStringLiteral("Lumarix"));
   };
-  if (!DB_OPEN(path)) {
-    cannotStart(DB_CONN.lastError());
+  // The file may have been opened and read while the program started.
+  std::unique_ptr<StartupRead> ahead = takeStartupRead(path);
+  if (ahead ? !ahead->opened : !DB_OPEN(path)) {
+    cannotStart(ahead ? ahead->openError : DB_CONN.lastError());
     return;
   }
-  GET_ALLDATA();
+  GET_ALLDATA(ahead.get());
   if (std::all_of(tableProblem_.begin(), tableProblem_.end(), [](const QString& p) { return !p.isEmpty(); })) {
     QStringList problems;
     for (const QString& p : tableProblem_) problems << p;
@@ -307,10 +310,10 @@ void frmMAIN::KOSIN(int X) {
   Option1(X)->setValue(true);
 }
 
-void frmMAIN::GET_ALLDATA() {
+void frmMAIN::GET_ALLDATA(StartupRead* ahead) {
   // A table that is missing or has other columns than its game's is not
   // read at all: its numbers would land in the wrong places.
-  tableProblem_ = drawdb::tableProblems(DB_CONN);
+  tableProblem_ = ahead ? ahead->problems : drawdb::tableProblems(DB_CONN);
   QStringList failed;
   for (int g = 0; g < 5; ++g) {
     FlexGrid* grid = tables_[size_t(g)];
@@ -318,14 +321,24 @@ void frmMAIN::GET_ALLDATA() {
     // grid empty.
     const QString& problem = tableProblem_[size_t(g)];
     tableReadAt_[size_t(g)] = -1;
-    if (problem.isEmpty() && bindQuery(grid, DB_CONN, drawdb::allDrawsStatement(g))) {
+    bool read = false;
+    QString error;
+    if (problem.isEmpty() && ahead) {
+      ReadAhead& t = ahead->tables[size_t(g)];
+      read = t.ok;
+      if (read) bindReadAhead(grid, std::move(t));
+      error = t.error;
+    } else if (problem.isEmpty()) {
+      read = bindQuery(grid, DB_CONN, drawdb::allDrawsStatement(g));
+      error = DB_CONN.lastError();
+    }
+    if (read) {
       tableReadAt_[size_t(g)] = DB_CONN.totalChanges();
       continue;
     }
     grid->clear();
     grid->setRows(1);
-    failed << (problem.isEmpty() ? QStringLiteral("%1: %2").arg(QString::fromLatin1(gameByIndex(g).name),
-                                                                DB_CONN.lastError())
+    failed << (problem.isEmpty() ? QStringLiteral("%1: %2").arg(QString::fromLatin1(gameByIndex(g).name), error)
                                  : problem);
   }
   if (!failed.isEmpty())

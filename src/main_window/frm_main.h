@@ -67,7 +67,7 @@ class frmMAIN : public Form {
   qint16 SKIP_LOSTFOCUS = 0;
 
   // ---- public procedures
-  void GET_ALLDATA();
+  void GET_ALLDATA() { GET_ALLDATA(nullptr); }
   void KOSIN(int X);
   void PRINT_NUM(double PX, double PY, int BX, int BY, int cx, int cy) { pics.PRINT_NUM(PX, PY, BX, BY, cx, cy); }
   void SHOW_COUNT(FlexGrid* grid);
@@ -134,6 +134,8 @@ class frmMAIN : public Form {
   void programEnded();
 
  private:
+  // Reads the five tables, or takes them from `ahead` (read at start-up).
+  void GET_ALLDATA(struct StartupRead* ahead);
   void SET_GRID(int p);
   void switchGame(int index);
   void reportError(const QString& text);

@@ -1018,6 +1018,12 @@ void GridBinding::add(QString* values) {
   for (int f = 0; f < fields_; ++f) row.cells[size_t(firstField_ + f)].text = std::move(values[f]);
 }
 
+void GridBinding::add(CellText* texts) {
+  FlexRow& row = rows_.emplace_back();
+  newCells(row);
+  for (int f = 0; f < fields_; ++f) row.cells[size_t(firstField_ + f)].text = std::move(texts[f]);
+}
+
 void GridBinding::copyRecords(FlexGrid* to, const FlexGrid* from, int reserveCols) {
   const FlexGridModel& src = *from->model_;
   const int first = from->fixedCols(), fr = from->fixedRows();

@@ -45,6 +45,8 @@ class GridBinding {
   GridBinding& operator=(const GridBinding&) = delete;
   // One record: the texts of its fields in order, taken over.
   void add(QString* values);
+  // The same with texts made already.
+  void add(CellText* texts);
   void finish();
   // Binds to `to` the records `from` holds from a binding of its own: the
   // same fields and texts as binding the same statement again would give.
