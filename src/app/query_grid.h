@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/startup_read.h"
 #include "base/database.h"
 #include "platform/flexgrid.h"
 
@@ -11,5 +10,3 @@
 // the count of records bound.
 bool bindQuery(FlexGrid* grid, Database& db, const QString& sql, int reserveCols = 0,
                int* records = nullptr);
-// Binds records read ahead (taken over) to `grid` as bindQuery does.
-void bindReadAhead(FlexGrid* grid, ReadAhead&& read, int reserveCols = 0, int* records = nullptr);

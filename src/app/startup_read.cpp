@@ -4,6 +4,7 @@
 
 #include "app/quorv_bas.h"
 #include "base/draw_database.h"
+#include "base/draw_list.h"
 
 namespace {
 std::future<std::unique_ptr<StartupRead>>& pending() {
@@ -23,13 +24,19 @@ std::unique_ptr<StartupRead> readAll() {
   for (int g = 0; g < 5; ++g) {
     if (!r->problems[size_t(g)].isEmpty()) continue;
     ReadAhead& t = r->tables[size_t(g)];
-    t.ok = DB_CONN.queryText(drawdb::allDrawsStatement(g), {}, &t.fields, [&t](QString* values) {
-      for (qsizetype f = 0; f < t.fields.size(); ++f) t.texts.emplace_back(values[f]);
+    QStringList fields;
+    std::unique_ptr<GridBinding> b;
+    t.ok = DB_CONN.queryText(drawdb::allDrawsStatement(g), {}, &fields, [&](QString* values) {
+      if (!b) b = std::make_unique<GridBinding>(1, 1, fields);
+      b->add(values);
     });
     if (!t.ok) {
       t.error = DB_CONN.lastError();
-      t.texts.clear();
+      continue;
     }
+    if (!b) b = std::make_unique<GridBinding>(1, 1, fields);  // no records
+    t.list = b->copy(drawListLayout(g).cols);
+    t.table = std::move(b);
   }
   return r;
 }

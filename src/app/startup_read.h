@@ -6,14 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "platform/flexgrid_model.h"
+#include "platform/flexgrid.h"
 
-// The records of one statement, read ahead as the texts a grid shows.
+// The records of one game's table, read ahead and bound apart for the grids
+// of the main window (one fixed row and column each): the hidden table and
+// the game's list.
 struct ReadAhead {
   bool ok = false;
   QString error;  // the connection's reason when the statement failed
-  QStringList fields;
-  std::vector<CellText> texts;  // fields.size() per record, in record order
+  std::unique_ptr<GridBinding> table, list;
 };
 
 // The draw database opened on DB_CONN and its five tables read (as the main

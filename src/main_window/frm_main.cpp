@@ -242,6 +242,7 @@ void frmMAIN::Form_Load() {
   setKeyPreview(true);
   centerOnScreen();
   inLoad_ = false;
+  for (auto& b : aheadLists_) b.reset();
   if (!loadErrors_.isEmpty()) {
     MsgBox(loadErrors_.join(QStringLiteral("\n\n")), vbExclamation, kTitle);
     loadErrors_.clear();
@@ -321,13 +322,15 @@ void frmMAIN::GET_ALLDATA(StartupRead* ahead) {
     // grid empty.
     const QString& problem = tableProblem_[size_t(g)];
     tableReadAt_[size_t(g)] = -1;
+    aheadLists_[size_t(g)].reset();
     bool read = false;
     QString error;
-    if (problem.isEmpty() && ahead) {
-      ReadAhead& t = ahead->tables[size_t(g)];
-      read = t.ok;
-      if (read) bindReadAhead(grid, std::move(t));
-      error = t.error;
+    ReadAhead* t = ahead && problem.isEmpty() ? &ahead->tables[size_t(g)] : nullptr;
+    if (t && !t->ok) {
+      error = t->error;
+    } else if (t && t->table && t->table->finishOn(grid)) {
+      read = true;
+      aheadLists_[size_t(g)] = std::move(t->list);
     } else if (problem.isEmpty()) {
       read = bindQuery(grid, DB_CONN, drawdb::allDrawsStatement(g));
       error = DB_CONN.lastError();
@@ -435,8 +438,12 @@ void frmMAIN::loadList(int game) {
     FlexGrid* table = tables_[size_t(game)];
     if (inLoad_ && tableReadAt_[size_t(game)] >= 0 && tableReadAt_[size_t(game)] == DB_CONN.totalChanges()) {
       // The list shows the same statement's records, just read.
-      GridBinding::copyRecords(g, table, l.cols);
-      records = std::max(0, table->rows() - table->fixedRows());
+      std::unique_ptr<GridBinding> ahead = std::move(aheadLists_[size_t(game)]);
+      records = ahead ? ahead->records() : 0;
+      if (!ahead || !ahead->finishOn(g)) {
+        GridBinding::copyRecords(g, table, l.cols);
+        records = std::max(0, table->rows() - table->fixedRows());
+      }
     } else {
       read = bindQuery(g, DB_CONN, drawdb::listStatement(game), l.cols, &records);
     }

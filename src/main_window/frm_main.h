@@ -153,6 +153,8 @@ class frmMAIN : public Form {
   // into tables_ (-1: not read): while the window loads, a list whose table
   // is unchanged since takes the records read there instead of reading again.
   std::array<qint64, 5> tableReadAt_{-1, -1, -1, -1, -1};
+  // The lists' records read ahead at start-up, for the load only.
+  std::array<std::unique_ptr<GridBinding>, 5> aheadLists_;
   std::array<QString, 5> tableProblem_;  // why a game's table cannot be read, "" when it can
   bool started_ = false;
   bool inLoad_ = false;        // Form_Load running: errors are collected
