@@ -210,6 +210,8 @@ bool Database::queryText(const QString& sql, const QVariantList& params, QString
   });
 }
 
+qint64 Database::totalChanges() const { return db_ ? qint64(sqlite3_total_changes64(db_)) : 0; }
+
 bool Database::exec(const QString& sql, const QVariantList& params) {
   return query(sql, params, nullptr);
 }

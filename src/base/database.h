@@ -68,6 +68,8 @@ class Database {
   // failure was not SQLite's).
   int lastErrorCode() const { return lastErrorCode_; }
   sqlite3* handle() const { return db_; }
+  // Rows changed through this connection since it was opened (0 when closed).
+  qint64 totalChanges() const;
 
  private:
   bool fail(const QString& what);

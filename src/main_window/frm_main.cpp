@@ -8,6 +8,7 @@
 #include "app/faces.h"
 #include "app/query_grid.h"
 #include "app/quorv_bas.h"
+#include "app/startup_read.h"
 #include "base/draw_database.h"
 #include "base/draw_list.h"
 #include "base/numbers.h"
@@ -221,11 +222,13 @@ void frmMAIN::Form_Load() {
     MsgBox(QStringLiteral("当選番号データベースを開けません。\n%1\n\n%2\n\nLumarixを終了します。").arg(path, why),
            vbCritical, QStringLiteral("Lumarix"));
   };
-  if (!DB_OPEN(path)) {
-    cannotStart(DB_CONN.lastError());
+  // The file may have been opened and read while the program started.
+  std::unique_ptr<StartupRead> ahead = takeStartupRead(path);
+  if (ahead ? !ahead->opened : !DB_OPEN(path)) {
+    cannotStart(ahead ? ahead->openError : DB_CONN.lastError());
     return;
   }
-  GET_ALLDATA();
+  GET_ALLDATA(ahead.get());
   if (std::all_of(tableProblem_.begin(), tableProblem_.end(), [](const QString& p) { return !p.isEmpty(); })) {
     QStringList problems;
     for (const QString& p : tableProblem_) problems << p;
@@ -239,6 +242,7 @@ void frmMAIN::Form_Load() {
   setKeyPreview(true);
   centerOnScreen();
   inLoad_ = false;
+  for (auto& b : aheadLists_) b.reset();
   if (!loadErrors_.isEmpty()) {
     MsgBox(loadErrors_.join(QStringLiteral("\n\n")), vbExclamation, kTitle);
     loadErrors_.clear();
@@ -307,21 +311,37 @@ void frmMAIN::KOSIN(int X) {
   Option1(X)->setValue(true);
 }
 
-void frmMAIN::GET_ALLDATA() {
+void frmMAIN::GET_ALLDATA(StartupRead* ahead) {
   // A table that is missing or has other columns than its game's is not
   // read at all: its numbers would land in the wrong places.
-  tableProblem_ = drawdb::tableProblems(DB_CONN);
+  tableProblem_ = ahead ? ahead->problems : drawdb::tableProblems(DB_CONN);
   QStringList failed;
   for (int g = 0; g < 5; ++g) {
     FlexGrid* grid = tables_[size_t(g)];
     // Binding replaces every cell; a table that cannot be read leaves the
     // grid empty.
     const QString& problem = tableProblem_[size_t(g)];
-    if (problem.isEmpty() && bindQuery(grid, DB_CONN, drawdb::allDrawsStatement(g))) continue;
+    tableReadAt_[size_t(g)] = -1;
+    aheadLists_[size_t(g)].reset();
+    bool read = false;
+    QString error;
+    ReadAhead* t = ahead && problem.isEmpty() ? &ahead->tables[size_t(g)] : nullptr;
+    if (t && !t->ok) {
+      error = t->error;
+    } else if (t && t->table && t->table->finishOn(grid)) {
+      read = true;
+      aheadLists_[size_t(g)] = std::move(t->list);
+    } else if (problem.isEmpty()) {
+      read = bindQuery(grid, DB_CONN, drawdb::allDrawsStatement(g));
+      error = DB_CONN.lastError();
+    }
+    if (read) {
+      tableReadAt_[size_t(g)] = DB_CONN.totalChanges();
+      continue;
+    }
     grid->clear();
     grid->setRows(1);
-    failed << (problem.isEmpty() ? QStringLiteral("%1: %2").arg(QString::fromLatin1(gameByIndex(g).name),
-                                                                DB_CONN.lastError())
+    failed << (problem.isEmpty() ? QStringLiteral("%1: %2").arg(QString::fromLatin1(gameByIndex(g).name), error)
                                  : problem);
   }
   if (!failed.isEmpty())
@@ -414,7 +434,19 @@ void frmMAIN::loadList(int game) {
     // picture columns that SET_GRID adds.
     int records = 0;
     bindingGame_ = game;
-    const bool read = bindQuery(g, DB_CONN, drawdb::listStatement(game), l.cols, &records);
+    bool read = true;
+    FlexGrid* table = tables_[size_t(game)];
+    if (inLoad_ && tableReadAt_[size_t(game)] >= 0 && tableReadAt_[size_t(game)] == DB_CONN.totalChanges()) {
+      // The list shows the same statement's records, just read.
+      std::unique_ptr<GridBinding> ahead = std::move(aheadLists_[size_t(game)]);
+      records = ahead ? ahead->records() : 0;
+      if (!ahead || !ahead->finishOn(g)) {
+        GridBinding::copyRecords(g, table, l.cols);
+        records = std::max(0, table->rows() - table->fixedRows());
+      }
+    } else {
+      read = bindQuery(g, DB_CONN, drawdb::listStatement(game), l.cols, &records);
+    }
     bindingGame_ = -1;
     if (!read) {
       // The list keeps what it showed; the flag stays set so the next

@@ -67,7 +67,7 @@ class frmMAIN : public Form {
   qint16 SKIP_LOSTFOCUS = 0;
 
   // ---- public procedures
-  void GET_ALLDATA();
+  void GET_ALLDATA() { GET_ALLDATA(nullptr); }
   void KOSIN(int X);
   void PRINT_NUM(double PX, double PY, int BX, int BY, int cx, int cy) { pics.PRINT_NUM(PX, PY, BX, BY, cx, cy); }
   void SHOW_COUNT(FlexGrid* grid);
@@ -134,6 +134,8 @@ class frmMAIN : public Form {
   void programEnded();
 
  private:
+  // Reads the five tables, or takes them from `ahead` (read at start-up).
+  void GET_ALLDATA(struct StartupRead* ahead);
   void SET_GRID(int p);
   void switchGame(int index);
   void reportError(const QString& text);
@@ -147,6 +149,12 @@ class frmMAIN : public Form {
 
   std::array<FlexGrid*, 5> lists_{};
   std::array<FlexGrid*, 5> tables_{};
+  // Per game, the connection's change count when its table was last read
+  // into tables_ (-1: not read): while the window loads, a list whose table
+  // is unchanged since takes the records read there instead of reading again.
+  std::array<qint64, 5> tableReadAt_{-1, -1, -1, -1, -1};
+  // The lists' records read ahead at start-up, for the load only.
+  std::array<std::unique_ptr<GridBinding>, 5> aheadLists_;
   std::array<QString, 5> tableProblem_;  // why a game's table cannot be read, "" when it can
   bool started_ = false;
   bool inLoad_ = false;        // Form_Load running: errors are collected

@@ -993,12 +993,17 @@ void FlexGrid::takeBoundRows(std::vector<FlexRow>&& rows, int cols) {
 // ---------------------------------------------------------------- GridBinding
 
 GridBinding::GridBinding(FlexGrid* grid, const QStringList& fields, int reserveCols)
-    : grid_(grid),
+    : GridBinding(grid->fixedRows(), grid->fixedCols(), fields, reserveCols) {
+  grid_ = grid;
+}
+
+GridBinding::GridBinding(int fixedRows, int fixedCols, const QStringList& fields, int reserveCols)
+    : fixedRows_(fixedRows),
       fields_(int(fields.size())),
-      firstField_(grid->fixedCols()),
-      cols_(int(fields.size()) + grid->fixedCols()),
+      firstField_(fixedCols),
+      cols_(int(fields.size()) + fixedCols),
       capacity_(std::max(cols_, reserveCols)) {
-  const int fr = grid->fixedRows();
+  const int fr = fixedRows;
   rows_.resize(size_t(fr));
   for (FlexRow& row : rows_) newCells(row);
   if (fr > 0)
@@ -1018,10 +1023,51 @@ void GridBinding::add(QString* values) {
   for (int f = 0; f < fields_; ++f) row.cells[size_t(firstField_ + f)].text = std::move(values[f]);
 }
 
+
+void GridBinding::copyRecords(FlexGrid* to, const FlexGrid* from, int reserveCols) {
+  const FlexGridModel& src = *from->model_;
+  const int first = from->fixedCols(), fr = from->fixedRows();
+  const int fields = std::max(0, src.gridCols() - first);
+  QStringList names;
+  for (int f = 0; f < fields; ++f) names << (fr > 0 ? src.text(fr - 1, first + f) : QString());
+  GridBinding b(to, names, reserveCols);
+  b.rows_.reserve(b.rows_.size() + size_t(std::max(0, src.gridRows() - fr)));
+  for (int r = fr; r < src.gridRows(); ++r) {
+    FlexRow& row = b.rows_.emplace_back();
+    b.newCells(row);
+    const std::vector<FlexCell>& cells = src.row(r).cells;
+    for (int f = 0; f < fields; ++f) row.cells[size_t(b.firstField_ + f)].text = cells[size_t(first + f)].text;
+  }
+  b.finish();
+}
+
 void GridBinding::finish() {
-  if (!grid_) return;
+  if (!grid_ || done_) return;
+  done_ = true;
   grid_->takeBoundRows(std::move(rows_), cols_);
   grid_ = nullptr;
+}
+
+bool GridBinding::finishOn(FlexGrid* grid) {
+  if (done_ || (grid_ && grid_ != grid) || grid->fixedRows() != fixedRows_ || grid->fixedCols() != firstField_)
+    return false;
+  grid_ = grid;
+  finish();
+  return true;
+}
+
+std::unique_ptr<GridBinding> GridBinding::copy(int reserveCols) const {
+  auto b = std::make_unique<GridBinding>(fixedRows_, firstField_, QStringList(), reserveCols);
+  b->fields_ = fields_;
+  b->cols_ = cols_;
+  b->capacity_ = std::max(cols_, reserveCols);
+  b->rows_.resize(rows_.size());
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    FlexRow& row = b->rows_[r];
+    b->newCells(row);
+    for (int c = 0; c < cols_; ++c) row.cells[size_t(c)].text = rows_[r].cells[size_t(c)].text;
+  }
+  return b;
 }
 
 int FlexGrid::findRow(const QString& text, int col, int startRow) const {

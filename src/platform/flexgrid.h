@@ -40,17 +40,30 @@ class GridBinding {
   // `reserveCols`: room for the columns the grid gets behind the fields
   // later (Cols still becomes fields + FixedCols).
   GridBinding(FlexGrid* grid, const QStringList& fields, int reserveCols = 0);
+  // A binding made apart from its grid (on another thread, say) for a grid
+  // with these fixed rows and columns; finishOn() hands it over.
+  GridBinding(int fixedRows, int fixedCols, const QStringList& fields, int reserveCols = 0);
   ~GridBinding();
   GridBinding(const GridBinding&) = delete;
   GridBinding& operator=(const GridBinding&) = delete;
   // One record: the texts of its fields in order, taken over.
   void add(QString* values);
   void finish();
+  // Hands a binding made apart to `grid`; false, the grid as it was, when
+  // the grid's fixed rows or columns are not those it was made for.
+  bool finishOn(FlexGrid* grid);
+  int records() const { return int(rows_.size()) - fixedRows_; }
+  // A binding of the same records for a grid like this one's.
+  std::unique_ptr<GridBinding> copy(int reserveCols) const;
+  // Binds to `to` the records `from` holds from a binding of its own: the
+  // same fields and texts as binding the same statement again would give.
+  static void copyRecords(FlexGrid* to, const FlexGrid* from, int reserveCols = 0);
 
  private:
   void newCells(FlexRow& row) const;
-  FlexGrid* grid_;
-  int fields_, firstField_, cols_, capacity_;
+  FlexGrid* grid_ = nullptr;
+  bool done_ = false;
+  int fixedRows_, fields_, firstField_, cols_, capacity_;
   std::vector<FlexRow> rows_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "app/faces.h"
 #include "app/frm_splash.h"
+#include "app/startup_read.h"
 #include "app/quorv_bas.h"
 #include "analysis/frm_analize.h"
 #include "app/windows.h"
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
     std::fputs(kNoDisplay, stderr);
     return 1;
   }
+  // The draw database is opened and read on a worker while the application
+  // connects to the display; the main window's load takes what it read.
+  startStartupRead();
   const QtMessageHandler normal = qInstallMessageHandler(whileConnecting);
   QApplication app(argc, argv);
   qInstallMessageHandler(normal);
@@ -82,6 +86,7 @@ int main(int argc, char** argv) {
   splash->load();
   if (!started) {
     if (splash) splash->unload();
+    takeStartupRead(QString());  // a read the load did not take ends before the connection closes
     DB_CONN.close();
     return 1;
   }

@@ -6,6 +6,7 @@
 
 #include "base/database.h"
 #include "app/quorv_bas.h"
+#include "app/startup_read.h"
 #include "base/draw_list.h"
 #include "base/numbers.h"
 #include "main_window/frm_main.h"
@@ -380,6 +381,57 @@ class TestFrmMain : public ProgramTest {
     QCOMPARE(w->tableGrid(1)->rows(), 1);
     QVERIFY(KOSIN_FLG[1] != 0);
     QCOMPARE(w->VSF_loto7->rows(), 3);  // the other games are shown
+  }
+
+  // Opened and read on a worker while the program starts, the draw
+  // database gives the same window, messages and all, as read at load.
+  void readAheadAtStartGivesTheSameWindow_data() {
+    QTest::addColumn<int>("fault");
+    QTest::newRow("sound") << 0;
+    QTest::newRow("a table missing, one empty") << 1;
+    QTest::newRow("a table with other columns") << 2;
+    QTest::newRow("no draw database") << 3;
+    QTest::newRow("not a database") << 4;
+  }
+  void readAheadAtStartGivesTheSameWindow() {
+    QFETCH(int, fault);
+    auto prepare = [&] {
+      QFile::remove(dbPath_);
+      if (fault == 3) return true;
+      if (fault == 4) {
+        QFile f(dbPath_);
+        return f.open(QIODevice::WriteOnly) && f.write("not sqlite", 10) == 10;
+      }
+      if (!testsupport::makeDrawDatabase(dbPath_, smallDraws())) return false;
+      Database db;
+      if (!db.open(dbPath_)) return false;
+      if (fault == 1) return db.exec("DROP TABLE Numbers3;") && db.exec("DELETE FROM MiniLOTO;");
+      if (fault == 2) return db.execScript("DROP TABLE LOTO6; CREATE TABLE LOTO6 (回数 INTEGER PRIMARY KEY, N1);");
+      return true;
+    };
+    auto loaded = [&](bool readAhead) {
+      if (mainWindowLoaded()) mainWindow()->unload();
+      DB_CONN.close();
+      setSystemDateForTesting(QDate(2026, 12, 17));
+      MsgBoxService::clearCalls();
+      if (readAhead) startStartupRead();
+      frmMAIN* w = mainWindow();
+      QStringList seen{QString::number(w->started()), QString::number(DB_CONN.isOpen())};
+      for (const MsgBoxCall& c : MsgBoxService::calls()) seen << c.prompt;
+      for (int g = 0; g < 5 && w->started(); ++g)
+        for (FlexGrid* grid : {w->tableGrid(g), w->listGrid(g)}) {
+          seen << QStringLiteral("%1 rows, %2 cols").arg(grid->rows()).arg(grid->cols());
+          for (int r = 0; r < grid->rows(); ++r)
+            for (int c = 0; c < grid->cols(); ++c) seen << grid->textMatrix(r, c);
+        }
+      return seen;
+    };
+    QVERIFY(prepare());
+    const QStringList atLoad = loaded(false);
+    QVERIFY(prepare());
+    const QStringList ahead = loaded(true);
+    QCOMPARE(ahead, atLoad);
+    QCOMPARE(atLoad.first(), QString::number(fault < 3));
   }
 
   void missingDatabaseIsNamedAndEndsTheStart() {

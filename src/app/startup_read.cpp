@@ -1,0 +1,54 @@
+#include "app/startup_read.h"
+
+#include <future>
+
+#include "app/quorv_bas.h"
+#include "base/draw_database.h"
+#include "base/draw_list.h"
+
+namespace {
+std::future<std::unique_ptr<StartupRead>>& pending() {
+  static std::future<std::unique_ptr<StartupRead>> f;
+  return f;
+}
+
+std::unique_ptr<StartupRead> readAll() {
+  auto r = std::make_unique<StartupRead>();
+  r->path = drawdb::drawDatabasePath();
+  r->opened = DB_OPEN(r->path);
+  if (!r->opened) {
+    r->openError = DB_CONN.lastError();
+    return r;
+  }
+  r->problems = drawdb::tableProblems(DB_CONN);
+  for (int g = 0; g < 5; ++g) {
+    if (!r->problems[size_t(g)].isEmpty()) continue;
+    ReadAhead& t = r->tables[size_t(g)];
+    QStringList fields;
+    std::unique_ptr<GridBinding> b;
+    t.ok = DB_CONN.queryText(drawdb::allDrawsStatement(g), {}, &fields, [&](QString* values) {
+      if (!b) b = std::make_unique<GridBinding>(1, 1, fields);
+      b->add(values);
+    });
+    if (!t.ok) {
+      t.error = DB_CONN.lastError();
+      continue;
+    }
+    if (!b) b = std::make_unique<GridBinding>(1, 1, fields);  // no records
+    t.list = b->copy(drawListLayout(g).cols);
+    t.table = std::move(b);
+  }
+  return r;
+}
+}  // namespace
+
+void startStartupRead() {
+  if (!pending().valid()) pending() = std::async(std::launch::async, readAll);
+}
+
+std::unique_ptr<StartupRead> takeStartupRead(const QString& path) {
+  if (!pending().valid()) return nullptr;
+  std::unique_ptr<StartupRead> r = pending().get();
+  if (r->path != path) return nullptr;
+  return r;
+}
