@@ -570,14 +570,7 @@ void frmPRINT::appendRow(const QString& text, bool draw) {
   Y2->setColWidth(1, 300 * g.ballCnt + 30);
   Y2->setTextMatrix(n, 0, numbers::numberText(n + 1));
   Y2->setTextMatrix(n, 1, text);
-  if (draw) drawPurchaseRow(n);
-}
-
-// The entries, the delete button and the check button of purchase row n.
-void frmPRINT::drawPurchaseRow(int n) {
-  paintEntries(Y2, n, 1, Y2->textMatrix(n, 1), game().ballCnt);
-  paintButton(Y2, n, 2, sprite::buttonDelete.x, sprite::buttonDelete.y);
-  paintButton(Y2, n, 3, sprite::buttonCheck.x, sprite::buttonCheck.y);
+  if (draw) drawRowY2(n);
 }
 
 bool frmPRINT::appendPurchase(const QString& ticketText) {
@@ -618,6 +611,7 @@ void frmPRINT::DRAW_ROWS_Y2(int top) {
   for (int i = std::max(0, top); i < Y2->rows() && Y2->rowIsVisible(i); ++i) drawRowY2(i);
 }
 
+// The entries, the delete button and the check button of purchase row i.
 void frmPRINT::drawRowY2(int i) {
   paintEntries(Y2, i, 1, Y2->textMatrix(i, 1), game().ballCnt);
   paintButton(Y2, i, 2, sprite::buttonDelete.x, sprite::buttonDelete.y);
@@ -695,7 +689,7 @@ void frmPRINT::Image18_Click() {
     // Whether row n is on screen is known once it exists.
     const int n = Y2->rows();
     appendRow(t, false);
-    if (drawOffScreen || Y2->rowIsVisible(n)) drawPurchaseRow(n);
+    if (drawOffScreen || Y2->rowIsVisible(n)) drawRowY2(n);
     paintButton(Y1, r, 2, sprite::buttonAdoptUsed.x, sprite::buttonAdoptUsed.y);
     Y1->setTextMatrix(r, 2, QStringLiteral("1"));
   }

@@ -139,7 +139,6 @@ class frmPRINT : public Form {
   bool openHistory();
   // The purchase list's layout and one row at its end; pictures when `draw`.
   void appendRow(const QString& text, bool draw);
-  void drawPurchaseRow(int n);
   void paintEntries(FlexGrid* grid, int row, int col, const QString& text, int count);
   void paintButton(FlexGrid* grid, int row, int col, int sx, int sy);
   void paintChosen(int cell, int v, bool highlighted);
