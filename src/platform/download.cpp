@@ -16,6 +16,10 @@ namespace download {
 namespace {
 
 constexpr int kMaxRedirects = 5;
+// What the network layer may hold of a body before it has been written to
+// the file: beyond this it stops reading from the server until the chunk is
+// drained, so that an endless answer costs this much memory, not its size.
+constexpr qint64 kReadBuffer = 256 * 1024;
 
 QString msgBadUrl() { return QStringLiteral("ダウンロード先のアドレスが正しくありません。"); }
 QString msgBadScheme() {
@@ -109,6 +113,7 @@ Result toFile(const QUrl& url, const QString& targetPath, const Options& opts) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     std::unique_ptr<QNetworkReply> reply(nam.get(request));
+    reply->setReadBufferSize(kReadBuffer);
 
     Stop stop = Stop::None;
     bool headersSeen = false;

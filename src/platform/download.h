@@ -22,11 +22,13 @@ struct Options {
 // transfer has ended; the calling thread's events keep running meanwhile
 // (windows repaint), except user input, which waits until the call returns.
 //
-// The body goes to a temporary file next to the target; that file replaces
-// the target, in one rename, only when the whole body arrived with status
-// 200. Any failure (connection, timeout, HTTP error, body too large, cut
-// transfer, disk) leaves an existing target as it was and no temporary file
-// behind. Redirects are followed, a few at most, only to the same scheme.
+// The body goes, as it arrives, to a temporary file next to the target (the
+// network layer holds no more than a small buffer of it, and a body past
+// `maxBytes` is stopped at once, whether or not the answer names its
+// length); that file replaces the target, in one rename, only when the
+// whole body arrived with status 200. Any failure (connection, timeout,
+// HTTP error, body too large, cut transfer, disk) leaves an existing target
+// as it was and no temporary file behind. Redirects are followed, a few at most, only to the same scheme.
 Result toFile(const QUrl& url, const QString& targetPath, const Options& opts = {});
 
 }  // namespace download

@@ -7,6 +7,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
 #include "canned_server.h"
 #include "platform/download.h"
 
@@ -36,6 +45,61 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+// A server on 127.0.0.1 that answers one request with a body that never
+// ends and names no length, writing as fast as the client takes it. It runs
+// on a thread of its own, so the client's event loop can lag behind it.
+class EndlessServer {
+ public:
+  EndlessServer() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 4) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      return;
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] {
+      const int c = ::accept(listener_, nullptr, nullptr);
+      if (c < 0) return;
+      char request[4096];
+      (void)::recv(c, request, sizeof request, 0);
+      const char head[] = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+      bool open = ::send(c, head, sizeof head - 1, MSG_NOSIGNAL) > 0;
+      const std::string chunk(64 * 1024, 'x');
+      while (open && !stop_) {
+        const ssize_t n = ::send(c, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+        open = n > 0;
+        if (open) sent_ += n;
+      }
+      ::close(c);
+    });
+  }
+  ~EndlessServer() {
+    stop_ = true;
+    ::shutdown(listener_, SHUT_RDWR);
+    ::close(listener_);
+    if (thread_.joinable()) thread_.join();
+  }
+  quint16 port() const { return port_; }
+  qint64 sent() const { return sent_; }
+
+ private:
+  int listener_ = -1;
+  quint16 port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<qint64> sent_{0};
+};
+
+// The peak resident size of this process so far, in bytes.
+qint64 peakResident() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return qint64(u.ru_maxrss) * 1024;
 }
 
 }  // namespace
@@ -212,6 +276,30 @@ class TstDownload : public QObject {
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                         QDir::NoDotAndDotDot),
              before);
+  }
+
+  // An answer that never ends and names no length is stopped once the cap is
+  // passed, and the body goes to the file as it arrives: the program never
+  // holds much more of it than the network layer's small buffer, however
+  // fast the server sends.
+  void endlessAnswerStoppedAtTheCap() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("Tessaly.db");
+    EndlessServer server;
+    QVERIFY(server.port() != 0);
+    const qint64 cap = 64 * 1024 * 1024;
+    const qint64 before = peakResident();
+    const download::Result r =
+        download::toFile(QUrl(QStringLiteral("http://127.0.0.1:%1/loto/Tessaly.db").arg(server.port())), path,
+                         {60000, cap});
+    const qint64 grown = peakResident() - before;
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(QStringLiteral("大きすぎます")), qPrintable(r.error));
+    QVERIFY(r.bytes > cap);
+    QVERIFY2(grown < cap / 2, qPrintable(QStringLiteral("the peak grew by %1 bytes").arg(grown)));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
   }
 
   // The new file takes the old one's place in one step: a reader that had the
