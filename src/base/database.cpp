@@ -1,23 +1,70 @@
 #include "base/database.h"
 
 #include <QFileInfo>
+#include <QUrl>
 #include <cmath>
+#include <type_traits>
 #include <sqlite3.h>
 
 #include "base/numbers.h"
 
 Database::~Database() { close(); }
 
+QString Database::reasonOf(int code) {
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return QStringLiteral("他のプログラムが使用中です");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return QStringLiteral("ファイルが壊れています");
+    case SQLITE_READONLY:
+      return QStringLiteral("書き込みできません（読み取り専用です）");
+    case SQLITE_CONSTRAINT:
+      return QStringLiteral("データベースの制約に合わない値です");
+    case SQLITE_FULL:
+      return QStringLiteral("ディスクの空きが足りません");
+    case SQLITE_IOERR:
+      return QStringLiteral("ファイルの読み書きに失敗しました");
+    case SQLITE_CANTOPEN:
+      return QStringLiteral("ファイルを開けません");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return QStringLiteral("権限がありません");
+    case SQLITE_NOMEM:
+      return QStringLiteral("メモリが足りません");
+    case SQLITE_TOOBIG:
+      return QStringLiteral("値が大きすぎます");
+    case SQLITE_ERROR:
+      return QStringLiteral("データベースの表か列が見つからないか、形が違います");
+    default:
+      return QStringLiteral("データベースのエラーです（コード %1）").arg(code);
+  }
+}
+
 bool Database::fail(const QString& what) {
-  lastError_ = what;
   lastErrorCode_ = db_ ? sqlite3_extended_errcode(db_) : 0;
-  if (db_) lastError_ += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_));
+  lastError_ = reasonOf(lastErrorCode_);
+  lastDetail_ = what;
+  if (!db_) return false;
+  const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+  lastDetail_ += QStringLiteral(": ") + message;
+  // A statement about a table or column that is not there names it.
+  static const QLatin1String kNoTable("no such table: "), kNoColumn("no such column: ");
+  if (message.startsWith(kNoTable))
+    lastError_ = QStringLiteral("テーブル %1 がありません").arg(message.mid(kNoTable.size()));
+  else if (message.startsWith(kNoColumn))
+    lastError_ = QStringLiteral("列 %1 がありません").arg(message.mid(kNoColumn.size()));
+  // A trigger of the database's own that refuses a write gives its reason.
+  else if (lastErrorCode_ == SQLITE_CONSTRAINT_TRIGGER)
+    lastError_ += QStringLiteral("：") + message;
   return false;
 }
 
 bool Database::open(const QString& path, Mode mode) {
   close();
   lastError_.clear();
+  lastDetail_.clear();
   lastErrorCode_ = 0;
   const QFileInfo info(path);
   if (!info.exists()) {
@@ -39,13 +86,22 @@ bool Database::open(const QString& path, Mode mode) {
   sqlite3* db = nullptr;
   // Never create the file: read-write on an existing database only. A
   // connection is used by one thread at a time: SQLite need not lock it.
-  const int flags = mode == Mode::Untrusted ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  // A file from outside is opened as one that nothing else changes: SQLite
+  // then takes no lock and makes no journal, -wal or -shm file beside it.
+  int flags = SQLITE_OPEN_READWRITE;
+  QByteArray name = path.toUtf8();
+  if (mode == Mode::Untrusted) {
+    flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    name = QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded() + "?mode=ro&immutable=1";
+  }
+  const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    const QString why = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    lastDetail_ = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     lastError_ = (rc & 0xff) == SQLITE_PERM || (rc & 0xff) == SQLITE_CANTOPEN
-                     ? QStringLiteral("%1 を開けません。読み書きの権限を確かめてください（%2）。").arg(path, why)
-                     : QStringLiteral("%1 を開けません（%2）。").arg(path, why);
+                     ? QStringLiteral("%1 を開けません。読み書きの権限を確かめてください。").arg(path)
+                     : QStringLiteral("%1 を開けません（%2）。").arg(path, reasonOf(code));
+    lastErrorCode_ = code;
     sqlite3_close(db);
     return false;
   }
@@ -53,9 +109,14 @@ bool Database::open(const QString& path, Mode mode) {
   // the very first statement.
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   if (mode == Mode::Untrusted) {
+    // Nothing in the file's schema runs: no function that is not harmless,
+    // no CHECK constraint; no write of any kind; damaged cells caught early.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_exec(db, "PRAGMA trusted_schema=OFF;", nullptr, nullptr, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_exec(db, "PRAGMA trusted_schema=OFF; PRAGMA ignore_check_constraints=ON; PRAGMA cell_size_check=ON;"
+                     " PRAGMA query_only=ON;", nullptr, nullptr, nullptr);
   }
   // A file that is not an SQLite database opens fine and fails only at its
   // first statement: probe it now.
@@ -63,17 +124,17 @@ bool Database::open(const QString& path, Mode mode) {
   const int probe = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &err);
   if (probe != SQLITE_OK) {
     lastErrorCode_ = sqlite3_extended_errcode(db);
-    const QString why = QString::fromUtf8(err ? err : sqlite3_errstr(probe));
+    lastDetail_ = QString::fromUtf8(err ? err : sqlite3_errstr(probe));
     switch (probe & 0xff) {
       case SQLITE_BUSY:
       case SQLITE_LOCKED:
-        lastError_ = QStringLiteral("%1 は他のプログラムが使用中です（%2）。").arg(path, why);
+        lastError_ = QStringLiteral("%1 は他のプログラムが使用中です。").arg(path);
         break;
       case SQLITE_NOTADB:
-        lastError_ = QStringLiteral("%1 はデータベースのファイルではありません（%2）。").arg(path, why);
+        lastError_ = QStringLiteral("%1 はデータベースのファイルではありません。").arg(path);
         break;
       default:
-        lastError_ = QStringLiteral("%1 を読めません（%2）。").arg(path, why);
+        lastError_ = QStringLiteral("%1 を読めません（%2）。").arg(path, reasonOf(lastErrorCode_));
     }
     sqlite3_free(err);
     sqlite3_close(db);
@@ -158,9 +219,10 @@ QString columnText(sqlite3_stmt* st, int c) {
 template <class Record>
 bool Database::run(const QString& sql, const QVariantList& params, QStringList* fields, Record record) {
   lastError_.clear();
+  lastDetail_.clear();
   lastErrorCode_ = 0;
   if (!db_) {
-    lastError_ = QStringLiteral("the database is not open");
+    lastError_ = QStringLiteral("データベースが開いていません");
     return false;
   }
   sqlite3_stmt* st = nullptr;
@@ -176,7 +238,16 @@ bool Database::run(const QString& sql, const QVariantList& params, QStringList* 
   if (fields)
     for (int c = 0; c < ncol; ++c) *fields << QString::fromUtf8(sqlite3_column_name(st, c));
   int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) record(st, ncol);
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if constexpr (std::is_same_v<decltype(record(st, ncol)), bool>) {
+      if (!record(st, ncol)) {  // the caller has read enough
+        rc = SQLITE_DONE;
+        break;
+      }
+    } else {
+      record(st, ncol);
+    }
+  }
   if (rc != SQLITE_DONE) {
     fail(QStringLiteral("\"%1\" failed").arg(sql.trimmed()));
     sqlite3_finalize(st);
@@ -216,17 +287,57 @@ bool Database::exec(const QString& sql, const QVariantList& params) {
   return query(sql, params, nullptr);
 }
 
+bool Database::queryEach(const QString& sql, const QVariantList& params,
+                         const std::function<bool(const std::vector<QVariant>& values)>& record) {
+  std::vector<QVariant> values;
+  return run(sql, params, nullptr, [&](sqlite3_stmt* st, int ncol) {
+    values.resize(size_t(ncol));
+    for (int c = 0; c < ncol; ++c) values[size_t(c)] = columnValue(st, c);
+    return record(values);
+  });
+}
+
+Statement::Statement(Database& db, const QString& sql) : db_(db), sql_(sql.trimmed()) {
+  db_.lastError_.clear();
+  db_.lastDetail_.clear();
+  db_.lastErrorCode_ = 0;
+  if (!db_.db_) {
+    db_.lastError_ = QStringLiteral("データベースが開いていません");
+    return;
+  }
+  const QByteArray text = sql.toUtf8();
+  if (sqlite3_prepare_v2(db_.db_, text.constData(), int(text.size()), &st_, nullptr) != SQLITE_OK || !st_) {
+    db_.fail(QStringLiteral("cannot prepare \"%1\"").arg(sql_));
+    sqlite3_finalize(st_);
+    st_ = nullptr;
+  }
+}
+
+Statement::~Statement() { sqlite3_finalize(st_); }
+
+bool Statement::run(const std::vector<qint64>& values) {
+  if (!st_) return false;
+  sqlite3_reset(st_);
+  sqlite3_clear_bindings(st_);
+  for (size_t i = 0; i < values.size(); ++i) sqlite3_bind_int64(st_, int(i) + 1, values[i]);
+  if (sqlite3_step(st_) == SQLITE_DONE) return true;
+  db_.fail(QStringLiteral("\"%1\" failed").arg(sql_));
+  return false;
+}
+
 bool Database::execScript(const QString& sql) {
   lastError_.clear();
+  lastDetail_.clear();
   lastErrorCode_ = 0;
   if (!db_) {
-    lastError_ = QStringLiteral("the database is not open");
+    lastError_ = QStringLiteral("データベースが開いていません");
     return false;
   }
   char* err = nullptr;
   if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-    lastError_ = QString::fromUtf8(err ? err : "unknown error");
     lastErrorCode_ = sqlite3_extended_errcode(db_);
+    lastError_ = reasonOf(lastErrorCode_);
+    lastDetail_ = QString::fromUtf8(err ? err : "unknown error");
     sqlite3_free(err);
     return false;
   }

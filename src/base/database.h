@@ -32,8 +32,10 @@ class Database {
   static constexpr int kBusyTimeoutMs = 2000;
 
   // ReadWrite: the program's own files. Untrusted: a file from outside that
-  // is only to be examined: opened read-only, SQLite's defensive mode on and
-  // nothing in its schema (triggers, views, functions in indexes) trusted.
+  // is only to be read: opened read-only as a file nothing else changes (no
+  // lock, nothing created beside it), SQLite's defensive mode on, no write
+  // allowed and nothing in its schema run or trusted (triggers, views, CHECK
+  // constraints, functions in indexes).
   enum class Mode { ReadWrite, Untrusted };
 
   // Opens an existing database file for reading and writing; never creates
@@ -62,8 +64,21 @@ class Database {
   bool exec(const QString& sql, const QVariantList& params = {});
   // Runs several statements separated by ";" (no parameters); for schema set-up.
   bool execScript(const QString& sql);
+  // Runs one statement and hands each record's values to `record` as it is
+  // read, never holding the result whole; `record` returns false to stop
+  // reading (the call then succeeds).
+  bool queryEach(const QString& sql, const QVariantList& params,
+                 const std::function<bool(const std::vector<QVariant>& values)>& record);
 
+  // Why the last call failed, in a few Japanese words for the user; never
+  // SQLite's own English or a statement.
   QString lastError() const { return lastError_; }
+  // The same for the developer: the statement and SQLite's message.
+  QString lastDetail() const { return lastDetail_; }
+  // The words for the user for an SQLite result code.
+  static QString reasonOf(int code);
+
+  friend class Statement;
   // SQLite's extended result code of the last failure (0 when the last
   // failure was not SQLite's).
   int lastErrorCode() const { return lastErrorCode_; }
@@ -80,7 +95,26 @@ class Database {
   sqlite3* db_ = nullptr;
   QString path_;
   QString lastError_;
+  QString lastDetail_;
   int lastErrorCode_ = 0;
+};
+
+// One statement prepared once and run for many rows of whole numbers (each
+// run binds its values in order); failures land in the database's
+// lastError().
+class Statement {
+ public:
+  Statement(Database& db, const QString& sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  bool prepared() const { return st_ != nullptr; }
+  bool run(const std::vector<qint64>& values);
+
+ private:
+  Database& db_;
+  QString sql_;
+  sqlite3_stmt* st_ = nullptr;
 };
 
 // One transaction on `db`: BEGIN IMMEDIATE when made, COMMIT at commit(),

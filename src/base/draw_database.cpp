@@ -65,8 +65,10 @@ std::array<QString, 5> tableProblems(Database& db) {
     const QString table = QString::fromLatin1(g.table);
     QString& problem = problems[size_t(gi)];
     // Every column that "SELECT *" returns, generated ones included.
+    // What a column holds is told by its values, not by its declared type
+    // (no type, NUMERIC or LONG hold whole numbers as well as INTEGER).
     QueryResult r;
-    if (!db.query(QStringLiteral("SELECT name, type, hidden FROM pragma_table_xinfo(?) ORDER BY cid;"), {table}, &r)) {
+    if (!db.query(QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?) ORDER BY cid;"), {table}, &r)) {
       problem = QStringLiteral("テーブル %1 を調べられません（%2）。").arg(table, db.lastError());
       continue;
     }
@@ -89,14 +91,10 @@ std::array<QString, 5> tableProblems(Database& db) {
     }
     for (int c = 0; c < cols && problem.isEmpty(); ++c) {
       const QString name = r.rows[size_t(c)][0].toString();
-      const QString type = r.rows[size_t(c)][1].toString();
-      if (r.rows[size_t(c)][2].toLongLong() != 0)
+      if (r.rows[size_t(c)][1].toLongLong() != 0)
         problem = QStringLiteral("テーブル %1 の列 %2 は計算で作られる列です。").arg(table, name);
       else if (c > 0 && name.compare(QStringLiteral("回数"), Qt::CaseInsensitive) == 0)
         problem = QStringLiteral("テーブル %1 に回数の列が二つあります。").arg(table);
-      else if (!type.contains(QStringLiteral("INT"), Qt::CaseInsensitive))
-        problem = QStringLiteral("テーブル %1 の列 %2 が整数の列ではありません（%3）。")
-                      .arg(table, name, type.isEmpty() ? QStringLiteral("型なし") : type);
     }
   }
   return problems;
@@ -121,16 +119,7 @@ bool isBusy(const Database& db) {
 bool wasReplaced(const Database& db) { return db.lastErrorCode() == SQLITE_READONLY_DBMOVED; }
 
 QString readFailure(const Database& db) {
-  switch (db.lastErrorCode() & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return QStringLiteral("他のプログラムが使用中です");
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-      return QStringLiteral("ファイルが壊れています");
-    default:
-      return db.lastError();
-  }
+  return db.lastError().isEmpty() ? Database::reasonOf(db.lastErrorCode()) : db.lastError();
 }
 
 bool storedDrawNumbers(Database& db, int gameIndex, std::vector<qint64>* numbers) {

@@ -34,10 +34,10 @@ bool maxDrawNumber(Database& db, int gameIndex, int* result);
 
 // What keeps each game's table (game index order) from being read as that
 // game's draws: "" when the table is there with the game's count of
-// columns, the first named 回数 and every one an integer column (none
-// computed); otherwise a sentence for the user that names the table and
-// what is wrong with it (missing, too few or too many columns, 回数 missing,
-// a column of another type, unreadable).
+// columns, the first named 回数, none computed and no second 回数 (the
+// declared types do not matter); otherwise a sentence for the user that
+// names the table and what is wrong with it (missing, too few or too many
+// columns, 回数 missing, a computed column, unreadable).
 std::array<QString, 5> tableProblems(Database& db);
 
 // The number of stored draws of each game (game index order); false when a
@@ -46,7 +46,7 @@ bool drawCounts(Database& db, std::array<qint64, 5>* counts);
 
 // About the last failure on `db`: another program holds the file; the file
 // was replaced (renamed over) since the connection opened it; the reason in
-// a few words for the user (busy, damaged, or SQLite's own words).
+// a few Japanese words for the user (busy, damaged, read-only ...).
 bool isBusy(const Database& db);
 bool wasReplaced(const Database& db);
 QString readFailure(const Database& db);

@@ -9,8 +9,6 @@
 namespace drawentry {
 namespace {
 
-constexpr qint64 kMaxDrawNumber = INT_MAX;
-
 QString gameName(int game) { return QString::fromLatin1(gameByIndex(game).name); }
 
 QString tooLarge(int game) {
@@ -29,15 +27,26 @@ bool wholeNumber(const QString& text, qint64* value) {
   return true;
 }
 
-// Why a write to the draw database failed, for the user.
+}  // namespace
+
 QString writeFailure(const Database& db) {
   if (drawdb::wasReplaced(db))
-    return QStringLiteral("当選番号データベースは、もう一つ起動しているLumarixのデータ更新で置き換えられました。"
-                          "Lumarixを終了して起動し直し、データベースを開き直して下さい。");
-  return db.lastError();
+    return QStringLiteral("当選番号データベースのファイルは、Lumarixが開いた後に別のファイルで置き換えられました。"
+                          "Lumarixを終了して起動し直して下さい。");
+  return QStringLiteral("当選番号データベースに書き込めません（%1）。").arg(drawdb::readFailure(db));
 }
 
-}  // namespace
+NumberCheck checkNumber(int game, const std::vector<int>& earlier, qint64 v, int* same) {
+  const GameInfo& g = gameByIndex(game);
+  if (!g.holds(int(std::clamp<qint64>(v, INT_MIN, INT_MAX)))) return NumberCheck::OutOfRange;
+  if (!g.isNumbers)
+    for (size_t j = 0; j < earlier.size(); ++j)
+      if (earlier[j] == v) {
+        if (same) *same = int(j);
+        return NumberCheck::Repeated;
+      }
+  return NumberCheck::Fits;
+}
 
 std::vector<int> boxesOf(int game) {
   std::vector<int> boxes;
@@ -98,16 +107,17 @@ CheckedDraw checkDraw(int game, const QStringList& texts) {
       if (!checkDrawNumber(game, t, &out.drawNumber, &out.error)) return out;
       continue;
     }
-    if (!g.holds(int(std::clamp<qint64>(v, INT_MIN, INT_MAX)))) {
-      out.error = QStringLiteral("%1は%2から%3までの数字を入力して下さい。").arg(where).arg(g.minNumber).arg(g.maxNumber);
-      return out;
+    int same = -1;
+    switch (checkNumber(game, out.values, v, &same)) {
+      case NumberCheck::OutOfRange:
+        out.error = QStringLiteral("%1は%2から%3までの数字を入力して下さい。").arg(where).arg(g.minNumber).arg(g.maxNumber);
+        return out;
+      case NumberCheck::Repeated:
+        out.error = QStringLiteral("%1（%2）は%3と同じ数字です。").arg(where).arg(v).arg(boxName(boxes[size_t(same) + 1]));
+        return out;
+      case NumberCheck::Fits:
+        break;
     }
-    if (!g.isNumbers)
-      for (size_t j = 0; j < out.values.size(); ++j)
-        if (out.values[j] == v) {
-          out.error = QStringLiteral("%1（%2）は%3と同じ数字です。").arg(where).arg(v).arg(boxName(boxes[j + 1]));
-          return out;
-        }
     out.values.push_back(int(v));
   }
   out.ok = true;
@@ -149,7 +159,7 @@ bool storeDraw(Database& db, int game, qint64 drawNumber, const std::vector<int>
     return false;  // rolled back
   }
   if (!tx.commit()) {
-    if (error) *error = tx.error();
+    if (error) *error = QStringLiteral("当選番号データベースに書き込めません（%1）。").arg(tx.error());
     return false;
   }
   return true;

@@ -25,6 +25,16 @@ bool isDrawNumberBox(int box);
 // "2桁目" ...
 QString boxName(int box);
 
+// The largest draw number a table holds as an integer.
+constexpr qint64 kMaxDrawNumber = 2147483647;
+
+// Whether `v` may stand as the next number of a draw of `game` whose
+// numbers before it (main numbers, then bonus numbers) are `earlier`: within
+// the game's range and, for the LOTO games, none of `earlier` (`same` gets
+// the place of the one it repeats).
+enum class NumberCheck { Fits, OutOfRange, Repeated };
+NumberCheck checkNumber(int game, const std::vector<int>& earlier, qint64 v, int* same = nullptr);
+
 // A draw checked for storing: the draw number and the values of the boxes
 // after it, in box order.
 struct CheckedDraw {
@@ -48,13 +58,18 @@ CheckedDraw checkDraw(int game, const QStringList& texts);
 // ("データが不足しています。" for an empty box).
 bool checkDrawNumber(int game, const QString& text, qint64* drawNumber, QString* error);
 
+// Why a write to the draw database failed, as a sentence for the user: the
+// reason in Japanese, or that the file was replaced (renamed over) since
+// the connection opened it.
+QString writeFailure(const Database& db);
+
 // Replaces the stored draw with that number by `values` (delete, then
 // insert, in one transaction): false, with the stored draw as it was and the
 // reason in `error`, when either fails.
 bool storeDraw(Database& db, int game, qint64 drawNumber, const std::vector<int>& values, QString* error);
 // Deletes the stored draw with that number; deleting a draw that is not
-// stored succeeds with `deleted` false. A write refused because another
-// running Lumarix replaced the file by its update says so.
+// stored succeeds with `deleted` false. A write refused because the file
+// was replaced since the connection opened it says so.
 bool deleteDraw(Database& db, int game, qint64 drawNumber, bool* deleted, QString* error);
 
 }  // namespace drawentry

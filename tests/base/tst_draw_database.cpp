@@ -79,6 +79,23 @@ class TestDrawDatabase : public QObject {
     QVERIFY2(opened, qPrintable(db.lastError()));
   }
 
+  // What a column holds is told by its values: tables whose columns are
+  // declared NUMERIC, NUMBER, LONG, REAL or with no type at all hold the
+  // draws as well as INTEGER columns and are read as they are.
+  void declaredTypesDoNotMatter() {
+    const QString path = dir_.filePath("types.db");
+    QFile::remove(path);
+    QVERIFY(testsupport::makeDrawDatabase(path, {}));
+    Database db;
+    QVERIFY(db.open(path));
+    QVERIFY(db.execScript(
+        "DROP TABLE LOTO6; CREATE TABLE LOTO6 (回数, N1, N2, N3, N4, N5, N6, B1);"
+        "DROP TABLE MiniLOTO; CREATE TABLE MiniLOTO (回数 NUMERIC, N1 NUMBER, N2 LONG, N3 REAL, N4 NUMERIC, N5, B1);"
+        "INSERT INTO LOTO6 VALUES (1, 1, 2, 3, 4, 5, 6, 7);"
+        "INSERT INTO MiniLOTO VALUES (1, 1, 2, 3, 4, 5, 6);"));
+    for (const QString& p : drawdb::tableProblems(db)) QVERIFY2(p.isEmpty(), qPrintable(p));
+  }
+
   void tablesThatAreNoDrawTablesAreNamed() {
     // A file of zero bytes opens as an empty database: every table is missing.
     const QString empty = dir_.filePath("empty.db");

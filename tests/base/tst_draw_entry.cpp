@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
 
 #include "base/database.h"
 #include "base/draw_entry.h"
@@ -32,6 +33,13 @@ QList<QList<qint64>> rowsOf(Database& db, const QString& table) {
     for (const QVariant& v : row) values << v.toLongLong();
     out << values;
   }
+  return out;
+}
+QStringList schemaOf(Database& db) {
+  QueryResult r;
+  QStringList out;
+  if (db.query(QStringLiteral("SELECT type, name, sql FROM sqlite_schema ORDER BY name;"), &r))
+    for (const auto& row : r.rows) out << row[0].toString() + ' ' + row[1].toString() + ' ' + row[2].toString();
   return out;
 }
 const QMap<int, QList<QList<int>>> kSmall = {
@@ -204,7 +212,7 @@ class TestDrawEntry : public QObject {
     // The insert fails after the delete ran: both are undone.
     QVERIFY(db.exec("CREATE TRIGGER refuse BEFORE INSERT ON LOTO6 WHEN NEW.回数 = 1500 BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     QVERIFY(!drawentry::storeDraw(db, 1, 1500, {1, 2, 3, 4, 5, 6, 7}, &error));
-    QVERIFY(error.contains("refused"));
+    QVERIFY2(error.contains("refused") && error.contains(QStringLiteral("書き込めません")), qPrintable(error));
     QCOMPARE(rowsOf(db, "LOTO6")[1], (QList<qint64>{1500, 3, 11, 17, 25, 30, 42, 7}));
     QVERIFY(db.exec("DROP TRIGGER refuse;"));
 
@@ -232,47 +240,99 @@ class TestDrawEntry : public QObject {
     QVERIFY(error.contains(QStringLiteral("[UPDATE]")));
   }
 
+  // What a downloaded file must be, checked on its values: every row a draw
+  // that could be stored by hand, nothing in it meant to run; whatever else
+  // SQLite keeps in a file (indexes, statistics, AUTOINCREMENT counters,
+  // constraints, declared types, letter case, journal mode) is no reason to
+  // refuse it, since nothing of it is taken.
+  void databaseProblems_data() {
+    QTest::addColumn<QString>("sql");       // run on a sound small file
+    QTest::addColumn<QString>("expected");  // "" or part of the problem
+    QTest::newRow("sound") << "" << "";
+    // Refused, naming the game, the draw and the place.
+    QTest::newRow("wrong columns") << "DROP TABLE Numbers3; CREATE TABLE Numbers3 (回数 INTEGER, A INTEGER);"
+                                   << "Numbers3";
+    QTest::newRow("missing table") << "DROP TABLE MiniLOTO;" << "MiniLOTO";
+    QTest::newRow("no 回数") << "ALTER TABLE LOTO7 RENAME COLUMN 回数 TO 番号;" << "LOTO7 の最初の列が回数ではありません";
+    QTest::newRow("computed column")
+        << "DROP TABLE Numbers3; CREATE TABLE Numbers3 (回数 INTEGER, A INTEGER, B INTEGER, C AS (A + B));"
+        << "計算で作られる列";
+    QTest::newRow("beyond the game") << "INSERT INTO LOTO7 VALUES (2, 1, 2, 3, 4, 5, 6, 7, 8, 38);"
+                                     << "LOTO7の第2回のボーナス数字2（38）が1から37までの数ではありません";
+    QTest::newRow("digit 10") << "INSERT INTO Numbers4 VALUES (2, 1, 2, 3, 10);" << "Numbers4の第2回の4番目の数字（10）";
+    QTest::newRow("a text value") << "INSERT INTO LOTO6 VALUES (2, 1, 2, 3, 4, 5, 6, 'x');"
+                                  << "LOTO6の第2回のボーナス数字が整数ではありません";
+    QTest::newRow("digits kept as text") << "DROP TABLE Numbers3; CREATE TABLE Numbers3 (回数 INTEGER, A TEXT, B, C);"
+                                            "INSERT INTO Numbers3 VALUES (1, 5, 5, 5);"
+                                         << "Numbers3の第1回の1番目の数字が整数ではありません";
+    QTest::newRow("a fraction") << "INSERT INTO LOTO6 VALUES (2, 1, 2, 3, 4, 5, 6, 7.5);" << "整数ではありません";
+    QTest::newRow("NULL") << "DROP TABLE MiniLOTO; CREATE TABLE MiniLOTO (回数 INTEGER, N1, N2, N3, N4, N5, B1);"
+                             "INSERT INTO MiniLOTO VALUES (1, 1, 2, 3, 4, NULL, 6);"
+                          << "MiniLOTOの第1回の本数字5が整数ではありません";
+    QTest::newRow("draw 0") << "INSERT INTO Numbers3 VALUES (0, 1, 2, 3);" << "Numbers3の回数 0 は1から2147483647までの数";
+    QTest::newRow("draw 2^31") << "INSERT INTO LOTO6 VALUES (2147483648, 1, 2, 3, 4, 5, 6, 7);" << "2147483648";
+    QTest::newRow("draw 2^63-1") << "INSERT INTO LOTO6 VALUES (9223372036854775807, 1, 2, 3, 4, 5, 6, 7);"
+                                 << "9223372036854775807";
+    QTest::newRow("a number twice") << "INSERT INTO LOTO6 VALUES (2, 1, 1, 3, 4, 5, 6, 7);"
+                                    << "LOTO6の第2回の本数字2（1）が本数字1と同じ数字です";
+    QTest::newRow("bonus repeats a number") << "INSERT INTO MiniLOTO VALUES (2, 1, 2, 3, 4, 5, 5);"
+                                            << "MiniLOTOの第2回のボーナス数字（5）が本数字5と同じ";
+    QTest::newRow("a draw twice") << "DROP TABLE Numbers3; CREATE TABLE Numbers3 (回数 INTEGER, A, B, C);"
+                                     "INSERT INTO Numbers3 VALUES (1, 5, 5, 5), (1, 6, 6, 6);"
+                                  << "Numbers3の第1回が二つ以上";
+    QTest::newRow("a game without draws") << "DELETE FROM LOTO6;" << "LOTO6の当選番号が1回分もありません";
+    QTest::newRow("a trigger") << "CREATE TRIGGER wipe AFTER INSERT ON LOTO7 BEGIN DELETE FROM LOTO6; END;"
+                               << "trigger wipe";
+    QTest::newRow("a view") << "CREATE VIEW v AS SELECT * FROM LOTO6;" << "view v";
+    QTest::newRow("a view in a game's place")
+        << "DROP TABLE Numbers3; CREATE VIEW Numbers3 AS SELECT 回数, N1, N2, N3 FROM Numbers4;" << "view Numbers3";
+    QTest::newRow("another table") << "CREATE TABLE notes (x);" << "table notes";
+    // Taken: nothing of these comes along with the draws.
+    QTest::newRow("an index") << "CREATE INDEX byFirst ON LOTO6(N1);" << "";
+    QTest::newRow("a partial unique index") << "CREATE UNIQUE INDEX u ON LOTO6(N1) WHERE N1 > 40;" << "";
+    QTest::newRow("an expression index") << "CREATE INDEX e ON LOTO6(N1 * 4611686018427387904);" << "";
+    QTest::newRow("CHECK constraints")
+        << "DROP TABLE LOTO6; CREATE TABLE LOTO6 (回数 INTEGER PRIMARY KEY CHECK(回数 <= 1500), N1, N2, N3, N4, N5, N6,"
+           " B1 CHECK(B1 < 8)); INSERT INTO LOTO6 VALUES (1499, 1, 2, 3, 4, 5, 6, 7), (1500, 5, 3, 11, 20, 28, 36, 7);"
+        << "";
+    QTest::newRow("after ANALYZE") << "CREATE INDEX byFirst ON LOTO6(N1); ANALYZE;" << "";
+    QTest::newRow("AUTOINCREMENT")
+        << "DROP TABLE Numbers4; CREATE TABLE Numbers4 (回数 INTEGER PRIMARY KEY AUTOINCREMENT, N1, N2, N3, N4);"
+           "INSERT INTO Numbers4 VALUES (1, 1, 2, 3, 4);"
+        << "";
+    QTest::newRow("lower-case names") << "ALTER TABLE LOTO6 RENAME TO x; ALTER TABLE x RENAME TO loto6;"
+                                         "ALTER TABLE Numbers3 RENAME TO y; ALTER TABLE y RENAME TO NUMBERS3;"
+                                      << "";
+    QTest::newRow("declared types") << "DROP TABLE Numbers3; CREATE TABLE Numbers3 (回数 NUMERIC, A NUMBER, B LONG, C);"
+                                       "INSERT INTO Numbers3 VALUES (1, 5, 5, 5);"
+                                       "DROP TABLE MiniLOTO; CREATE TABLE MiniLOTO (回数 REAL, N1 REAL, N2, N3, N4, N5, B1);"
+                                       "INSERT INTO MiniLOTO VALUES (1, 1, 2, 3, 4, 5, 6);"
+                                    << "";
+    QTest::newRow("WAL journal mode") << "PRAGMA journal_mode=WAL;" << "";
+  }
   void databaseProblems() {
-    const QString good = dir_.filePath("good.db");
-    QVERIFY(testsupport::makeDrawDatabase(good, kSmall));
-    QCOMPARE(drawupdate::databaseProblem(good), QString());
-
-    const auto variant = [&](const QString& name, const QString& sql) {
-      const QString p = dir_.filePath(name);
-      QFile::remove(p);
-      if (!testsupport::makeDrawDatabase(p, kSmall)) return QStringLiteral("<not made>");
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    QTemporaryDir d;
+    const QString p = d.filePath("download.db");
+    QVERIFY(testsupport::makeDrawDatabase(p, kSmall));
+    if (!sql.isEmpty()) {
       Database db;
-      if (!db.open(p) || !db.execScript(sql)) return QStringLiteral("<not changed>");
-      db.close();
-      return drawupdate::databaseProblem(p);
-    };
-    QVERIFY(variant("wrong.db", "DROP TABLE Numbers3; CREATE TABLE Numbers3 (回数 INTEGER, A INTEGER);").contains("Numbers3"));
-    QVERIFY(variant("missing.db", "DROP TABLE MiniLOTO;").contains("MiniLOTO"));
-    QVERIFY(variant("range.db", "INSERT INTO LOTO7 VALUES (2, 1, 2, 3, 4, 5, 6, 7, 8, 38);").contains("38"));
-    QVERIFY(variant("digit.db", "INSERT INTO Numbers4 VALUES (2, 1, 2, 3, 10);").contains("10"));
-    QVERIFY(variant("text.db", "INSERT INTO LOTO6 VALUES (2, 1, 2, 3, 4, 5, 6, 'x');").contains(QStringLiteral("数字でない")));
-    QVERIFY(variant("draw0.db", "INSERT INTO Numbers3 VALUES (0, 1, 2, 3);").contains("0"));
-    // What the program reads by name and what a later write would run.
-    QCOMPARE(variant("index.db", "CREATE INDEX byFirst ON LOTO6(N1);"), QString());
-    QVERIFY(variant("no-kaisu.db", "ALTER TABLE LOTO7 RENAME COLUMN 回数 TO 番号;").contains(QStringLiteral("LOTO7 の最初の列が回数ではありません")));
-    QVERIFY(variant("text-column.db",
-                    "DROP TABLE Numbers3; CREATE TABLE Numbers3 (回数 INTEGER, A TEXT, B INTEGER, C INTEGER);"
-                    "INSERT INTO Numbers3 VALUES (1, 5, 5, 5);")
-                .contains(QStringLiteral("Numbers3 の列 A が整数の列ではありません")));
-    QVERIFY(variant("trigger.db", "CREATE TRIGGER wipe AFTER INSERT ON LOTO7 BEGIN DELETE FROM LOTO6; END;")
-                .contains("trigger wipe"));
-    QVERIFY(variant("view.db", "CREATE VIEW v AS SELECT * FROM LOTO6;").contains("view v"));
-    QVERIFY(variant("extra.db", "CREATE TABLE notes (x);").contains("table notes"));
-    QVERIFY(variant("twice.db",
-                    "DROP TABLE Numbers3; CREATE TABLE Numbers3 (回数 INTEGER, A INTEGER, B INTEGER, C INTEGER);"
-                    "INSERT INTO Numbers3 VALUES (1, 5, 5, 5), (1, 6, 6, 6);")
-                .contains(QStringLiteral("Numbers3 に第1回が二つ以上")));
-    QVERIFY(variant("empty-table.db", "DELETE FROM LOTO6;").contains(QStringLiteral("LOTO6の当選番号が1回分もありません")));
-    // Fewer draws than the local file: the game and both counts named.
-    QCOMPARE(drawupdate::databaseProblem(good, {1, 2, 1, 1, 1}), QString());
-    QCOMPARE(drawupdate::databaseProblem(good, {1, 3, 1, 1, 1}),
-             QStringLiteral("LOTO6の当選番号が2回分しかなく、今のデータベースの3回分より少なくなります。"));
+      QVERIFY(db.open(p));
+      QVERIFY2(db.execScript(sql), qPrintable(db.lastDetail()));
+    }
+    const QStringList before = QDir(d.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    const QString problem = drawupdate::databaseProblem(p);
+    if (expected.isEmpty())
+      QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    else
+      QVERIFY2(problem.contains(expected), qPrintable(problem));
+    // Reading creates nothing beside the file: no journal, -wal or -shm.
+    QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), before);
+  }
 
+  // Files that are no databases, or only part of one.
+  void filesThatAreNoDrawDatabases() {
     const QString html = dir_.filePath("page.db");
     QVERIFY(writeAll(html, "<html><body>Not here</body></html>"));
     QVERIFY(!drawupdate::databaseProblem(html).isEmpty());
@@ -283,33 +343,53 @@ class TestDrawEntry : public QObject {
     // The first half of a sound file.
     const QString cut = dir_.filePath("cut.db");
     testsupport::buildSampleDatabase(dir_.filePath("full.db"));
+    QCOMPARE(drawupdate::databaseProblem(dir_.filePath("full.db")), QString());
     const QByteArray whole = readAll(dir_.filePath("full.db"));
     QVERIFY(writeAll(cut, whole.left(whole.size() / 2)));
     QVERIFY(!drawupdate::databaseProblem(cut).isEmpty());
     QVERIFY(!drawupdate::databaseProblem(dir_.filePath("nothing-here.db")).isEmpty());
   }
 
-  // The replacement with a stand-in for the download: the database is
-  // replaced only by a sound file, the backup holds the file from before,
-  // and the connection is open afterwards in every case.
+  // Every draw stored here must be in the file, by its number, not by count.
+  void missingDraws() {
+    std::array<std::vector<qint64>, 5> stored{{{1}, {1499, 1500, 1900}, {1}, {1}, {1}}};
+    std::array<std::vector<qint64>, 5> file{{{1, 2}, {1499, 1500, 1900, 1901}, {1}, {1}, {1}}};
+    QCOMPARE(drawupdate::missingDraws(stored, file), QString());
+    file[1] = {1, 2, 3, 1499};  // more draws, yet not these
+    QCOMPARE(drawupdate::missingDraws(stored, file),
+             QStringLiteral("ダウンロードしたファイルには、今のデータベースにあるLOTO6の第1500回、第1900回がありません。"));
+    stored[4] = {1, 2, 3, 4, 5, 6, 7};
+    file[1] = stored[1];
+    file[4] = {};
+    QCOMPARE(drawupdate::missingDraws(stored, file),
+             QStringLiteral("ダウンロードしたファイルには、今のデータベースにあるNumbers3の第1回、第2回、第3回、第4回、第5回など7回分がありません。"));
+  }
+
+  // The update with a stand-in for the download: the draws are taken only
+  // from a sound file that keeps every stored draw, the backup holds the
+  // database as it was before, a refused attempt leaves the database and an
+  // earlier backup byte for byte, and the connection stays open.
   void replaceDatabase() {
     QTemporaryDir d;
     const QString path = d.filePath("Tessaly.db");
     QVERIFY(testsupport::makeDrawDatabase(path, kSmall));
     const QByteArray first = readAll(path);
+    const QStringList firstDraws = testsupport::drawsOf(path);
     QMap<int, QList<QList<int>>> newer = kSmall;
     newer[1] << QList<int>{1501, 2, 4, 6, 8, 10, 12, 14};
     const QString newerPath = d.filePath("newer.source");
     QVERIFY(testsupport::makeDrawDatabase(newerPath, newer));
     const QByteArray second = readAll(newerPath);
-    const auto serve = [](const QByteArray& bytes) {
-      return [bytes](const QString& target, QString*) { return writeAll(target, bytes); };
+    QStringList fetchedTo;
+    const auto serve = [&fetchedTo](const QByteArray& bytes) {
+      return [&fetchedTo, bytes](const QString& target, QString*) {
+        fetchedTo << target;
+        return writeAll(target, bytes);
+      };
     };
     const auto leftovers = [&] {
-      QStringList l = QDir(d.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-      l.removeAll("Tessaly.db");
-      l.removeAll("Tessaly.db.bak");
-      l.removeAll("newer.source");
+      QStringList l = QDir(d.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+      for (const char* kept : {"Tessaly.db", "Tessaly.db.bak", "newer.source"}) l.removeAll(kept);
       return l;
     };
 
@@ -319,7 +399,8 @@ class TestDrawEntry : public QObject {
     const QByteArray earlier = "the backup of an earlier update";
     QVERIFY(writeAll(path + ".bak", earlier));
     // The fetch fails: the database is untouched.
-    drawupdate::Result r = drawupdate::replaceDatabase(db, path, [](const QString& target, QString* why) {
+    drawupdate::Result r = drawupdate::replaceDatabase(db, path, [&](const QString& target, QString* why) {
+      fetchedTo << target;
       writeAll(target, "partial");
       *why = QStringLiteral("サーバーに接続できません。");
       return false;
@@ -329,6 +410,9 @@ class TestDrawEntry : public QObject {
     QCOMPARE(readAll(path), first);
     QCOMPARE(readAll(path + ".bak"), earlier);
     QCOMPARE(leftovers(), QStringList{});
+    // The download never lies beside the database and goes with the attempt.
+    QVERIFY(QFileInfo(fetchedTo.last()).absolutePath() != QFileInfo(path).absolutePath());
+    QVERIFY(!QFileInfo::exists(fetchedTo.last()));
 
     // Not a draw database.
     r = drawupdate::replaceDatabase(db, path, serve("<html>maintenance</html>"));
@@ -338,19 +422,20 @@ class TestDrawEntry : public QObject {
     QCOMPARE(readAll(path + ".bak"), earlier);
     QCOMPARE(leftovers(), QStringList{});
 
-    // A file with fewer draws than this one (LOTO6 holds two here).
-    QMap<int, QList<QList<int>>> fewer = kSmall;
-    fewer[1].removeLast();
-    const QString fewerPath = d.filePath("fewer.source");
-    QVERIFY(testsupport::makeDrawDatabase(fewerPath, fewer));
-    r = drawupdate::replaceDatabase(db, path, serve(readAll(fewerPath)));
+    // As many LOTO6 draws as stored here, but not the same ones.
+    QMap<int, QList<QList<int>>> other = kSmall;
+    other[1] = {{1500, 5, 3, 11, 20, 28, 36, 41}, {1501, 2, 4, 6, 8, 10, 12, 14}};
+    const QString otherPath = d.filePath("other.source");
+    QVERIFY(testsupport::makeDrawDatabase(otherPath, other));
+    r = drawupdate::replaceDatabase(db, path, serve(readAll(otherPath)));
+    QVERIFY(QFile::remove(otherPath));
     QVERIFY(!r.ok && r.reconnected);
-    QVERIFY2(r.error.contains(QStringLiteral("LOTO6の当選番号が1回分しかなく、今のデータベースの2回分")), qPrintable(r.error));
-    QVERIFY(QFile::remove(fewerPath));
+    QVERIFY2(r.error.contains(QStringLiteral("今のデータベースにあるLOTO6の第1499回がありません")), qPrintable(r.error));
     QCOMPARE(readAll(path), first);
     QCOMPARE(readAll(path + ".bak"), earlier);
+    QCOMPARE(leftovers(), QStringList{});
 
-    // A file made read-only is not replaced.
+    // A file made read-only is not written.
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
     r = drawupdate::replaceDatabase(db, path, serve(second));
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
@@ -359,20 +444,21 @@ class TestDrawEntry : public QObject {
     QCOMPARE(readAll(path), first);
     QCOMPARE(readAll(path + ".bak"), earlier);
 
-    // A sound file replaces the database; the connection reads it.
+    // A sound file: its draws are taken, the backup holds the draws from before.
     r = drawupdate::replaceDatabase(db, path, serve(second));
     QVERIFY2(r.ok && r.reconnected, qPrintable(r.error));
-    QCOMPARE(rowsOf(db, "LOTO6").size(), 3);
-    QCOMPARE(readAll(path + ".bak"), first);
-    // Two updates in a row: the backup is the file from before the second.
+    QCOMPARE(testsupport::drawsOf(path), testsupport::drawsOf(newerPath));
+    QCOMPARE(testsupport::drawsOf(path + ".bak"), firstDraws);
+    QCOMPARE(leftovers(), QStringList{});
+    // Two updates in a row: the backup holds the draws from before the second.
     newer[1] << QList<int>{1502, 1, 3, 5, 7, 9, 11, 13};
     const QString thirdPath = d.filePath("third.source");
     QVERIFY(testsupport::makeDrawDatabase(thirdPath, newer));
     r = drawupdate::replaceDatabase(db, path, serve(readAll(thirdPath)));
-    QVERIFY(QFile::remove(thirdPath));
     QVERIFY(r.ok);
-    QCOMPARE(readAll(path + ".bak"), second);
-    QCOMPARE(rowsOf(db, "LOTO6").size(), 4);
+    QCOMPARE(testsupport::drawsOf(path), testsupport::drawsOf(thirdPath));
+    QCOMPARE(testsupport::drawsOf(path + ".bak"), testsupport::drawsOf(newerPath));
+    QVERIFY(QFile::remove(thirdPath));
     QCOMPARE(leftovers(), QStringList{});
 
     // No backup, no update.
@@ -384,32 +470,144 @@ class TestDrawEntry : public QObject {
     QVERIFY(r.error.contains(QStringLiteral("バックアップ")));
     QCOMPARE(readAll(path), now);
     QCOMPARE(rowsOf(db, "LOTO6").size(), 4);
+    QVERIFY(QDir(d.path()).rmdir("Tessaly.db.bak"));
+
+    // Files that a killed attempt (of this or an older version) left beside
+    // the database go with the next attempt.
+    for (const char* f : {".bak.part", ".download", ".download-wal", ".download-shm"})
+      QVERIFY(writeAll(path + f, "left behind"));
+    r = drawupdate::replaceDatabase(db, path, serve(now));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(leftovers(), QStringList{});
   }
 
-  // A second running program whose file the other's update replaced says
-  // so at its next write, and writes nothing.
-  void writeAfterAnotherProgramsUpdate() {
+  // The update writes into the user's own file through the program's own
+  // connection: whatever the downloaded file carries besides its draws
+  // (constraints, indexes, journal mode, letter case) stays out, and the
+  // live file keeps its schema, journal mode, permissions and path, here a
+  // link. A second running program reads the new draws at once and its own
+  // stores go on into the same file, also of the games whose file carried
+  // constraints against them.
+  void theLiveFileStaysTheUsers() {
+    QTemporaryDir d;
+    const QString real = d.filePath("real.db");
+    const QString path = d.filePath("Tessaly.db");
+    QVERIFY(testsupport::makeDrawDatabase(real, kSmall));
+    QVERIFY(QFile::link(real, path));
+    QVERIFY(QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    Database db;
+    QVERIFY(db.open(path));
+    QVERIFY(db.execScript("PRAGMA journal_mode=WAL;"));
+    const QStringList schema = schemaOf(db);
+    Database second;  // another running Lumarix
+    QVERIFY(second.open(path));
+    QCOMPARE(rowsOf(second, "LOTO6").size(), 2);
+
+    QMap<int, QList<QList<int>>> newer = kSmall;
+    newer[1] << QList<int>{1501, 2, 4, 6, 8, 10, 12, 14};
+    newer[4] << QList<int>{2, 1, 2, 3};
+    const QString source = d.filePath("hostile.source");
+    QVERIFY(testsupport::makeDrawDatabase(source, newer));
+    {
+      Database h;
+      QVERIFY(h.open(source));
+      QVERIFY2(h.execScript(
+          "CREATE TABLE t AS SELECT * FROM LOTO6; DROP TABLE LOTO6;"
+          "CREATE TABLE loto6 (回数 INTEGER PRIMARY KEY CHECK(回数 <= 2146), N1, N2, N3, N4, N5, N6, B1);"
+          "INSERT INTO loto6 SELECT * FROM t; DROP TABLE t;"
+          "CREATE UNIQUE INDEX firstOnce ON loto6(N1) WHERE N1 < 10;"
+          "CREATE INDEX overflow ON LOTO7(N1 * 4611686018427387904);"
+          "CREATE TABLE n3 AS SELECT * FROM Numbers3; DROP TABLE Numbers3;"
+          "CREATE TABLE numbers3 (回数 INTEGER PRIMARY KEY, N1 CHECK(N1 < 6), N2, N3);"
+          "INSERT INTO numbers3 SELECT * FROM n3; DROP TABLE n3; ANALYZE; PRAGMA journal_mode=WAL;"),
+          qPrintable(h.lastDetail()));
+    }
+    const drawupdate::Result r = drawupdate::replaceDatabase(
+        db, path, [&](const QString& target, QString*) { return writeAll(target, readAll(source)); });
+    QVERIFY2(r.ok, qPrintable(r.error));
+
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(QFileInfo(path).symLinkTarget(), real);
+    QCOMPARE(QFile::permissions(real), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                           QFileDevice::ReadUser | QFileDevice::WriteUser);
+    QueryResult mode;
+    QVERIFY(db.query("PRAGMA journal_mode;", &mode));
+    QCOMPARE(mode.rows[0][0].toString(), QStringLiteral("wal"));
+    QCOMPARE(schemaOf(db), schema);
+    QCOMPARE(testsupport::drawsOf(real), testsupport::drawsOf(source));
+    // The other program sees the new draws and stores into the same file,
+    // where the downloaded file's constraints would have refused it.
+    QCOMPARE(rowsOf(second, "LOTO6").size(), 3);
+    QString error;
+    QVERIFY2(drawentry::storeDraw(second, 1, 3000, {10, 2, 3, 4, 5, 6, 7}, &error), qPrintable(error));
+    QVERIFY2(drawentry::storeDraw(second, 4, 3, {9, 9, 9}, &error), qPrintable(error));
+    QVERIFY2(drawentry::storeDraw(db, 0, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9}, &error), qPrintable(error));
+    QCOMPARE(rowsOf(db, "LOTO6").last().first(), qint64(3000));
+    QCOMPARE(rowsOf(db, "Numbers3").size(), 3);
+    QCOMPARE(rowsOf(second, "LOTO7").size(), 2);
+    // Beside the database: its link, its file, SQLite's files of a WAL
+    // database in use, the backup and the source of this test.
+    QStringList files = QDir(d.path()).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    files.sort();
+    QCOMPARE(files, QStringList({"Tessaly.db", "Tessaly.db.bak", "hostile.source", "real.db", "real.db-shm",
+                                 "real.db-wal"}));
+  }
+
+  // Another program in the middle of a write: the update waits for it once,
+  // then gives way with nothing changed, and the other program's commit
+  // lands in the file the program goes on reading. A store meanwhile says
+  // why in Japanese, without SQL or SQLite's English.
+  void anotherProgramsWriteIsKept() {
     QTemporaryDir d;
     const QString path = d.filePath("Tessaly.db");
     QVERIFY(testsupport::makeDrawDatabase(path, kSmall));
+    QVERIFY(writeAll(path + ".bak", "earlier"));
+    Database db;
+    QVERIFY(db.open(path));
+    Database other;
+    QVERIFY(other.open(path));
+    QVERIFY(other.execScript("BEGIN IMMEDIATE; INSERT INTO LOTO6 VALUES (1600, 1, 2, 3, 4, 5, 6, 7);"));
+    const QByteArray before = readAll(path);
+
+    QString error;
+    QVERIFY(!drawentry::storeDraw(db, 1, 1601, {1, 2, 3, 4, 5, 6, 7}, &error));
+    QVERIFY2(error.contains(QStringLiteral("他のプログラムが使用中です")), qPrintable(error));
+    for (const char* english : {"BEGIN", "locked", "failed", "database"}) QVERIFY2(!error.contains(english), qPrintable(error));
+
     QMap<int, QList<QList<int>>> newer = kSmall;
     newer[1] << QList<int>{1501, 2, 4, 6, 8, 10, 12, 14};
-    const QString newerPath = d.filePath("newer.source");
-    QVERIFY(testsupport::makeDrawDatabase(newerPath, newer));
-    Database other;
-    Database self;
-    QVERIFY(other.open(path));
-    QVERIFY(self.open(path));
+    const QString source = d.filePath("newer.source");
+    QVERIFY(testsupport::makeDrawDatabase(source, newer));
     const drawupdate::Result r = drawupdate::replaceDatabase(
-        other, path, [&](const QString& target, QString*) { return writeAll(target, readAll(newerPath)); });
-    QVERIFY2(r.ok, qPrintable(r.error));
+        db, path, [&](const QString& target, QString*) { return writeAll(target, readAll(source)); });
+    QVERIFY(!r.ok && r.reconnected);
+    QVERIFY2(r.error.contains(QStringLiteral("他のプログラムが使用中のため、更新しませんでした")), qPrintable(r.error));
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
+    QVERIFY(other.execScript("COMMIT;"));
+    QCOMPARE(rowsOf(db, "LOTO6").last().first(), qint64(1600));
+  }
+
+  // A file replaced under a running program (renamed over by another tool)
+  // is named at its next write, and nothing is written.
+  void writeAfterTheFileWasReplaced() {
+    QTemporaryDir d;
+    const QString path = d.filePath("Tessaly.db");
+    QVERIFY(testsupport::makeDrawDatabase(path, kSmall));
+    Database self;
+    QVERIFY(self.open(path));
+    const QString other = d.filePath("other.db");
+    QVERIFY(testsupport::makeDrawDatabase(other, kSmall));
+    QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
     QString error;
     QVERIFY(!drawentry::storeDraw(self, 1, 1600, {1, 2, 3, 4, 5, 6, 7}, &error));
-    QVERIFY2(error.contains(QStringLiteral("もう一つ起動しているLumarixのデータ更新で置き換えられました")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("置き換えられました")), qPrintable(error));
     bool deleted = true;
     QVERIFY(!drawentry::deleteDraw(self, 1, 1500, &deleted, &error));
-    QVERIFY(error.contains(QStringLiteral("開き直して")));
-    QCOMPARE(rowsOf(other, "LOTO6").size(), 3);
+    QVERIFY(error.contains(QStringLiteral("起動し直して")));
+    Database fresh;
+    QVERIFY(fresh.open(path));
+    QCOMPARE(rowsOf(fresh, "LOTO6").size(), 2);
   }
 };
 

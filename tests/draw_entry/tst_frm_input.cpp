@@ -357,8 +357,8 @@ class TestFrmInput : public ProgramTest {
     QTest::newRow("an oversized body") << "/big" << false << "大きすぎ";
     QTest::newRow("LOTO7 without 回数") << "/no-kaisu" << false << "LOTO7 の最初の列が回数ではありません";
     QTest::newRow("a trigger") << "/trigger" << false << "trigger wipe";
-    QTest::newRow("empty tables") << "/empty" << false << "LOTO7の当選番号が0回分しかなく、今のデータベースの2回分";
-    QTest::newRow("fewer draws") << "/fewer" << false << "LOTO6の当選番号が1回分しかなく、今のデータベースの2回分";
+    QTest::newRow("empty tables") << "/empty" << false << "LOTO7の当選番号が1回分もありません";
+    QTest::newRow("fewer draws") << "/fewer" << false << "今のデータベースにあるLOTO6の第12回、第250回がありません";
   }
   void update() {
     QFETCH(QString, path);
@@ -372,6 +372,7 @@ class TestFrmInput : public ProgramTest {
     w->box(31)->setText("7");
     Put_INI("UPDATE", "URL", url() + path);
     const QByteArray before = readAll(dbPath_);
+    const QStringList beforeDraws = testsupport::drawsOf(dbPath_);
     const QByteArray earlier = "the backup of an earlier update";
     QFile bak(dbPath_ + ".bak");
     QVERIFY(bak.open(QIODevice::WriteOnly) && bak.write(earlier) == earlier.size());
@@ -389,9 +390,19 @@ class TestFrmInput : public ProgramTest {
       results += c.prompt.startsWith(QStringLiteral("更新に")) ? 1 : 0;
     }
     QCOMPARE(results, 1);
-    QCOMPARE(readAll(dbPath_), replaced ? newerFile_ : before);
-    QCOMPARE(readAll(dbPath_ + ".bak"), replaced ? before : earlier);
-    QVERIFY(!QFile::exists(dbPath_ + ".download"));
+    if (replaced) {
+      QCOMPARE(testsupport::drawsOf(dbPath_), testsupport::drawsOf(dir_.filePath("newer.source")));
+      QCOMPARE(testsupport::drawsOf(dbPath_ + ".bak"), beforeDraws);
+    } else {
+      QCOMPARE(readAll(dbPath_), before);
+      QCOMPARE(readAll(dbPath_ + ".bak"), earlier);
+    }
+    // Nothing of the attempt is left beside the database.
+    QStringList beside = QDir(QFileInfo(dbPath_).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    beside.removeAll(QStringLiteral("Tessaly.db"));
+    beside.removeAll(QStringLiteral("Tessaly.db.bak"));
+    beside.removeAll(QStringLiteral("Tessaly_h.db"));
+    QCOMPARE(beside, QStringList{});
     QVERIFY(DB_CONN.isOpen());
     QCOMPARE(BALL_CNT, qint16(5));
     QVERIFY(m->VSF_mini->isVisibleTo(m));

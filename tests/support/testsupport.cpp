@@ -31,4 +31,21 @@ bool makeDrawDatabase(const QString& path, const QMap<int, QList<QList<int>>>& r
   }
   return true;
 }
+
+QStringList drawsOf(const QString& path) {
+  Database db;
+  if (!db.open(path)) return {QStringLiteral("<cannot open %1>").arg(path)};
+  QStringList out;
+  for (const GameInfo& g : kGames) {
+    QueryResult r;
+    if (!db.query(QStringLiteral("SELECT * FROM %1 ORDER BY 回数;").arg(QString::fromLatin1(g.table)), &r))
+      return {QStringLiteral("<cannot read %1>").arg(QString::fromLatin1(g.table))};
+    for (const auto& row : r.rows) {
+      QStringList values{QString::fromLatin1(g.table)};
+      for (const QVariant& v : row) values << v.toString();
+      out << values.join(',');
+    }
+  }
+  return out;
+}
 }  // namespace testsupport

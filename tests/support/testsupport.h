@@ -28,4 +28,7 @@ bool buildSampleDatabase(const QString& path);
 // Builds a small draw database: per game index, its rows (draw number first,
 // then the numbers as stored). Games not given get an empty table.
 bool makeDrawDatabase(const QString& path, const QMap<int, QList<QList<int>>>& rows);
+// Every draw of every game in the draw database at `path`, one text per row
+// ("LOTO6,1500,5,3,..."), for comparing files by their draws, not bytes.
+QStringList drawsOf(const QString& path);
 }  // namespace testsupport
