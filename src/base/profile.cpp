@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -9,7 +10,14 @@
 #include <QMutex>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QThread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace profile {
@@ -182,8 +190,10 @@ bool storable(const QString& section, const QString& key, const QString& value) 
 // ---------------------------------------------------------------- the files as last read
 //
 // A settings file is read once and kept with the values it holds; it is read
-// again only when its modification time or size on disk changed since (when
-// another program wrote it). Writing keeps the kept copy current.
+// again only when it changed on disk since (another program wrote it): its
+// modification time or size, or the file itself (device, inode and change
+// time, so that a file replaced by another of the same size and time is
+// noticed). Writing keeps the kept copy current.
 
 // Where the value of every key lies in the file: the first line of that key in
 // any section of that name, in file order.
@@ -196,15 +206,33 @@ QString indexName(QStringView section, QStringView key) {
 }
 
 struct Stamp {
-  qint64 modified = 0;
+  qint64 device = 0;
+  qint64 inode = 0;
   qint64 size = -1;
+  qint64 modifiedNs = 0;  // modification time
+  qint64 changedNs = 0;   // change time: any write, rename or touch moves it
   bool operator==(const Stamp&) const = default;
 };
 
+qint64 nanoseconds(const struct timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+// The stamp of a regular file; nothing for anything else.
+std::optional<Stamp> stampOf(const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  return Stamp{qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim),
+               nanoseconds(st.st_ctim)};
+}
+
 std::optional<Stamp> stampOf(const QString& file) {
-  const QFileInfo info(file);
-  if (!info.exists() || !info.isFile()) return std::nullopt;
-  return Stamp{info.lastModified().toMSecsSinceEpoch(), info.size()};
+  struct stat st {};
+  if (::stat(QFile::encodeName(file).constData(), &st) != 0) return std::nullopt;
+  return stampOf(st);
+}
+
+std::optional<Stamp> stampOf(const QFile& open) {
+  struct stat st {};
+  if (::fstat(open.handle(), &st) != 0) return std::nullopt;
+  return stampOf(st);
 }
 
 struct Kept {
@@ -250,21 +278,22 @@ Index indexOf(const QByteArray& bytes) {
 }
 
 // File times advance in steps of a clock tick: a file changed again within
-// the tick of its last change keeps its time. A file changed in the last two
+// the tick of its last change keeps its times. A file changed in the last two
 // seconds is therefore read again next time; one that has been quiet longer
-// gets a new time with any change.
+// gets new times with any change.
 constexpr qint64 kSettledMs = 2000;
 
 void keep(const QString& file, Stamp stamp, const QByteArray& bytes) {
   QHash<QString, Kept>& files = keptFiles();
   if (!files.contains(file) && files.size() >= 8) files.clear();  // a program uses one or two
-  if (QDateTime::currentMSecsSinceEpoch() - stamp.modified < kSettledMs) stamp = Stamp{};
+  const qint64 lastChangeMs = std::max(stamp.modifiedNs, stamp.changedNs) / 1000000;
+  if (QDateTime::currentMSecsSinceEpoch() - lastChangeMs < kSettledMs) stamp = Stamp{};
   files.insert(file, Kept{stamp, bytes, indexOf(bytes)});
 }
 
-// The file as kept, read again when it changed on disk; nullptr when it
-// cannot be read. Call with the lock held.
-const Kept* current(const QString& file) {
+// The file as kept, read again when it changed on disk (always when `fresh`);
+// nullptr when it cannot be read. Call with keptLock() held.
+const Kept* current(const QString& file, bool fresh = false) {
   QHash<QString, Kept>& files = keptFiles();
   const std::optional<Stamp> stamp = stampOf(file);
   if (!stamp) {
@@ -272,19 +301,90 @@ const Kept* current(const QString& file) {
     return nullptr;
   }
   auto it = files.find(file);
-  if (it != files.end() && it->stamp == *stamp) return &*it;
+  if (!fresh && it != files.end() && it->stamp == *stamp) return &*it;
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) {
     files.remove(file);
     return nullptr;
   }
+  // The stamp of the file opened, which may have replaced the one just
+  // looked at; changed while it was read: kept under a stamp that reads it
+  // again.
+  const std::optional<Stamp> before = stampOf(f);
   const QByteArray bytes = f.readAll();
+  const std::optional<Stamp> after = stampOf(f);
   f.close();
-  // Changed while it was read: keep it under a stamp that reads it again.
-  const std::optional<Stamp> after = stampOf(file);
-  keep(file, after && *after == *stamp && bytes.size() == stamp->size ? *stamp : Stamp{}, bytes);
+  if (!before) {
+    files.remove(file);
+    return nullptr;
+  }
+  keep(file, after && *after == *before && bytes.size() == before->size ? *before : Stamp{}, bytes);
   return &keptFiles()[file];
 }
+
+// ---------------------------------------------------------------- writing, one program at a time
+//
+// Two programs (or two windows of one) that write the file at the same
+// moment would each read it, change their key and replace it, and the later
+// replacement would drop the other's key. A write therefore holds an
+// exclusive lock on "<file>.lock" beside the file from reading it to
+// replacing it. The locks are the system's (open-file-description locks on
+// bytes of that file): they are released when their holder closes the file
+// or ends in any way, so a killed program leaves no stuck lock behind.
+// Readers need no lock: a write replaces the file in one step, so they see
+// either the old file or the new one.
+//
+// Byte 0 is the file itself. Byte 1 is the turn to take it next: a write
+// takes its turn first and gives it back once it holds the file, so a
+// program that writes again at once queues behind one that waits already
+// instead of taking the file back before the other wakes up.
+
+// How long a write waits for other programs' writes to end.
+constexpr int kLockWaitMs = 5000;
+
+class WriteLock {
+ public:
+  explicit WriteLock(const QString& file) {
+    fd_ = ::open(QFile::encodeName(file + QStringLiteral(".lock")).constData(),
+                 O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) return;
+    const QDeadlineTimer deadline(kLockWaitMs);
+    if (!take(kTurn, deadline) || !take(kFile, deadline)) return;
+    give(kTurn);
+    locked_ = true;
+  }
+  ~WriteLock() {
+    if (fd_ >= 0) ::close(fd_);  // releases the locks
+  }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+  bool locked() const { return locked_; }
+
+ private:
+  static constexpr off_t kFile = 0;
+  static constexpr off_t kTurn = 1;
+
+  bool set(off_t byte, short type) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = byte;
+    fl.l_len = 1;
+    return ::fcntl(fd_, F_OFD_SETLK, &fl) == 0;
+  }
+  bool take(off_t byte, const QDeadlineTimer& deadline) {
+    for (;;) {
+      if (set(byte, F_WRLCK)) return true;
+      if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+      if (deadline.hasExpired()) return false;
+      QThread::usleep(500);
+    }
+  }
+  void give(off_t byte) { set(byte, F_UNLCK); }
+
+  int fd_ = -1;
+  bool locked_ = false;
+};
 
 }  // namespace
 
@@ -305,10 +405,15 @@ bool writeString(const QString& file, const QString& section, const QString& key
   const QString cleanKey = trimBlanks(key).toString();
   const QString cleanValue = trimBlanks(value).toString();
 
+  // Another program's write in progress is waited for; then the file is read
+  // as it is now, never as kept, since another program may have replaced it
+  // with the same size and time.
+  const WriteLock writing(file);
+  if (!writing.locked()) return false;
   const QMutexLocker lock(&keptLock());
   QList<Line> lines;
   if (QFileInfo::exists(file)) {
-    const Kept* kept = current(file);
+    const Kept* kept = current(file, /*fresh=*/true);
     if (!kept) return false;
     lines = splitLines(kept->bytes);
   }

@@ -11,8 +11,13 @@
 // follow it.
 //
 // A file is read once and kept with its values; it is read again only when
-// its modification time or size changed on disk. A write that would leave the
-// key's line as it is does not touch the file.
+// it changed on disk: its modification time or size, or the file itself (a
+// file replaced by another). A write that would leave the key's line as it
+// is does not touch the file.
+//
+// Writes of several programs to one file are taken one at a time: a write
+// holds a lock on "<file>.lock" beside the file (created there, and left)
+// while it reads the file afresh, changes its key and replaces the file.
 namespace profile {
 
 // Longest value getString hands back, in bytes as stored in the file.
@@ -29,8 +34,9 @@ QString getString(const QString& file, const QString& section, const QString& ke
 // Writes key=value into section (creating the file and the section when
 // missing), keeping every other line of the file as it was. The file is
 // replaced atomically: a failed write leaves it untouched. Returns false on
-// failure, and for a section, key or value that cannot be stored in one line
-// (an empty key, a line break, '=' in the key, ']' in the section).
+// failure (also when another program's write holds the lock for more than a
+// few seconds), and for a section, key or value that cannot be stored in one
+// line (an empty key, a line break, '=' in the key, ']' in the section).
 bool writeString(const QString& file, const QString& section, const QString& key,
                  const QString& value);
 

@@ -2,12 +2,56 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "base/profile.h"
+
+// The test program also runs as another program writing the same settings
+// file (it starts itself with one of these arguments).
+namespace helper {
+
+// The section, key and value of a writer's key i.
+QString sectionOf(int i) { return QStringLiteral("RACE%1").arg(i % 4); }
+QString keyOf(const QString& writer, int i) { return QStringLiteral("%1_%2").arg(writer).arg(i); }
+QString valueOf(const QString& writer, int i) { return QStringLiteral("%1-%2").arg(writer).arg(i); }
+
+// --write-keys FILE WRITER COUNT: waits for a line on its input, then writes
+// COUNT keys of its own one after the other; exits with 1 when any write
+// reported failure.
+int writeKeys(const QString& file, const QString& writer, int count) {
+  char go[8];
+  if (!std::fgets(go, sizeof go, stdin)) return 2;
+  int failed = 0;
+  for (int i = 0; i < count; ++i)
+    if (!profile::writeString(file, sectionOf(i), keyOf(writer, i), valueOf(writer, i))) ++failed;
+  std::printf("%d of %d writes failed\n", failed, count);
+  return failed == 0 ? 0 : 1;
+}
+
+// --hold-lock FILE: takes the write lock of FILE (byte 0 of FILE.lock, as a
+// write does), says "locked" and keeps it until it is killed.
+int holdLock(const QString& file) {
+  const int fd = ::open(QFile::encodeName(file + ".lock").constData(), O_RDWR | O_CREAT, 0666);
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 1;
+  if (fd < 0 || ::fcntl(fd, F_OFD_SETLKW, &fl) != 0) return 2;
+  std::printf("locked\n");
+  std::fflush(stdout);
+  for (;;) ::pause();
+}
+
+}  // namespace helper
 
 class TstProfile : public QObject {
   Q_OBJECT
@@ -367,15 +411,16 @@ class TstProfile : public QObject {
     QCOMPARE(profile::getString(file, section, key), value);
   }
 
-  // The file is read once; it is read again when its modification time or
-  // its size changed on disk, and only then.
+  // The file is read once; it is read again when its modification time, its
+  // size or the file itself changed on disk. A file rewritten in place with
+  // its size and time put back has a new change time.
   void readAgainOnlyWhenChanged_data() {
     QTest::addColumn<QByteArray>("changed");
     QTest::addColumn<int>("secondsAgo");  // of the first write
     QTest::addColumn<int>("secondsLater");
     QTest::addColumn<QString>("expected");
     const QByteArray same = "[MAGIC]\nSUM=200\n";
-    QTest::newRow("same size and time") << same << 60 << 0 << "100";
+    QTest::newRow("same size and time, rewritten in place") << same << 60 << 0 << "200";
     QTest::newRow("same size and time, written just now") << same << 0 << 0 << "200";
     QTest::newRow("other size") << QByteArray("[MAGIC]\nSUM=2000\n") << 60 << 0 << "2000";
     QTest::newRow("same size, later") << same << 60 << 5 << "200";
@@ -401,6 +446,89 @@ class TstProfile : public QObject {
     QCOMPARE(profile::getString(file, "MAGIC", "SUM"), expected);
   }
 
+  // Another program replaced the file by one of the same size and the same
+  // modification time: it is read again. Both files are left to settle first
+  // (a file changed in the last seconds is read again anyway), so only the
+  // file's identity tells them apart.
+  void readAgainWhenReplaced() {
+    const QString file = path("replaced.ini");
+    const QString other = path("replaced.new");
+    writeFile(file, "[MAGIC]\nSUM=100\n");
+    writeFile(other, "[MAGIC]\nSUM=200\n");
+    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-60);
+    setModified(file, stamp);
+    setModified(other, stamp);
+    QTest::qSleep(2500);
+    QCOMPARE(profile::getString(file, "MAGIC", "SUM"), QString("100"));
+
+    QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+    QCOMPARE(QFileInfo(file).size(), qint64(16));
+    QCOMPARE(QFileInfo(file).lastModified(), stamp);
+    QCOMPARE(profile::getString(file, "MAGIC", "SUM"), QString("200"));
+  }
+
+  // Two programs write many keys of their own into one file at the same
+  // time: every write succeeds and no key is lost.
+  void twoProgramsWritingAtOnce() {
+    const QString file = path("race.ini");
+    const int count = 400;
+    const QStringList names = {"A", "B"};
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const QString& name : names) {
+      auto p = std::make_unique<QProcess>();
+      p->setProcessChannelMode(QProcess::MergedChannels);
+      p->start(QCoreApplication::applicationFilePath(),
+               {"--write-keys", file, name, QString::number(count)});
+      QVERIFY(p->waitForStarted());
+      writers.push_back(std::move(p));
+    }
+    // Both are told to go before either is waited for.
+    for (auto& p : writers) {
+      p->write("go\n");
+      QVERIFY(p->waitForBytesWritten());
+    }
+    for (auto& p : writers) {
+      QVERIFY(p->waitForFinished(300000));
+      const QByteArray said = p->readAll();
+      QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+      QVERIFY2(p->exitCode() == 0, said.constData());
+    }
+
+    QStringList missing;
+    for (const QString& name : names)
+      for (int i = 0; i < count; ++i)
+        if (profile::getString(file, helper::sectionOf(i), helper::keyOf(name, i)) !=
+            helper::valueOf(name, i))
+          missing << helper::keyOf(name, i);
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(QStringLiteral("%1 of %2 keys lost, e.g. %3")
+                            .arg(missing.size())
+                            .arg(count * names.size())
+                            .arg(missing.mid(0, 5).join(u' '))));
+  }
+
+  // While another program holds the write lock, a write waits for it a
+  // while and then reports failure, leaving the file as it was; once that
+  // program is killed the lock is free again.
+  void lockHeldByAnotherProgram() {
+    const QString file = path("locked.ini");
+    writeFile(file, "[S]\nK=old\n");
+    QProcess holder;
+    holder.start(QCoreApplication::applicationFilePath(), {"--hold-lock", file});
+    QVERIFY(holder.waitForStarted());
+    QVERIFY(holder.waitForReadyRead(60000));
+    QCOMPARE(holder.readLine(), QByteArray("locked\n"));
+
+    QVERIFY(!profile::writeString(file, "S", "K", "new"));
+    QCOMPARE(readFile(file), QByteArray("[S]\nK=old\n"));
+
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    QVERIFY(profile::writeString(file, "S", "K", "new"));
+    QCOMPARE(readFile(file), QByteArray("[S]\nK=new\n"));
+    QCOMPARE(profile::getString(file, "S", "K"), QString("new"));
+  }
+
   // Writing a value that the file holds already leaves the file untouched;
   // a new value is written, and read back at once.
   void writeOnlyWhatChanges() {
@@ -424,5 +552,13 @@ class TstProfile : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TstProfile)
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() == 5 && args[1] == "--write-keys") return helper::writeKeys(args[2], args[3], args[4].toInt());
+  if (args.size() == 3 && args[1] == "--hold-lock") return helper::holdLock(args[2]);
+  TstProfile test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
 #include "tst_profile.moc"
