@@ -16,6 +16,7 @@
 #include "base/numbers.h"
 #include "main_window/frm_main.h"
 #include "platform/colors.h"
+#include "platform/input_hold.h"
 #include "platform/messagebox.h"
 #include "platform/ui_font.h"
 #include "platform/windowservices.h"
@@ -329,6 +330,9 @@ void frmINPUT::Command12_Click() {
   if (MsgBox(QStringLiteral("インターネットに接続してデータベースを更新します。"), vbOKCancel + vbExclamation,
              QStringLiteral("データベース更新")) != vbOK)
     return;
+  // The download and the lists read again afterwards let events run: the
+  // user's input (a click on 閉じる above all) waits until this has returned.
+  InputHold hold;
   QString error;
   const QUrl url = drawupdate::downloadUrl(Get_INI(QStringLiteral("UPDATE"), QStringLiteral("URL")), &error);
   if (url.isEmpty()) {

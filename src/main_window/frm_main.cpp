@@ -16,6 +16,7 @@
 #include "base/search_filter.h"
 #include "base/games.h"
 #include "base/sprite_cells.h"
+#include "platform/input_hold.h"
 #include "platform/messagebox.h"
 #include "platform/ui_font.h"
 
@@ -469,15 +470,20 @@ void frmMAIN::loadList(int game) {
   PB->setValue(0);
   PB->setVisible(true);
   ++loadingDepth_;
-  for (int i = 1; i < rows && !ending_; ++i) {
-    QCoreApplication::processEvents();
-    if (ending_ || i >= g->rows()) break;
-    PB->setValue(std::min(i, PB->max()));
-    if (!g->rowIsVisible(i)) {
-      g->setRedraw(true);
-      break;
+  {
+    // The rows are drawn letting events run; the user's input waits until
+    // the handler that loads the list has returned.
+    InputHold hold;
+    for (int i = 1; i < rows && !ending_; ++i) {
+      QCoreApplication::processEvents();
+      if (ending_ || i >= g->rows()) break;
+      PB->setValue(std::min(i, PB->max()));
+      if (!g->rowIsVisible(i)) {
+        g->setRedraw(true);
+        break;
+      }
+      drawRow(game, i);
     }
-    drawRow(game, i);
   }
   --loadingDepth_;
   g->setRedraw(true);

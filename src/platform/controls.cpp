@@ -15,6 +15,8 @@
 #include <QStyleOptionFocusRect>
 #include <deque>
 
+#include "platform/input_hold.h"
+
 namespace colors {
 void setFore(QWidget* w, const QColor& c) {
   QPalette p = w->palette();
@@ -232,6 +234,8 @@ void installDispatcher() {
   if (dispatcher || !QCoreApplication::instance()) return;
   dispatcher = new KeyDispatcher(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(dispatcher);
+  // Keys held back while a handler works reach no key handler.
+  InputHold::installFilter();
 }
 }  // namespace keys
 

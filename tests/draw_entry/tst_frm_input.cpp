@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkProxy>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -414,6 +415,63 @@ class TestFrmInput : public ProgramTest {
     QCOMPARE(listOf(w->box(40)).first(), replaced ? QStringLiteral("2") : QStringLiteral("1"));
     QCOMPARE(w->box(21)->text(), QStringLiteral("05"));
     QVERIFY(w->box(31)->text().isEmpty());
+  }
+
+  // A click on 閉じる that comes while the update works (its download
+  // stalls, or the lists are re-read after a failed one) waits until the
+  // update has finished on the open window, then closes it once.
+  void closeClickedWhileUpdating_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("clickAfter");  // the message after which the click comes
+    QTest::newRow("while the lists are re-read") << "/missing" << "更新に失敗しました。";
+    QTest::newRow("while the download stalls") << "/stall" << "インターネットに接続";
+  }
+  void closeClickedWhileUpdating() {
+    QFETCH(QString, path);
+    QFETCH(QString, clickAfter);
+    frmINPUT* w = open(2);  // MiniLOTO current
+    QVERIFY(w);
+    w->updateOptions.timeoutMs = 300;
+    Put_INI("UPDATE", "URL", url() + path);
+    frmMAIN* m = mainWindow();
+    QVERIFY(testsupport::showActive(w));
+    QPointer<frmINPUT> entry = w;
+    bool updating = false;
+    int closeClicks = 0;
+    bool clickedWhileUpdating = false;
+    connect(w->Command6, &PictureButton::commandClick, this, [&] {
+      ++closeClicks;
+      clickedWhileUpdating = updating;
+    });
+    // The boxes answered with their default buttons; the click queued to
+    // come with the next events the update lets through.
+    MsgBoxService::setResponder([&](const MsgBoxCall& c) {
+      if (c.prompt.startsWith(clickAfter))
+        QTimer::singleShot(0, qApp, [entry] {
+          if (entry) QTest::mouseClick(entry->Command6, Qt::LeftButton);
+        });
+      return MsgBoxService::defaultAnswer(c.style);
+    });
+
+    updating = true;
+    QTest::mouseClick(w->Command12, Qt::LeftButton);
+    updating = false;
+
+    QVERIFY2(updateMessage().startsWith(QStringLiteral("更新に失敗しました。")), qPrintable(updateMessage()));
+    // The update ran to its end on the open window: every list read again.
+    QVERIFY(entry && entry->isLoaded());
+    QCOMPARE(closeClicks, 0);
+    for (int g = 0; g < 5; ++g) QCOMPARE(int(KOSIN_FLG[size_t(g)]), 0);
+    QCOMPARE(BALL_CNT, qint16(5));
+    QCOMPARE(m->VSF_loto6->rows(), 3);
+    QCOMPARE(m->loto7->rows(), 3);
+    QCOMPARE(listOf(entry->box(10)).first(), QStringLiteral("251"));
+    // Back in the event loop, the click closes the window, once.
+    QTRY_VERIFY(!entry);
+    QCOMPARE(closeClicks, 1);
+    QVERIFY(!clickedWhileUpdating);
+    QVERIFY(!windows::isLoaded(Window::Entry));
+    QVERIFY(DB_CONN.isOpen());
   }
 };
 
