@@ -3,6 +3,7 @@
 #include <QListView>
 #include <QPainter>
 #include <algorithm>
+#include <climits>
 
 #include "analysis/analysis_faces.h"
 #include "app/faces.h"
@@ -487,7 +488,9 @@ int frmANALIZE::appliedPlace() const {
 int frmANALIZE::drawAfterApplied() const {
   const FlexGrid* g = drawGrid();
   const int row = g ? rowOfDraw(*g, appliedDraw_) : 0;
-  return row > 1 ? drawrows::drawNumber(*g, row - 1).value_or(-1) : -1;
+  // Not the stored draw above it: when S + 1 is missing, the cell shows the
+  // question mark rather than a later draw.
+  return row > 0 && appliedDraw_ < INT_MAX ? appliedDraw_ + 1 : -1;
 }
 
 TableKind frmANALIZE::kindOnShow() const {

@@ -227,8 +227,9 @@ class frmANALIZE : public Form {
   int newestDraw() const;            // 0 when the game has no draw
   // Draws are laid out by place, the oldest stored draw being place 1, so
   // that a gap in the draw numbers takes no cell: the newest place (the
-  // count of draws), the place of the applied draw, and the stored draw
-  // after the applied one (-1, which no draw has, when it is the newest).
+  // count of draws) and the place of the applied draw. The draw after the
+  // applied draw S is draw S + 1, stored or not (-1, which no draw has,
+  // when S is not stored or is the largest draw number there can be).
   int newestPlace() const;
   int appliedPlace() const;
   int drawAfterApplied() const;

@@ -394,9 +394,13 @@ bool frmFORECAST::Get_KAISU(int game) {
   return true;
 }
 
-int frmFORECAST::drawAfterPlace(int place) const {
-  if (place < 0 || place >= int(drawNumbers_.size())) return 0;
-  return int(std::clamp<qint64>(drawNumbers_[size_t(place)], 0, INT_MAX));
+std::optional<int> frmFORECAST::drawAfterPlace(int place) const {
+  if (place < 0 || place > int(drawNumbers_.size())) return std::nullopt;
+  // Not the stored draw after it: a missing draw S + 1 marks nothing rather
+  // than a later draw.
+  const qint64 last = place == 0 ? 0 : drawNumbers_[size_t(place - 1)];
+  if (last < qint64(INT_MIN) - 1 || last >= INT_MAX) return std::nullopt;  // no int draw number
+  return int(last + 1);
 }
 
 // ---------------------------------------------------------------- tables
@@ -464,7 +468,8 @@ void frmFORECAST::fillSummary(const GameInfo& game, const intervals::IntervalTab
   const int positions = game.ballCnt;
   const bool numbers4 = game.ballCnt == 4;
   // The digits of the draw after the last one.
-  const QStringList next = Get_TOSEN(drawAfterPlace(t.lastDraw), positions).split(',');
+  const std::optional<int> after = drawAfterPlace(t.lastDraw);
+  const QStringList next = (after ? Get_TOSEN(*after, positions) : QStringLiteral(",,,")).split(',');
   auto drawn = [&](int d) {
     for (int p = 0; p < positions && p < next.size(); ++p)
       if (next[p] == QString::number(d)) return true;
@@ -553,7 +558,8 @@ void frmFORECAST::Combo1_Click() {
   VSF3->setVisible(false);
   if (!buildTable()) return;
   const GameInfo& game = gameByIndex(currentGame());
-  if (!game.isNumbers) MARK_JIKAI(game.ballCnt, drawAfterPlace(lastDraw_));
+  const std::optional<int> after = drawAfterPlace(lastDraw_);
+  if (!game.isNumbers && after) MARK_JIKAI(game.ballCnt, *after);
 }
 
 void frmFORECAST::Command1_Click() {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "app/windows.h"
@@ -129,8 +130,9 @@ class frmFORECAST : public Form {
   // The whole table of a game in draw order: each draw's numbers by place,
   // and the draw number of each place (drawNumbers_).
   bool readDraws(int gameIndex, std::vector<std::vector<int>>* draws);
-  // The stored draw number after place `place` (0 when there is none).
-  int drawAfterPlace(int place) const;
+  // The draw after the one at place `place` (draw 0 at place 0): its draw
+  // number + 1, stored or not; none past the largest draw number there can be.
+  std::optional<int> drawAfterPlace(int place) const;
   // The interval table, the Numbers digit summary and the ranking row of
   // one build.
   void fillTable(FlexGrid* table, const GameInfo& game, const intervals::IntervalTable& t);

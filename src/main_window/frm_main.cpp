@@ -783,6 +783,10 @@ void frmMAIN::Command8_Click() {
   if (BALL_CNT < 3 || BALL_CNT > 7) return;
   const int game = gameIndexOf(BALL_CNT);
   FlexGrid* g = lists_[size_t(game)];
+  // The list keeps the top row it was scrolled to before a search hid rows;
+  // pin the row shown on top now, so that the rows unhidden below do not
+  // slide the view back there and push the hits above out of it.
+  g->setTopRow(g->topRow());
   for (int r = g->rows() - 1; r >= 2; --r) {
     if (g->rowHidden(r) || !g->rowIsVisible(r)) continue;
     // A hit: the following draw (above) red, the preceding one (below) blue.

@@ -51,6 +51,26 @@ bool wholeNumber(const QString& s, double* v) {
   return ok && !s.trimmed().isEmpty();
 }
 
+// A number is shown whole: when its text is wider than `room` pixels in
+// `font` (measured on the painter's device), a font scaled down until it fits.
+QFont fittedFont(QPainter& p, const QFont& font, const QString& text, int room) {
+  const qreal wide = QFontMetricsF(font, p.device()).horizontalAdvance(text);
+  if (wide <= room || room <= 0) return font;
+  QFont f = font;
+  const bool points = font.pointSizeF() > 0;
+  qreal size = points ? font.pointSizeF() : qreal(font.pixelSize());
+  constexpr qreal kSmallest = 1;
+  size = std::max(kSmallest, std::floor(size * room / wide * 4) / 4);
+  for (;;) {
+    if (points)
+      f.setPointSizeF(size);
+    else
+      f.setPixelSize(std::max(1, int(size)));
+    if (size <= kSmallest || QFontMetricsF(f, p.device()).horizontalAdvance(text) <= room) return f;
+    size = std::max(kSmallest, size - (points ? 0.25 : 1));
+  }
+}
+
 Qt::Alignment textAlignment(int a) {
   if (a < 0 || a > 8) return Qt::AlignLeft | Qt::AlignVCenter;
   static const Qt::Alignment h[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
@@ -1151,16 +1171,18 @@ void FlexGrid::paintCell(QPainter& p, const QRect& rect, int r, int c) const {
       int align = c < int(d.colAlign.size()) ? int(d.colAlign[size_t(c)]) : int(flexAlignGeneral);
       if (fixed && c < int(d.fixedAlign.size()) && d.fixedAlign[size_t(c)] >= 0)
         align = d.fixedAlign[size_t(c)];
-      p.setFont(font());
+      const QRect room = textRect.adjusted(2, 0, -2, 0);
+      bool number = false;
+      text.trimmed().toDouble(&number);
+      // A number beside a picture is the picture's data, shown by it: only a
+      // number that has its cell to itself is fitted.
+      const bool fit = number && textRect == inner;
+      p.setFont(fit ? fittedFont(p, font(), text, room.width()) : font());
       p.setPen(fg);
       // General alignment: numbers to the right, other texts to the left.
       Qt::Alignment shown = textAlignment(align);
-      if (align == flexAlignGeneral) {
-        bool number = false;
-        text.trimmed().toDouble(&number);
-        if (number) shown = Qt::AlignRight | Qt::AlignVCenter;
-      }
-      p.drawText(textRect.adjusted(2, 0, -2, 0), int(shown) | Qt::TextSingleLine, text);
+      if (align == flexAlignGeneral && number) shown = Qt::AlignRight | Qt::AlignVCenter;
+      p.drawText(room, int(shown) | Qt::TextSingleLine, text);
     }
     p.restore();
   }

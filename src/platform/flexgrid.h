@@ -224,7 +224,8 @@ class FlexGrid : public QTableView, public TextMatrix {
 
   FlexGridModel* flexModel() const { return model_; }
   // Paints cell (r, c) into `rect` (grid lines included); used by the view's
-  // delegate and headers.
+  // delegate and headers. A number text too wide for the cell (and not beside
+  // a picture) is painted in the grid's font scaled down until it fits.
   void paintCell(QPainter& p, const QRect& rect, int r, int c) const;
 
  signals:

@@ -1,6 +1,7 @@
 // The analysis window driven offscreen on small draw databases.
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <climits>
 
 #include "analysis/analysis_faces.h"
 #include "analysis_fixture.h"
@@ -215,8 +216,8 @@ class TestFrmAnalize : public AnalysisTest {
   }
 
   // A gap in the draw numbers (LOTO6 draw 100 deleted): a draw below it
-  // heads its own tables, and its next-draw cell shows the stored draw
-  // after it.
+  // heads its own tables; the next-draw cells show draw S + 1 when it is
+  // stored and the question mark when it is missing, never a later draw.
   void aGapInTheDrawNumbers() {
     QMap<int, QList<QList<int>>> draws = sampleDraws();
     draws[1].removeAt(99);
@@ -225,14 +226,30 @@ class TestFrmAnalize : public AnalysisTest {
     w->Option1(2)->setValue(true);
     choose(w, 99);
     QCOMPARE(w->appliedDraw(), 99);
-    const QList<int>& after = draws[1][99];  // draw 101
-    QCOMPARE(after[0], 101);
+    QCOMPARE(draws[1][99][0], 101);  // stored after 99
     for (int k = 1; k <= 6; ++k) {
       QCOMPARE(w->tableGrid(k)->textMatrix(1, 33), QString::number(w->LAST_NUM[size_t(k)]));
       QCOMPARE(w->tableGrid(k)->textMatrix(1, 33), QString::number(draws[1][98][k]));
-      const SpriteCell tile = analysis::nextDrawTile(gameByIndex(1), after[k]);
-      QCOMPARE(next(w, k), QStringLiteral("%1,%2").arg(tile.x).arg(tile.y));
+      QCOMPARE(next(w, k), testsupport::expectedCells({sprite::questionMark}));
     }
+    choose(w, 98);
+    QCOMPARE(w->appliedDraw(), 98);
+    const QList<int>& after = draws[1][98];  // draw 99
+    QCOMPARE(after[0], 99);
+    for (int k = 1; k <= 6; ++k)
+      QCOMPARE(next(w, k), testsupport::expectedCells({analysis::nextDrawTile(gameByIndex(1), after[k])}));
+  }
+
+  // The largest draw number there can be has no next draw: the cells show
+  // the question mark, not the draw whose number the sum would wrap to.
+  void theLargestDrawNumberHasNoNextDraw() {
+    QMap<int, QList<QList<int>>> draws = sampleDraws();
+    draws[1].first()[0] = INT_MIN;
+    draws[1].last()[0] = INT_MAX;
+    frmANALIZE* w = open(1, draws);
+    QVERIFY(w);
+    QCOMPARE(w->appliedDraw(), INT_MAX);
+    for (int k = 1; k <= 6; ++k) QCOMPARE(next(w, k), testsupport::expectedCells({sprite::questionMark}));
   }
 
   void aLastDrawThatIsNotStoredIsRefused() {

@@ -1,6 +1,7 @@
 // The appearance-interval window driven offscreen on small draw databases.
 #include <QPainter>
 #include <QTemporaryDir>
+#include <climits>
 #include <QtTest>
 
 #include "analysis/frm_analize.h"
@@ -164,7 +165,8 @@ class TestFrmForecast : public ProgramTest {
   }
 
   // A gap in the draw numbers (draw 3 deleted): rows and the chooser go by
-  // the stored draw numbers, and the next draw is the stored one after.
+  // the stored draw numbers; the next draw is draw S + 1, and when that one
+  // is missing nothing is marked, not a later draw.
   void aGapInTheDrawNumbers() {
     QMap<int, QList<QList<int>>> gap = draws();
     gap[1].removeAt(2);
@@ -183,9 +185,54 @@ class TestFrmForecast : public ProgramTest {
     QCOMPARE(cells(w->VSF->cellPicture(0, 24)), QStringLiteral("460,220"));
     QCOMPARE(cells(w->VSF->cellPicture(0, 30)), QStringLiteral("580,220"));
     QCOMPARE(cells(w->VSF->cellPicture(0, 23)), QStringLiteral("440,180"));
-    w->Combo1->setListIndex(3);  // draw 2: draw 4 is next (3 is not stored)
+    w->Combo1->setListIndex(3);  // draw 2: draw 3 is not stored, draw 4 is
     QCOMPARE(w->VSF->rows(), 4);
-    QCOMPARE(cells(w->VSF->cellPicture(0, 20)), QStringLiteral("380,220"));
+    QCOMPARE(w->VSF->textMatrix(2, 0), QStringLiteral("2"));
+    for (int n = 1; n <= 43; ++n) QCOMPARE(cells(w->VSF->cellPicture(0, n)), shows({sprite::key(n)}));
+    for (int j = 0; j < w->LOT->cols(); ++j) {
+      const int n = w->LOT->textMatrix(0, j).toInt();
+      QCOMPARE(cells(w->LOT->cellPicture(0, j)), shows({sprite::ball(n)}));
+    }
+  }
+
+  // Numbers3 draws 1..5 with draw 3 deleted: the summary highlights the
+  // digits of draw S + 1 only when it is stored.
+  void aGapInTheNumbersDraws() {
+    QMap<int, QList<QList<int>>> gap = draws();
+    gap[4] = {{1, 1, 1, 1}, {2, 2, 2, 2}, {4, 4, 5, 6}, {5, 7, 8, 9}};
+    frmFORECAST* w = open(4, gap);
+    QVERIFY(w);
+    auto highlighted = [w] {
+      QList<int> out;
+      for (int k = 0; k < 10; ++k) {
+        const QString pic = cells(w->VSF_N2->cellPicture(2 * k, 0));
+        for (int d = 0; d < 10; ++d)
+          if (pic == shows({sprite::highlightedDigitTile(false, d)})) out << d;
+      }
+      std::sort(out.begin(), out.end());
+      return out;
+    };
+    QCOMPARE(w->Get_TOSEN(3, 3), QStringLiteral(",,,"));
+    QCOMPARE(w->Get_TOSEN(5, 3), QStringLiteral("7,8,9"));
+    w->Combo1->setListIndex(1);  // draw 4: draw 5 is next
+    QCOMPARE(w->VSF_N3->textMatrix(2, 0), QStringLiteral("4"));
+    QCOMPARE(highlighted(), (QList<int>{7, 8, 9}));
+    w->Combo1->setListIndex(2);  // draw 2: draw 3 is not stored, draw 4 is
+    QCOMPARE(w->VSF_N3->textMatrix(2, 0), QStringLiteral("2"));
+    QCOMPARE(highlighted(), QList<int>{});
+  }
+
+  // The largest draw number there can be has no next draw: nothing is
+  // marked, not the draw whose number the sum would wrap to.
+  void theLargestDrawNumberHasNoNextDraw() {
+    QMap<int, QList<QList<int>>> edge = draws();
+    edge[1].first()[0] = INT_MIN;  // 1 2 3 4 5 6 (7)
+    edge[1].last()[0] = INT_MAX;
+    frmFORECAST* w = open(1, edge);
+    QVERIFY(w);
+    QCOMPARE(w->Combo1->text(), QString::number(INT_MAX));
+    w->Combo1_Click();
+    for (int n = 1; n <= 43; ++n) QCOMPARE(cells(w->VSF->cellPicture(0, n)), shows({sprite::key(n)}));
   }
 
   void rankingSortAndReset() {

@@ -180,6 +180,59 @@ class TestFrmMain : public ProgramTest {
     QCOMPARE(g->cellForeColor(1, 1), QColor(255, 0, 0));
   }
 
+  // 前後表示 after a search made in a list scrolled down by the wheel: the
+  // search leaves every hit on screen from the newest one down, and the
+  // click marks the draws beside each of them without moving the list.
+  void neighboursOfHitsAfterAScrollDown() {
+    // LOTO6 draws 1..300; those that start 5, 9 are hits, 15 draws apart.
+    const QList<int> hitDraws{290, 275, 260, 245, 230, 205, 190, 175, 160, 145, 130, 115};
+    QMap<int, QList<QList<int>>> draws = smallDraws();
+    draws[1].clear();
+    for (int d = 1; d <= 300; ++d)
+      draws[1] << (hitDraws.contains(d) ? QList<int>{d, 5, 9, 12, 20, 33, 40, 2} : QList<int>{d, 1, 2, 3, 4, 6, 7, 8});
+    frmMAIN* w = start(QDate(2026, 12, 17), draws);  // Thursday: LOTO6 shown
+    QVERIFY(w && w->started());
+    QVERIFY(testsupport::showActive(w));
+    FlexGrid* g = w->VSF_loto6;
+    auto rowOf = [g](int draw) { return g->findRow(QString::number(draw), 1); };
+
+    // 28 wheel steps down.
+    const QPoint at = g->viewport()->rect().center();
+    for (int i = 0; i < 28; ++i) {
+      QWheelEvent wheel(at, g->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(g->viewport(), &wheel);
+    }
+    QVERIFY(g->topRow() > rowOf(230));  // the newer hits lie above the view
+    QVERIFY(g->topRow() < rowOf(205));
+    QCOMPARE(int(w->TOP_ROW[1]), g->topRow());
+
+    // 5, Tab, 9, Tab into the search boxes.
+    w->Text1(0)->setFocus();
+    QTRY_VERIFY(w->Text1(0)->hasFocus());
+    QTest::keyClicks(w->Text1(0), "5");
+    QTest::keyClick(w->Text1(0), Qt::Key_Tab);
+    QTRY_VERIFY(w->Text1(1)->hasFocus());
+    QTest::keyClicks(w->Text1(1), "9");
+    QTest::keyClick(w->Text1(1), Qt::Key_Tab);
+    QTRY_VERIFY(!w->Text1(1)->hasFocus());
+    QCOMPARE(w->Label1->caption(), QString::number(hitDraws.size()));
+    QApplication::processEvents();
+    const int top = g->topRow();
+    QCOMPARE(top, rowOf(290));
+    for (int d : hitDraws) QVERIFY2(g->rowIsVisible(rowOf(d)), qPrintable(QString::number(d)));
+
+    QTest::mouseClick(w->Command8, Qt::LeftButton);
+    QApplication::processEvents();
+    for (int d : hitDraws) {
+      const int r = rowOf(d);
+      QVERIFY2(!g->rowHidden(r - 1) && g->cellForeColor(r - 1, 1) == QColor(255, 0, 0), qPrintable(QString::number(d)));
+      QVERIFY2(!g->rowHidden(r + 1) && g->cellForeColor(r + 1, 1) == QColor(0, 0, 255), qPrintable(QString::number(d)));
+    }
+    QCOMPARE(g->topRow(), top);
+    QVERIFY(!g->cellPicture(top, 9).isNull());  // the rows on screen are drawn
+  }
+
   void listsAreDrawnLazilyOnScrollAndSort() {
     frmMAIN* w = start(QDate(2026, 12, 16));  // Wednesday: Numbers4, 120 draws
     FlexGrid* g = w->VSF_n4;

@@ -1,6 +1,7 @@
 // The mark-card window driven offscreen: taking the chosen numbers, the
 // combinations, adopting, deleting, bulk transfer, random pick, keyboard,
 // saving and the saved-list panel, and both ways of closing.
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +15,7 @@
 #include "markcard/frm_print.h"
 #include "platform/messagebox.h"
 #include "fixture.h"
+#include "painted_text.h"
 #include "testsupport.h"
 
 namespace {
@@ -243,6 +245,29 @@ class TestFrmPrint : public ProgramTest {
     w->Y2->setTopRow(500);
     QVERIFY(drawn(500));
     QCOMPARE(cells(w->Y1->cellPicture(999, 2)), QStringLiteral("800,60"));
+  }
+
+  // LOTO7 from 20 numbers: 77,520 rows, every running number shown whole
+  // in the 500-twip column.
+  void runningNumbersAreShownWhole() {
+    frmPRINT* w = open(0, range(1, 20));
+    QVERIFY(w);
+    FlexGrid* g = w->Y1;
+    QCOMPARE(g->rows(), 77520);
+    QCOMPARE(g->colWidth(0), 500);
+    const QRect cell(0, 0, twips::toPx(g->colWidth(0)), twips::toPx(g->rowHeight(0)));
+    for (int r : {0, 998, 9998, 9999, 77519}) {
+      testsupport::TextRecorder device(100, 50);
+      {
+        QPainter p(&device);
+        g->paintCell(p, cell, r, 0);
+      }
+      QCOMPARE(device.texts().size(), 1);
+      const testsupport::PaintedText& shown = device.texts().first();
+      QCOMPARE(shown.text, QString::number(r + 1));
+      QVERIFY2(shown.box.left() >= cell.left() && shown.box.right() <= cell.right(),
+               qPrintable(QStringLiteral("row %1: %2..%3").arg(r).arg(shown.box.left()).arg(shown.box.right())));
+    }
   }
 
   void randomPickAddsAtMostFive() {

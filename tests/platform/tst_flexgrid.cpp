@@ -1,6 +1,7 @@
 // The grid control: binding, contents, geometry from twips (also while the
 // grid was never shown), scrolling, sorting, painting, mouse events, scale.
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -9,6 +10,8 @@
 #include "platform/twips.h"
 #include "platform/flexgrid_model.h"
 #include "platform/picture.h"
+#include "platform/ui_font.h"
+#include "painted_text.h"
 
 namespace {
 
@@ -78,6 +81,8 @@ class TestFlexGrid : public QObject {
   void rowsMoveWithPicturesAndHiddenState();
   void headerClickSortToggles();
   void clearKeepsShape();
+  void numbersAreShownWhole_data();
+  void numbersAreShownWhole();
   void findRow_data();
   void findRow();
   void removeItemAndMoveColumn();
@@ -811,6 +816,71 @@ void TestFlexGrid::rowsFarOutOfViewAreDrawnAgain() {
   QVERIFY(QTest::qWaitForWindowExposed(&keep));
   while (!keep.rowIsVisible(keep.rows() - 1)) QTest::keyClick(&keep, Qt::Key_PageDown);
   QVERIFY(keep.cellPicture(1, 6) == pic);
+}
+
+// A number wider than its cell is drawn in a font scaled down until it fits;
+// a number that fits, and any other text, keeps the grid's font.
+void TestFlexGrid::numbersAreShownWhole_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("colTwips");
+  QTest::addColumn<double>("points");
+  QTest::addColumn<bool>("fixed");
+  QTest::addColumn<bool>("scaled");
+  QTest::addColumn<bool>("picture");
+  // The combination list's running numbers (fixed column, centred).
+  QTest::newRow("10000 in 500 twips") << "10000" << 500 << 9.0 << true << true << false;
+  QTest::newRow("77520 in 500 twips") << "77520" << 500 << 9.0 << true << true << false;
+  QTest::newRow("9999 in 500 twips") << "9999" << 500 << 9.0 << true << true << false;
+  QTest::newRow("999 in 500 twips") << "999" << 500 << 9.0 << true << false << false;
+  // Interval tables: a long current interval, a large draw number label.
+  QTest::newRow("6204 in 315 twips") << "6204" << 315 << 9.0 << false << true << false;
+  QTest::newRow("2147483647 in 600 twips") << "2147483647" << 600 << 9.0 << true << true << false;
+  // The main window's lists: a draw number in 900 twips, 12 point.
+  QTest::newRow("2147483647 in 900 twips") << "2147483647" << 900 << 12.0 << false << true << false;
+  QTest::newRow("2134 in 900 twips") << "2134" << 900 << 12.0 << false << false << false;
+  QTest::newRow("-12.5 in 210 twips") << "-12.5" << 210 << 9.0 << false << true << false;
+  // A number beside a picture is the picture's data: left as it is.
+  QTest::newRow("beside a picture") << "2147483647" << 900 << 12.0 << false << false << true;
+  QTest::newRow("a text is left as it is") << "abcdefghijkl" << 315 << 9.0 << false << false << false;
+}
+
+void TestFlexGrid::numbersAreShownWhole() {
+  QFETCH(QString, text);
+  QFETCH(int, colTwips);
+  QFETCH(double, points);
+  QFETCH(bool, fixed);
+  QFETCH(bool, scaled);
+  QFETCH(bool, picture);
+  FlexGrid g;
+  g.setRows(2);
+  g.setCols(2);
+  g.setGridFont(uiFont(points));
+  g.setColWidth(0, colTwips);
+  g.setColWidth(1, colTwips);
+  g.setRowHeightAll(315);
+  g.setFixedAlignment(0, FlexGrid::flexAlignCenterCenter);
+  const int c = fixed ? 0 : 1;
+  g.setTextMatrix(1, c, text);
+  if (picture) g.setCellPicture(1, c, solid(20, 20, Qt::red));
+  const QRect cell(10, 10, twips::toPx(colTwips), twips::toPx(315));
+  testsupport::TextRecorder device(200, 50);
+  {
+    QPainter p(&device);
+    g.paintCell(p, cell, 1, c);
+  }
+  QCOMPARE(device.texts().size(), 1);
+  const testsupport::PaintedText& shown = device.texts().first();
+  QCOMPARE(shown.text, text);
+  QCOMPARE(shown.font != g.font(), scaled);
+  bool number = false;
+  text.toDouble(&number);
+  if (!number || picture) return;
+  // Within the cell, the grid line (its last pixel column) aside, and not
+  // made smaller than it needs.
+  const QString where = QStringLiteral("%1..%2 in %3..%4")
+                            .arg(shown.box.left()).arg(shown.box.right()).arg(cell.left()).arg(cell.right());
+  QVERIFY2(shown.box.left() >= cell.left() && shown.box.right() <= cell.right(), qPrintable(where));
+  if (scaled) QVERIFY2(shown.box.width() >= 0.75 * (cell.width() - 5), qPrintable(where));
 }
 
 QTEST_MAIN(TestFlexGrid)
