@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include "platform/input_hold.h"
+
 namespace download {
 namespace {
 
@@ -102,6 +104,10 @@ Result toFile(const QUrl& url, const QString& targetPath, const Options& opts) {
   QSaveFile file(targetPath);
   if (!file.open(QIODevice::WriteOnly)) return fail(msgNotWritable());
 
+  // The user's input waits while the transfer runs and comes after the
+  // caller's handler has returned; none of it is lost to a message box that
+  // the caller shows meanwhile.
+  const InputHold hold;
   QNetworkAccessManager nam;
   const QDeadlineTimer deadline(std::max(opts.timeoutMs, 0));
   QUrl current = url;
@@ -156,7 +162,7 @@ Result toFile(const QUrl& url, const QString& targetPath, const Options& opts) {
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) {
       timer.start(std::max<qint64>(deadline.remainingTime(), 0));
-      loop.exec(QEventLoop::ExcludeUserInputEvents);
+      loop.exec();
     }
     timer.stop();
     if (stop == Stop::None) drain();  // whatever arrived with the end of the answer

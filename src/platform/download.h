@@ -20,7 +20,8 @@ struct Options {
 
 // Downloads url (http or https only) into targetPath. Blocks until the
 // transfer has ended; the calling thread's events keep running meanwhile
-// (windows repaint), except user input, which waits until the call returns.
+// (windows repaint), except user input, which is held (InputHold) until the
+// handler that called it has returned.
 //
 // The body goes, as it arrives, to a temporary file next to the target (the
 // network layer holds no more than a small buffer of it, and a body past
