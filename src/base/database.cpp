@@ -61,6 +61,14 @@ bool Database::fail(const QString& what) {
   return false;
 }
 
+bool Database::ready() {
+  lastError_.clear();
+  lastDetail_.clear();
+  lastErrorCode_ = 0;
+  if (!db_) lastError_ = QStringLiteral("データベースが開いていません");
+  return db_ != nullptr;
+}
+
 bool Database::open(const QString& path, Mode mode) {
   close();
   lastError_.clear();
@@ -218,13 +226,7 @@ QString columnText(sqlite3_stmt* st, int c) {
 
 template <class Record>
 bool Database::run(const QString& sql, const QVariantList& params, QStringList* fields, Record record) {
-  lastError_.clear();
-  lastDetail_.clear();
-  lastErrorCode_ = 0;
-  if (!db_) {
-    lastError_ = QStringLiteral("データベースが開いていません");
-    return false;
-  }
+  if (!ready()) return false;
   sqlite3_stmt* st = nullptr;
   const QByteArray text = sql.toUtf8();
   if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
@@ -298,13 +300,7 @@ bool Database::queryEach(const QString& sql, const QVariantList& params,
 }
 
 Statement::Statement(Database& db, const QString& sql) : db_(db), sql_(sql.trimmed()) {
-  db_.lastError_.clear();
-  db_.lastDetail_.clear();
-  db_.lastErrorCode_ = 0;
-  if (!db_.db_) {
-    db_.lastError_ = QStringLiteral("データベースが開いていません");
-    return;
-  }
+  if (!db_.ready()) return;
   const QByteArray text = sql.toUtf8();
   if (sqlite3_prepare_v2(db_.db_, text.constData(), int(text.size()), &st_, nullptr) != SQLITE_OK || !st_) {
     db_.fail(QStringLiteral("cannot prepare \"%1\"").arg(sql_));
@@ -326,13 +322,7 @@ bool Statement::run(const std::vector<qint64>& values) {
 }
 
 bool Database::execScript(const QString& sql) {
-  lastError_.clear();
-  lastDetail_.clear();
-  lastErrorCode_ = 0;
-  if (!db_) {
-    lastError_ = QStringLiteral("データベースが開いていません");
-    return false;
-  }
+  if (!ready()) return false;
   char* err = nullptr;
   if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
     lastErrorCode_ = sqlite3_extended_errcode(db_);

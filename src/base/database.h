@@ -88,6 +88,8 @@ class Database {
 
  private:
   bool fail(const QString& what);
+  // Clears the last failure; false (with the reason) when not open.
+  bool ready();
   // Prepares `sql`, binds `params`, names the fields and calls `record` with
   // the statement on each record in turn.
   template <class Record>
