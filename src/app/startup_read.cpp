@@ -2,7 +2,6 @@
 
 #include <future>
 
-#include "app/quorv_bas.h"
 #include "base/draw_database.h"
 #include "base/draw_list.h"
 
@@ -15,23 +14,24 @@ std::future<std::unique_ptr<StartupRead>>& pending() {
 std::unique_ptr<StartupRead> readAll() {
   auto r = std::make_unique<StartupRead>();
   r->path = drawdb::drawDatabasePath();
-  r->opened = DB_OPEN(r->path);
+  Database& db = r->connection;
+  r->opened = db.open(r->path);
   if (!r->opened) {
-    r->openError = DB_CONN.lastError();
+    r->openError = db.lastError();
     return r;
   }
-  r->problems = drawdb::tableProblems(DB_CONN);
+  r->problems = drawdb::tableProblems(db);
   for (int g = 0; g < 5; ++g) {
     if (!r->problems[size_t(g)].isEmpty()) continue;
     ReadAhead& t = r->tables[size_t(g)];
     QStringList fields;
     std::unique_ptr<GridBinding> b;
-    t.ok = DB_CONN.queryText(drawdb::allDrawsStatement(g), {}, &fields, [&](QString* values) {
+    t.ok = db.queryText(drawdb::allDrawsStatement(g), {}, &fields, [&](QString* values) {
       if (!b) b = std::make_unique<GridBinding>(1, 1, fields);
       b->add(values);
     });
     if (!t.ok) {
-      t.error = DB_CONN.lastError();
+      t.error = db.lastError();
       continue;
     }
     if (!b) b = std::make_unique<GridBinding>(1, 1, fields);  // no records

@@ -2,13 +2,55 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <iterator>
 #include <type_traits>
+#include <utility>
 #include <sqlite3.h>
 
 #include "base/numbers.h"
 
+namespace {
+std::atomic<qint64> g_busyWaits{0};
+
+// Waits for a file that another program holds, in the steps SQLite's own
+// busy timeout takes, up to Database::kBusyTimeoutMs in all; counts each
+// wait.
+int waitWhileBusy(void*, int count) {
+  static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  constexpr int kSteps = int(std::size(kDelays));
+  int waited = 0;
+  for (int i = 0; i < std::min(count, kSteps); ++i) waited += kDelays[i];
+  if (count > kSteps) waited += kDelays[kSteps - 1] * (count - kSteps);
+  const int delay = std::min(kDelays[std::min(count, kSteps - 1)], Database::kBusyTimeoutMs - waited);
+  if (delay <= 0) return 0;
+  ++g_busyWaits;
+  sqlite3_sleep(delay);
+  return 1;
+}
+}  // namespace
+
+qint64 Database::busyWaits() { return g_busyWaits.load(); }
+
 Database::~Database() { close(); }
+
+Database::Database(Database&& other) noexcept { *this = std::move(other); }
+
+Database& Database::operator=(Database&& other) noexcept {
+  if (this == &other) return *this;
+  close();
+  db_ = std::exchange(other.db_, nullptr);
+  path_ = std::move(other.path_);
+  lastError_ = std::move(other.lastError_);
+  lastDetail_ = std::move(other.lastDetail_);
+  lastErrorCode_ = std::exchange(other.lastErrorCode_, 0);
+  other.path_.clear();
+  other.lastError_.clear();
+  other.lastDetail_.clear();
+  return *this;
+}
 
 QString Database::reasonOf(int code) {
   switch (code & 0xff) {
@@ -115,7 +157,7 @@ bool Database::open(const QString& path, Mode mode) {
   }
   // Another program may hold the file for a moment: wait for it, also at
   // the very first statement.
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_handler(db, waitWhileBusy, nullptr);
   if (mode == Mode::Untrusted) {
     // Nothing in the file's schema runs: no function that is not harmless,
     // no CHECK constraint; no write of any kind; damaged cells caught early.

@@ -27,9 +27,17 @@ class Database {
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
+  // A connection moves to its new owner whole (the one moved from is
+  // closed), for example from the thread that opened it to the one that
+  // goes on using it.
+  Database(Database&& other) noexcept;
+  Database& operator=(Database&& other) noexcept;
 
   // How long a statement waits for a file that another program holds.
   static constexpr int kBusyTimeoutMs = 2000;
+  // How many times, in this process, a statement has waited for a file that
+  // another program held (so that a test can tell a wait has begun).
+  static qint64 busyWaits();
 
   // ReadWrite: the program's own files. Untrusted: a file from outside that
   // is only to be read: opened read-only as a file nothing else changes (no

@@ -49,7 +49,7 @@ bool readDraw(Database& db, int gameIndex, int drawNumber, bool* found, std::vec
 bool maxDrawNumber(Database& db, int gameIndex, int* result) {
   const GameInfo& g = gameByIndex(gameIndex);
   const QString t = QString::fromLatin1(g.table);
-  // LOTO7 and LOTO6 without the closing semicolon, as the mark-card window has always sent them.
+  // The mark-card window's statements, word for word (LOTO7 and LOTO6 without the closing semicolon).
   const QString sql = g.isNumbers || g.ballCnt == 5 ? QStringLiteral(" SELECT MAX(%1.回数) from %1;").arg(t)
                                                     : QStringLiteral(" SELECT MAX(%1.回数) from %1").arg(t);
   QueryResult r;
@@ -156,7 +156,7 @@ bool drawsInOrder(Database& db, int gameIndex, std::vector<qint64>* drawNumbers,
 }
 
 std::array<DrawNumbers, 5> readEntryDrawNumbers(Database& db, QString* why) {
-  // The largest stored draw number, as the entry window has always asked.
+  // The entry window's statements for the largest stored draw number, word for word.
   static const char* const kNewest[5] = {
       " SELECT MAX(LOTO7.回数) from LOTO7",
       " SELECT MAX(LOTO6.回数) from LOTO6",

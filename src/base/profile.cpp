@@ -283,11 +283,14 @@ Index indexOf(const QByteArray& bytes) {
 // gets new times with any change.
 constexpr qint64 kSettledMs = 2000;
 
+qint64 (*g_clock)() = nullptr;
+qint64 nowMs() { return g_clock ? g_clock() : QDateTime::currentMSecsSinceEpoch(); }
+
 void keep(const QString& file, Stamp stamp, const QByteArray& bytes) {
   QHash<QString, Kept>& files = keptFiles();
   if (!files.contains(file) && files.size() >= 8) files.clear();  // a program uses one or two
   const qint64 lastChangeMs = std::max(stamp.modifiedNs, stamp.changedNs) / 1000000;
-  if (QDateTime::currentMSecsSinceEpoch() - lastChangeMs < kSettledMs) stamp = Stamp{};
+  if (nowMs() - lastChangeMs < kSettledMs) stamp = Stamp{};
   files.insert(file, Kept{stamp, bytes, indexOf(bytes)});
 }
 
@@ -483,5 +486,7 @@ bool writeString(const QString& file, const QString& section, const QString& key
     keptFiles().remove(file);
   return true;
 }
+
+void setClockForTesting(qint64 (*now)()) { g_clock = now; }
 
 }  // namespace profile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // Profile files: "[section]" lines, each followed by "key=value" lines.
 // Values are written in UTF-8; settings files of older versions hold values
@@ -39,5 +40,10 @@ QString getString(const QString& file, const QString& section, const QString& ke
 // line (an empty key, a line break, '=' in the key, ']' in the section).
 bool writeString(const QString& file, const QString& section, const QString& key,
                  const QString& value);
+
+// The clock (milliseconds since the epoch) by which a file changed in the
+// last two seconds counts as changing still and is read again next time;
+// tests set one of their own, nullptr puts the system's back.
+void setClockForTesting(qint64 (*now)());
 
 }  // namespace profile

@@ -527,7 +527,10 @@ void ComboBox::hookEditor() {
     // Qt picks the item that has the typed text when Enter is pressed in
     // the edit part or the box loses the focus, and reports it as activated:
     // a click. Only a pick in the list (mouse, arrow keys) is one, so the
-    // box does not listen to its edit part for that.
+    // box does not listen to its edit part for that. These are connections
+    // that QComboBox makes inside itself (checked against Qt 6.4.2, Debian
+    // 12); the combo box tests in tst_controls notice when a later Qt makes
+    // them otherwise.
     QObject::disconnect(le, SIGNAL(returnPressed()), this, nullptr);
     QObject::disconnect(le, SIGNAL(editingFinished()), this, nullptr);
     connect(le, &QLineEdit::textEdited, this, &ComboBox::onTextEdited, Qt::UniqueConnection);

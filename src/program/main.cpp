@@ -31,6 +31,7 @@ void whileConnecting(QtMsgType type, const QMessageLogContext&, const QString& m
   if (type == QtFatalMsg) {
     std::fputs(kNoDisplay, stderr);
     std::fflush(stderr);
+    takeStartupRead(QString());  // the start-up thread ends before the process does
     ::_exit(1);
   }
   g_heldBack << msg;
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
   splash->load();
   if (!started) {
     if (splash) splash->unload();
-    takeStartupRead(QString());  // a read the load did not take ends before the connection closes
+    takeStartupRead(QString());  // a read the load did not take ends with its connection
     DB_CONN.close();
     return 1;
   }

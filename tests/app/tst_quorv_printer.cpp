@@ -3,24 +3,20 @@
 
 #include "app/quorv_bas.h"
 #include "fixture.h"
+#include "private_cups.h"
 #include "platform/printers.h"
 
 class TestQuorvPrinter : public ProgramTest {
   Q_OBJECT
-  QString original_;
+  std::unique_ptr<testsupport::DefaultPrinterKept> printerKept_;
 
  private slots:
   void initTestCase() {
-    if (qEnvironmentVariableIsEmpty("LUMARIX_CUPS_DIR"))
-      QSKIP("needs the private CUPS server: run through ctest (fixture \"cups\")");
-    qunsetenv("LPDEST");
-    qunsetenv("PRINTER");
-    original_ = printers::defaultPrinter();
+    SKIP_WITHOUT_PRIVATE_CUPS();
+    printerKept_ = std::make_unique<testsupport::DefaultPrinterKept>();
     QVERIFY(!printers::list().isEmpty());
   }
-  void cleanupTestCase() {
-    if (!original_.isEmpty()) printers::setDefaultPrinter(original_);
-  }
+  void cleanupTestCase() { printerKept_.reset(); }
 
   void selectsThePrinterByExactName() {
     QVERIFY(printers::setDefaultPrinter("LumarixPDF1"));

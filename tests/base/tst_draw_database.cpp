@@ -70,13 +70,17 @@ class TestDrawDatabase : public QObject {
     Database other;
     QVERIFY(other.open(locked));
     QVERIFY(other.execScript("BEGIN EXCLUSIVE;"));
-    std::thread release([&other] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Released as soon as the open is found waiting for it.
+    const qint64 waitsBefore = Database::busyWaits();
+    std::thread release([&other, waitsBefore] {
+      for (int i = 0; i < 100000 && Database::busyWaits() == waitsBefore; ++i)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
       other.execScript("COMMIT;");
     });
     const bool opened = db.open(locked);
     release.join();
     QVERIFY2(opened, qPrintable(db.lastError()));
+    QVERIFY(Database::busyWaits() > waitsBefore);
   }
 
   // What a column holds is told by its values: tables whose columns are

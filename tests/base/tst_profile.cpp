@@ -432,8 +432,13 @@ class TstProfile : public QObject {
     QFETCH(int, secondsLater);
     QFETCH(QString, expected);
     const QString file = path(QStringLiteral("cached %1.ini").arg(QTest::currentDataTag()));
+    // The clock stands still while the row runs, however slow the machine.
+    static qint64 frozen;
+    frozen = QDateTime::currentMSecsSinceEpoch();
+    profile::setClockForTesting([] { return frozen; });
+    const auto systemClock = qScopeGuard([] { profile::setClockForTesting(nullptr); });
     writeFile(file, "[MAGIC]\nSUM=100\n");
-    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-secondsAgo);
+    const QDateTime stamp = QDateTime::fromMSecsSinceEpoch(frozen).addSecs(-secondsAgo);
     setModified(file, stamp);
     QCOMPARE(profile::getString(file, "MAGIC", "SUM"), QString("100"));
 
@@ -447,10 +452,12 @@ class TstProfile : public QObject {
   }
 
   // Another program replaced the file by one of the same size and the same
-  // modification time: it is read again. Both files are left to settle first
-  // (a file changed in the last seconds is read again anyway), so only the
-  // file's identity tells them apart.
+  // modification time: it is read again. Both files count as settled (a
+  // file changed in the last seconds is read again anyway: the clock is set
+  // a minute on), so only the file's identity tells them apart.
   void readAgainWhenReplaced() {
+    profile::setClockForTesting([] { return QDateTime::currentMSecsSinceEpoch() + 60000; });
+    const auto systemClock = qScopeGuard([] { profile::setClockForTesting(nullptr); });
     const QString file = path("replaced.ini");
     const QString other = path("replaced.new");
     writeFile(file, "[MAGIC]\nSUM=100\n");
@@ -458,7 +465,6 @@ class TstProfile : public QObject {
     const QDateTime stamp = QDateTime::currentDateTime().addSecs(-60);
     setModified(file, stamp);
     setModified(other, stamp);
-    QTest::qSleep(2500);
     QCOMPARE(profile::getString(file, "MAGIC", "SUM"), QString("100"));
 
     QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);

@@ -507,6 +507,26 @@ class TestFrmMain : public ProgramTest {
     QCOMPARE(atLoad.first(), QString::number(fault < 3));
   }
 
+  // The worker reads through a connection of its own and hands it over:
+  // the program's connection is not touched until the load takes the read.
+  void readAheadHasAConnectionOfItsOwn() {
+    if (mainWindowLoaded()) mainWindow()->unload();
+    QFile::remove(dbPath_);
+    QVERIFY(testsupport::makeDrawDatabase(dbPath_, smallDraws()));
+    const QString other = scratchPath("other.db");
+    QVERIFY(testsupport::makeDrawDatabase(other, {}));
+    QVERIFY(DB_OPEN(other));
+    startStartupRead();
+    std::unique_ptr<StartupRead> read = takeStartupRead(dbPath_);
+    QVERIFY(read && read->opened);
+    QVERIFY(read->connection.isOpen());
+    QCOMPARE(read->connection.path(), dbPath_);
+    QCOMPARE(DB_CONN.path(), other);
+    QVERIFY(DB_CONN.isOpen());
+    QVERIFY(!takeStartupRead(dbPath_));  // handed over once
+    DB_CONN.close();
+  }
+
   void missingDatabaseIsNamedAndEndsTheStart() {
     if (mainWindowLoaded()) mainWindow()->unload();
     QFile::remove(dbPath_);

@@ -15,6 +15,7 @@
 #include "platform/xls_report.h"
 #include "fixture.h"
 #include "pdfcheck.h"
+#include "private_cups.h"
 #include "testsupport.h"
 
 namespace {
@@ -36,7 +37,7 @@ class TestPrintCups : public ProgramTest {
   Q_OBJECT
   QTemporaryDir dir_;
   QString dbPath_;
-  QString original_;
+  std::unique_ptr<testsupport::DefaultPrinterKept> printerKept_;
   int answer_ = vbOK;
 
   frmPRINT* open(int game, const QStringList& entries) {
@@ -68,16 +69,11 @@ class TestPrintCups : public ProgramTest {
 
  private slots:
   void initTestCase() {
-    if (qEnvironmentVariableIsEmpty("LUMARIX_CUPS_DIR"))
-      QSKIP("needs the private CUPS server: run through ctest (fixture \"cups\")");
-    qunsetenv("LPDEST");
-    qunsetenv("PRINTER");
-    original_ = printers::defaultPrinter();
+    SKIP_WITHOUT_PRIVATE_CUPS();
+    printerKept_ = std::make_unique<testsupport::DefaultPrinterKept>();
     dbPath_ = testsupport::useDataFolder(dir_.path());
   }
-  void cleanupTestCase() {
-    if (!original_.isEmpty()) printers::setDefaultPrinter(original_);
-  }
+  void cleanupTestCase() { printerKept_.reset(); }
   void setUp() override {
     answer_ = vbOK;
     windows::provide<frmMAIN>();
