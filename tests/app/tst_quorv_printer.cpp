@@ -2,9 +2,9 @@
 #include <QtTest>
 
 #include "app/quorv_bas.h"
+#include "platform/printers.h"
 #include "fixture.h"
 #include "private_cups.h"
-#include "platform/printers.h"
 
 class TestQuorvPrinter : public ProgramTest {
   Q_OBJECT
