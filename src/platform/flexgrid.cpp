@@ -369,7 +369,12 @@ void FlexGrid::setCellPicture(int r, int c, const Picture& pic) {
   if (!model_->validCell(r, c)) return;
   if (pic.isNull() && !model_->extra(r, c)) return;
   model_->extraForWrite(r, c).picture = pic;
-  if (!pic.isNull()) impl_->notePictureRow(r);
+  if (!pic.isNull()) {
+    // The row is being drawn: its pictures, if dropped, need not be drawn
+    // again by the row painter when it is next painted.
+    model_->row(r).released = false;
+    impl_->notePictureRow(r);
+  }
   impl_->cellChanged(r, c);
 }
 

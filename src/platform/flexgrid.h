@@ -152,8 +152,11 @@ class FlexGrid : public QTableView, public TextMatrix {
   // For long lists whose rows get their pictures as they come into view:
   // after a scroll the grid drops the pictures of rows that lie more than
   // two screens away, and `painter(row)` draws such a row again before it is
-  // next painted (a scroll back to it normally draws it first). Without a
-  // painter every picture is kept.
+  // next painted, unless a picture was set on the row since (a scroll back
+  // to it normally draws it first): a returning row is drawn once. The
+  // painter runs while the grid paints, so it may set that row's pictures
+  // and nothing else: no other row's pictures, no texts, no shape. Without
+  // a painter every picture is kept.
   void setRowPainter(std::function<void(int row)> painter);
 
   // --- columns and rows (twips)
