@@ -210,7 +210,8 @@ class FlexGrid : public QTableView, public TextMatrix {
   void setFixedAlignment(int c, int align);
   int rowHeightMin() const;
   void setRowHeightMin(int twips);
-  // VB scroll-bar constants: 0 none, 1 horizontal, 2 vertical, 3 both.
+  // Which scroll bars the grid shows when its cells do not fit: 0 none,
+  // 1 horizontal, 2 vertical, 3 both.
   void setScrollBars(int bars);
   // Scrolling while the thumb is dragged (on) or when it is released (off).
   void setScrollTrack(bool on);
