@@ -152,8 +152,11 @@ class FlexGrid : public QTableView, public TextMatrix {
   // For long lists whose rows get their pictures as they come into view:
   // after a scroll the grid drops the pictures of rows that lie more than
   // two screens away, and `painter(row)` draws such a row again before it is
-  // next painted (a scroll back to it normally draws it first). Without a
-  // painter every picture is kept.
+  // next painted, unless a picture was set on the row since (a scroll back
+  // to it normally draws it first): a returning row is drawn once. The
+  // painter runs while the grid paints, so it may set that row's pictures
+  // and nothing else: no other row's pictures, no texts, no shape. Without
+  // a painter every picture is kept.
   void setRowPainter(std::function<void(int row)> painter);
 
   // --- columns and rows (twips)
@@ -207,7 +210,8 @@ class FlexGrid : public QTableView, public TextMatrix {
   void setFixedAlignment(int c, int align);
   int rowHeightMin() const;
   void setRowHeightMin(int twips);
-  // VB scroll-bar constants: 0 none, 1 horizontal, 2 vertical, 3 both.
+  // Which scroll bars the grid shows when its cells do not fit: 0 none,
+  // 1 horizontal, 2 vertical, 3 both.
   void setScrollBars(int bars);
   // Scrolling while the thumb is dragged (on) or when it is released (off).
   void setScrollTrack(bool on);

@@ -77,7 +77,9 @@ struct FlexRow {
   std::vector<FlexCell> cells;
   int height = -1;  // twips; -1 = the grid's row height for all rows
   bool hidden = false;
-  bool released = false;  // pictures dropped while far out of view, to be drawn again
+  // Pictures dropped while far out of view, to be drawn again by the row
+  // painter; cleared when a picture is set on the row.
+  bool released = false;
 };
 
 // Storage of a FlexGrid: every row and cell of the grid (fixed ones included),

@@ -95,6 +95,8 @@ class TestFlexGrid : public QObject {
   void cellTextsKeepEveryText_data();
   void cellTextsKeepEveryText();
   void rowsFarOutOfViewAreDrawnAgain();
+  void rowBackFromFarAwayIsDrawnOnce_data();
+  void rowBackFromFarAwayIsDrawnOnce();
 };
 
 void TestFlexGrid::dataBinding() {
@@ -816,6 +818,54 @@ void TestFlexGrid::rowsFarOutOfViewAreDrawnAgain() {
   QVERIFY(QTest::qWaitForWindowExposed(&keep));
   while (!keep.rowIsVisible(keep.rows() - 1)) QTest::keyClick(&keep, Qt::Key_PageDown);
   QVERIFY(keep.cellPicture(1, 6) == pic);
+}
+
+// A row whose pictures were dropped far out of view is drawn once when it
+// comes back: by the window after the scroll (as the main window and the
+// mark-card window draw the rows on screen) or else by the painter before it
+// is painted, never by both, however often it is painted.
+void TestFlexGrid::rowBackFromFarAwayIsDrawnOnce_data() {
+  QTest::addColumn<bool>("windowDrawsAfterScroll");
+  QTest::newRow("window draws the rows on screen") << true;
+  QTest::newRow("painter alone") << false;
+}
+
+void TestFlexGrid::rowBackFromFarAwayIsDrawnOnce() {
+  QFETCH(bool, windowDrawsAfterScroll);
+  FlexGrid g;
+  listLayout(g, 3000);
+  const Picture pic = solid(10, 10, Qt::red);
+  QMap<int, int> draws;  // row -> times drawn
+  auto drawRow = [&](int r) {
+    ++draws[r];
+    g.setCellPicture(r, 6, pic);
+    g.setCellPicture(r, 7, pic);
+  };
+  auto drawShown = [&] {
+    for (int r = g.topRow(); r < g.rows() && g.rowIsVisible(r); ++r) drawRow(r);
+  };
+  if (windowDrawsAfterScroll) connect(&g, &FlexGrid::afterScroll, &g, drawShown);
+  g.setRowPainter(drawRow);
+  g.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  drawShown();
+
+  const int row = 2;
+  for (int trip = 1; trip <= 2; ++trip) {
+    QTest::keyClick(&g, Qt::Key_End);
+    QVERIFY(!g.rowIsVisible(row));
+    QVERIFY(g.cellPicture(row, 6).isNull());  // dropped
+    draws.clear();
+    QTest::keyClick(&g, Qt::Key_Home);
+    QVERIFY(g.rowIsVisible(row));
+    QCoreApplication::processEvents();
+    g.grab();
+    g.grab();
+    QVERIFY2(draws.value(row) == 1,
+             qPrintable(QStringLiteral("trip %1: row drawn %2 times").arg(trip).arg(draws.value(row))));
+    QVERIFY(g.cellPicture(row, 6) == pic);
+    QVERIFY(g.cellPicture(row, 7) == pic);
+  }
 }
 
 // A number wider than its cell is drawn in a font scaled down until it fits;
