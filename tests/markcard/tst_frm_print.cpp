@@ -30,6 +30,12 @@ namespace {
 QString cells(const Picture& p) { return testsupport::spriteCells(p); }
 // The picture text of `c`, left to right.
 QString shows(const QList<SpriteCell>& c) { return testsupport::expectedCells(c); }
+// The balls of LOTO ticket `ticket`, left to right.
+QList<SpriteCell> ballsOf(const QString& ticket) {
+  QList<SpriteCell> balls;
+  for (const QString& n : ticket.split(',')) balls << sprite::ball(n.toInt());
+  return balls;
+}
 
 QMap<int, QList<QList<int>>> draws() {
   QList<QList<int>> loto6;
@@ -460,9 +466,9 @@ class TestFrmPrint : public ProgramTest {
     QTest::mouseClick(w->Image18, Qt::LeftButton);
     QCOMPARE(w->Y2->rows(), 1000);
     const auto drawn = [w](int r) {
-      return cells(w->Y2->cellPicture(r, 1)).count(',') == 7 &&
-             cells(w->Y2->cellPicture(r, 2)) == QStringLiteral("840,100") &&
-             cells(w->Y2->cellPicture(r, 3)) == QStringLiteral("880,100");
+      return cells(w->Y2->cellPicture(r, 1)) == shows(ballsOf(w->Y2->textMatrix(r, 1))) &&
+             cells(w->Y2->cellPicture(r, 2)) == shows({sprite::buttonDelete}) &&
+             cells(w->Y2->cellPicture(r, 3)) == shows({sprite::buttonCheck});
     };
     QVERIFY(w->Y2->rowIsVisible(2));
     int onScreen = 0;
@@ -475,7 +481,7 @@ class TestFrmPrint : public ProgramTest {
     QCOMPARE(cells(w->Y2->cellPicture(2, 1)), cells(w->Y1->cellPicture(0, 1)));
     w->Y2->setTopRow(500);
     QVERIFY(drawn(500));
-    QCOMPARE(cells(w->Y1->cellPicture(999, 2)), QStringLiteral("800,60"));
+    QCOMPARE(cells(w->Y1->cellPicture(999, 2)), shows({sprite::buttonAdoptUsed}));
   }
 
   // LOTO7 from 20 numbers: 77,520 rows, every running number shown whole
