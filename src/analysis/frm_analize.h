@@ -215,6 +215,8 @@ class frmANALIZE : public Form {
   void buildPositionRow(int k);
   void buildRightPanel();
   void buildAffinityControls();
+  // A picture label reading `w`, placed on `parent` in twips.
+  static ImageBox* pictureLabel(QWidget* parent, const QString& w, int left, int top, int width, int height);
   void fillTable(analysis::TableKind kind, int position, int start);
   void paintTile(FlexGrid* grid, int row, int col, SpriteCell cell);
   void digitAffinityView(int start, const FlexGrid* grid, bool nextDraw);

@@ -1,6 +1,8 @@
 // The past-predictions window driven offscreen: its list, buying a saved
-// ticket again into the mark-card window and deleting it.
+// ticket again into the mark-card window and deleting it; every control
+// clicked as a user clicks it, each with the effect that is its own.
 #include <QDir>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -13,6 +15,7 @@
 #include "platform/messagebox.h"
 #include "platform/windowservices.h"
 #include "fixture.h"
+#include "grid_clicks.h"
 #include "testsupport.h"
 
 namespace {
@@ -101,6 +104,31 @@ class TestFrmHistry : public ProgramTest {
 
   static QString button(frmHISTRY* w, int row) { return cells(w->VSF->cellPicture(row, frmHISTRY::ColBuyAgain)); }
 
+  // What a user sees of one side of the window (or of the mark-card window
+  // it fills), as a short text.
+  static QString observe(const QPointer<frmHISTRY>& w, const QString& facet) {
+    if (facet == "history window") return windows::isLoaded(Window::History) ? "loaded" : "unloaded";
+    if (facet == "stored") return stored().join(" | ");
+    if (facet == "message") return MsgBoxService::calls().isEmpty() ? QString() : MsgBoxService::calls().last().prompt;
+    if (facet == "purchase") {
+      const frmPRINT* p = windows::ifLoaded<frmPRINT>();
+      if (!p) return QStringLiteral("(no mark-card window)");
+      QStringList tickets;
+      for (int r = 0; r < p->Y2->rows(); ++r) tickets << p->Y2->textMatrix(r, 1);
+      return tickets.join(" | ") + (p->isVisible() ? " (shown)" : " (hidden)");
+    }
+    if (!w) return QStringLiteral("(window gone)");
+    if (facet == "list") return listed(w).join(" | ");
+    if (facet == "bought again") {
+      QStringList rows;
+      for (int r = 0; r < w->VSF->rows(); ++r)
+        if (button(w, r) == shows({sprite::buttonBuyAgainUsed})) rows << QString::number(r);
+      return rows.join(',');
+    }
+    if (facet == "on top") return windowservices::isKeptOnTop(w) ? "yes" : "no";
+    return QStringLiteral("(no facet %1)").arg(facet);
+  }
+
  private slots:
   void initTestCase() {
     QVERIFY(dir_.isValid());
@@ -108,6 +136,56 @@ class TestFrmHistry : public ProgramTest {
   }
   void cleanupTestCase() {
     if (mainWindowLoaded()) mainWindow()->unload();
+  }
+
+  // ---------------------------------------------------------------- every control, clicked
+
+  // One row per control of the window: the real event on it and what only
+  // that control's handler does. Swapping two handlers (two connect lines)
+  // makes a row fail.
+  void everyControl_data() {
+    QTest::addColumn<QString>("control");  // Command1, Check1, the window, or the list VSF
+    QTest::addColumn<int>("row");          // the list's cell clicked
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QStringList>("effects");  // "facet=what it shows after the event"
+    const QString a = "1,5,12,20,28,33", b = "2,6,13,21,29,34";
+    QTest::newRow("閉じる") << "Command1" << -1 << -1 << QStringList{"history window=unloaded"};
+    QTest::newRow("close box") << "window" << -1 << -1 << QStringList{"history window=unloaded"};
+    QTest::newRow("常に最前面") << "Check1" << -1 << -1 << QStringList{"on top=no"};
+    QTest::newRow("再購入") << "VSF" << 1 << int(frmHISTRY::ColBuyAgain)
+                            << QStringList{"purchase=" + b + " (shown)", "bought again=1"};
+    QTest::newRow("削除") << "VSF" << 0 << int(frmHISTRY::ColDelete)
+                          << QStringList{"message=購入履歴を削除します。", "list=300 " + b, "stored=300 " + b};
+  }
+  void everyControl() {
+    QFETCH(QString, control);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QStringList, effects);
+    QVERIFY(save(300, 6, {"1,5,12,20,28,33", "2,6,13,21,29,34"}));
+    QPointer<frmHISTRY> w = open(1);
+    QVERIFY(w);
+    QCOMPARE(listed(w), (QStringList{"300 1,5,12,20,28,33", "300 2,6,13,21,29,34"}));
+    MsgBoxService::setResponder([](const MsgBoxCall&) { return vbOK; });
+    QVERIFY(testsupport::showActive(w));
+    // The event changes what the windows show: not every effect is there before it.
+    QVERIFY(std::any_of(effects.begin(), effects.end(), [&](const QString& e) {
+      return e.section('=', 0, 0) + '=' + observe(w, e.section('=', 0, 0)) != e;
+    }));
+
+    if (control == "VSF") {
+      QVERIFY2(testsupport::clickCell(w->VSF, row, col), "the cell is not on screen");
+    } else if (control == "window") {
+      w->close();
+    } else {
+      QWidget* target = control == "Command1" ? static_cast<QWidget*>(w->Command1) : w->Check1;
+      QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    }
+
+    for (const QString& e : effects) {
+      const QString facet = e.section('=', 0, 0);
+      QCOMPARE(facet + '=' + observe(w, facet), e);
+    }
   }
 
   // ---------------------------------------------------------------- the list

@@ -1,7 +1,11 @@
 // The mark-card window driven offscreen: taking the chosen numbers, the
 // combinations, adopting, deleting, bulk transfer, random pick, keyboard,
-// saving and the saved-list panel, and both ways of closing.
+// saving and the saved-list panel, and both ways of closing; every control
+// clicked as a user clicks it, each with the effect that is its own.
+#include <QAbstractItemView>
 #include <QPainter>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -11,10 +15,14 @@
 #include "base/history_db.h"
 #include "base/markcard.h"
 #include "base/numbers.h"
+#include "history/frm_histry.h"
 #include "main_window/frm_main.h"
 #include "markcard/frm_print.h"
 #include "platform/messagebox.h"
+#include "platform/windowservices.h"
+#include "platform/xls_report.h"
 #include "fixture.h"
+#include "grid_clicks.h"
 #include "painted_text.h"
 #include "testsupport.h"
 
@@ -22,6 +30,12 @@ namespace {
 QString cells(const Picture& p) { return testsupport::spriteCells(p); }
 // The picture text of `c`, left to right.
 QString shows(const QList<SpriteCell>& c) { return testsupport::expectedCells(c); }
+// The balls of LOTO ticket `ticket`, left to right.
+QList<SpriteCell> ballsOf(const QString& ticket) {
+  QList<SpriteCell> balls;
+  for (const QString& n : ticket.split(',')) balls << sprite::ball(n.toInt());
+  return balls;
+}
 
 QMap<int, QList<QList<int>>> draws() {
   QList<QList<int>> loto6;
@@ -70,7 +84,230 @@ class TestFrmPrint : public ProgramTest {
     g->setCol(col);
   }
 
+  // ---------------------------------------------------------------- every control, clicked
+
+  // The window as every row of the table starts it: LOTO6 (or `game`) from
+  // `entries`, combination rows 0 and 1 adopted, a saved chosen-number list
+  // for draw 31 (the panel open when the row clicks in it), both printers
+  // set (names no system has, so nothing reaches a printer), every question
+  // answered Yes / OK and the previews captured.
+  frmPRINT* openForClicks(int game, const QStringList& entries, bool panel) {
+    frmPRINT* w = open(game, entries);
+    if (!w) return nullptr;
+    Database db;
+    QString error;
+    if (!history::open(db, &error) ||
+        !history::saveChosen(db, 31, w->loadedBallCnt(), QStringLiteral("2,4,6,8,10,12,14"),
+                             QDateTime::currentDateTime(), &error))
+      return nullptr;
+    db.close();
+    Put_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET"), QStringLiteral("LumarixTestMark"));
+    Put_INI(QStringLiteral("PRINTER"), QStringLiteral("DEFAULT"), QStringLiteral("LumarixTestNormal"));
+    for (ComboBox* c : {w->Combo1, w->Combo2})
+      for (const char* name : {"LumarixTestMark", "LumarixTestNormal", "LumarixTestOther"})
+        c->addItem(QString::fromLatin1(name));
+    w->ADOPT_TICKET(0);
+    w->ADOPT_TICKET(1);
+    if (panel) w->Command8_Click();
+    MsgBoxService::clearCalls();
+    preview_.clear();
+    MsgBoxService::setResponder([](const MsgBoxCall& c) {
+      const int buttons = c.style & 7;
+      return buttons == vbYesNo ? vbYes : vbOK;
+    });
+    XlsReport::setPreviewHook([this](const QList<QImage>& pages, QSize size) {
+      preview_ = QStringLiteral("%1 pages %2x%3").arg(pages.size()).arg(size.width()).arg(size.height());
+    });
+    return w;
+  }
+
+  // What a user sees of one side of the window, as a short text.
+  QString observe(const QPointer<frmPRINT>& w, const QString& facet) const {
+    if (facet == "mark-card window") return windows::isLoaded(Window::MarkCard) ? "loaded" : "unloaded";
+    if (facet == "history window") {
+      Form* h = windows::ifLoaded(Window::History);
+      return h && h->isVisible() ? "shown" : "not shown";
+    }
+    if (facet == "message") {
+      if (MsgBoxService::calls().isEmpty()) return QString();
+      return MsgBoxService::calls().last().prompt.split(QRegularExpression("\r?\n")).first();
+    }
+    if (facet == "preview") return preview_;
+    if (facet == "printers") return Get_INI("PRINTER", "MARKSHEET") + " / " + Get_INI("PRINTER", "DEFAULT");
+    if (facet == "search") {
+      QStringList typed;
+      for (int k = 0; k < 7; ++k) typed << mainWindow()->Text1(k)->text();
+      return typed.join(',');
+    }
+    if (!w) return QStringLiteral("(window gone)");
+    if (facet == "purchase") return column(w->Y2, 1).join(" | ");
+    if (facet == "adopted") {
+      QStringList rows;
+      for (int r = 0; r < w->Y1->rows(); ++r)
+        if (w->Y1->textMatrix(r, 2) == "1") rows << QString::number(r);
+      return rows.join(',');
+    }
+    if (facet == "combinations") return QString::number(w->Y1->rows());
+    if (facet == "chosen") {
+      QStringList s1;
+      for (int c = 0; c < 20 && !w->S1->textMatrix(0, c).isEmpty(); ++c) s1 << w->S1->textMatrix(0, c);
+      return s1.join(',');
+    }
+    if (facet == "lit") {  // the chosen numbers shown highlighted (LOTO)
+      QStringList lit;
+      for (int c = 0; c < 20 && !w->S1->textMatrix(0, c).isEmpty(); ++c) {
+        const int v = w->S1->textMatrix(0, c).toInt();
+        if (cells(w->S1->cellPicture(0, c)) == shows({sprite::highlightedBall(v)})) lit << QString::number(v);
+      }
+      return lit.join(',');
+    }
+    if (facet == "highlighted") return w->Label2->caption();
+    if (facet == "saved lists") return w->S2->isHidden() ? "hidden" : QString::number(w->S2->rows()) + " shown";
+    if (facet == "keyboard left") return QString::number(twips::left(w->VSF));
+    if (facet == "on top") return windowservices::isKeptOnTop(w) ? "yes" : "no";
+    if (facet == "buy type") {
+      for (int i = 0; i < 3; ++i)
+        if (w->Option1(i)->value()) return w->Option1(i)->accessibleName();
+      return QString();
+    }
+    return QStringLiteral("(no facet %1)").arg(facet);
+  }
+
+  static QWidget* controlNamed(frmPRINT* w, const QString& name) {
+    const QMap<QString, QWidget*> controls{{"Command1", w->Command1},
+                                           {"Command2", w->Command2},
+                                           {"Command3", w->Command3},
+                                           {"Command4", w->Command4},
+                                           {"Command5", w->Command5},
+                                           {"Command6", w->Command6},
+                                           {"Command7", w->Command7},
+                                           {"Command8", w->Command8},
+                                           {"Command9", w->Command9},
+                                           {"Image13", w->Image13},
+                                           {"Image18", w->Image18},
+                                           {"Image19", w->Image19},
+                                           {"Image20", w->Image20},
+                                           {"Check1", w->Check1},
+                                           {"Combo1", w->Combo1},
+                                           {"Combo2", w->Combo2},
+                                           {"Option1(0)", w->Option1(0)},
+                                           {"Option1(2)", w->Option1(2)},
+                                           {"S1", w->S1},
+                                           {"VSF", w->VSF},
+                                           {"Y1", w->Y1},
+                                           {"Y2", w->Y2},
+                                           {"S2", w->S2},
+                                           {"window", w}};
+    return controls.value(name);
+  }
+
+  QString preview_;
+
  private slots:
+  // One row per control of the window: the real event on it and what only
+  // that control's handler does. Swapping two handlers (two connect lines)
+  // makes a row fail.
+  void everyControl_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("event");  // click, double click, Shift then click, pick <item>, close box
+    QTest::addColumn<int>("row");        // the grid cell clicked (grids only)
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QStringList>("effects");  // "facet=what it shows after the event"
+    const QString t0 = "1,2,3,4,5,6", t1 = "1,2,3,4,5,7", t5 = "1,2,3,4,7,8";
+    auto row = [](const char* name, const char* control, const char* event, int r, int c, const QStringList& effects,
+                  int game = 1) {
+      QTest::newRow(name) << QString(control) << QString(event) << r << c << game << effects;
+    };
+    row("閉じる", "Command1", "click", -1, -1,
+        {"mark-card window=unloaded", "message=第31回の予想番号を登録しました。"});
+    row("close box", "window", "close box", -1, -1,
+        {"mark-card window=unloaded", "message=第31回の予想番号を登録しました。"});
+    row("組合せ", "Command2", "click", -1, -1, {"combinations=0", "message=選択数字が少ないです。"});
+    row("反転", "Command4", "click", -1, -1, {"lit=1,2,3,4,5,6,7,8", "highlighted=8"});
+    row("選択保存", "Command7", "click", -1, -1, {"message=第31回の予想選択番号を登録しました。"});
+    row("選択履歴", "Command8", "click", -1, -1, {"saved lists=1 shown"});
+    row("保存", "Command5", "click", -1, -1, {"message=第31回の予想番号を登録しました。", "mark-card window=loaded"});
+    row("購入履歴", "Command6", "click", -1, -1, {"history window=shown"});
+    row("印刷", "Command3", "click", -1, -1, {"preview=1 pages 400x700"});
+    row("印刷 with Shift held", "Command3", "Shift then click", -1, -1, {"preview=", "message=印刷できませんでした。"});
+    row("メモ印刷", "Command9", "click", -1, -1, {"preview=1 pages 800x700"});
+    row("転送", "Image18", "click", -1, -1, {"adopted=" + range(0, 27).join(',')});
+    row("購入リスト削除", "Image19", "click", -1, -1, {"purchase=", "adopted=", "message=予想を全て削除します。"});
+    row("お任せ", "Image20", "click", -1, -1, {"message=適当に全組み合わせの中から５つ選びます。"});
+    row("数字追加 tab", "Image13", "click", -1, -1, {"keyboard left=186"});
+    row("常に最前面", "Check1", "click", -1, -1, {"on top=no"});
+    row("印刷プリンタ", "Combo1", "pick LumarixTestOther", -1, -1, {"printers=LumarixTestOther / LumarixTestNormal"});
+    row("通常プリンタ", "Combo2", "pick LumarixTestOther", -1, -1, {"printers=LumarixTestMark / LumarixTestOther"});
+    // The Numbers buy types have no handler of their own: the printing reads them.
+    row("ストレート", "Option1(0)", "click", -1, -1, {"buy type=ストレート"}, 4);
+    row("セット", "Option1(2)", "click", -1, -1, {"buy type=セット"}, 4);
+    row("key 9", "VSF", "click", 0, 8, {"chosen=1,2,3,4,5,6,7,8,9", "lit=9", "highlighted=1"});
+    row("key 43", "VSF", "click", 4, 2, {"chosen=1,2,3,4,5,6,7,8,43", "lit=43", "highlighted=1"});
+    row("chosen number 1", "S1", "click", 0, 0, {"chosen=1,2,3,4,5,6,7,8", "lit=1", "highlighted=1"});
+    row("採用", "Y1", "click", 5, 2, {"purchase=" + QStringList{t0, t1, t5}.join(" | "), "adopted=0,1,5"});
+    row("採用 double click", "Y1", "double click", 5, 2,
+        {"purchase=" + QStringList{t0, t1, t5}.join(" | "), "adopted=0,1,5"});
+    row("削除", "Y2", "click", 0, 2, {"purchase=" + t1, "adopted=1"});
+    row("確認", "Y2", "click", 1, 3, {"search=1,2,3,4,5,7,"});
+    row("saved list 採用", "S2", "click", 0, 2,
+        {"chosen=2,4,6,8,10,12,14", "saved lists=hidden", "purchase=", "combinations=7"});
+    row("saved list 削除", "S2", "click", 0, 3,
+        {"saved lists=0 shown", "message=第31回の予想選択番号を削除しますか。"});
+  }
+  void everyControl() {
+    QFETCH(QString, control);
+    QFETCH(QString, event);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(int, game);
+    QFETCH(QStringList, effects);
+    windows::provide<frmHISTRY>();
+    const QStringList entries = game == 1 ? range(1, 8) : QStringList{"1", "12", "23"};
+    QPointer<frmPRINT> w = openForClicks(game, entries, control == "S2");
+    QVERIFY(w);
+    QVERIFY(testsupport::showActive(w));
+    QWidget* target = controlNamed(w, control);
+    QVERIFY2(target, qPrintable(control));
+    // The event changes what the window shows: not every effect is there before it.
+    QVERIFY(std::any_of(effects.begin(), effects.end(), [&](const QString& e) {
+      return e.section('=', 0, 0) + '=' + observe(w, e.section('=', 0, 0)) != e;
+    }));
+
+    if (auto* grid = qobject_cast<FlexGrid*>(target)) {
+      QVERIFY(event == "click" || event == "double click");
+      QVERIFY2(event == "click" ? testsupport::clickCell(grid, row, col) : testsupport::doubleClickCell(grid, row, col),
+               "the cell is not on screen");
+    } else if (event == "click") {
+      QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    } else if (event == "Shift then click") {
+      target->setFocus();
+      QTRY_VERIFY(target->hasFocus());
+      QTest::keyClick(target, Qt::Key_Shift);
+      QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    } else if (event.startsWith("pick ")) {
+      auto* combo = qobject_cast<ComboBox*>(target);
+      QVERIFY(combo);
+      const int item = combo->findText(event.mid(5));
+      QVERIFY(item >= 0);
+      combo->showPopup();
+      QAbstractItemView* list = combo->view();
+      QTRY_VERIFY(list->isVisible());
+      const QModelIndex entry = list->model()->index(item, 0);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+      QTRY_VERIFY(!list->isVisible());
+    } else if (event == "close box") {
+      w->close();
+    } else {
+      QFAIL(qPrintable(QStringLiteral("no event %1").arg(event)));
+    }
+
+    for (const QString& e : effects) {
+      const QString facet = e.section('=', 0, 0);
+      QCOMPARE(facet + '=' + observe(w, facet), e);
+    }
+  }
+
   void initTestCase() { dbPath_ = testsupport::useDataFolder(dir_.path()); }
   void setUp() override {
     answer_ = vbYes;
@@ -229,9 +466,9 @@ class TestFrmPrint : public ProgramTest {
     QTest::mouseClick(w->Image18, Qt::LeftButton);
     QCOMPARE(w->Y2->rows(), 1000);
     const auto drawn = [w](int r) {
-      return cells(w->Y2->cellPicture(r, 1)).count(',') == 7 &&
-             cells(w->Y2->cellPicture(r, 2)) == QStringLiteral("840,100") &&
-             cells(w->Y2->cellPicture(r, 3)) == QStringLiteral("880,100");
+      return cells(w->Y2->cellPicture(r, 1)) == shows(ballsOf(w->Y2->textMatrix(r, 1))) &&
+             cells(w->Y2->cellPicture(r, 2)) == shows({sprite::buttonDelete}) &&
+             cells(w->Y2->cellPicture(r, 3)) == shows({sprite::buttonCheck});
     };
     QVERIFY(w->Y2->rowIsVisible(2));
     int onScreen = 0;
@@ -244,7 +481,7 @@ class TestFrmPrint : public ProgramTest {
     QCOMPARE(cells(w->Y2->cellPicture(2, 1)), cells(w->Y1->cellPicture(0, 1)));
     w->Y2->setTopRow(500);
     QVERIFY(drawn(500));
-    QCOMPARE(cells(w->Y1->cellPicture(999, 2)), QStringLiteral("800,60"));
+    QCOMPARE(cells(w->Y1->cellPicture(999, 2)), shows({sprite::buttonAdoptUsed}));
   }
 
   // LOTO7 from 20 numbers: 77,520 rows, every running number shown whole
