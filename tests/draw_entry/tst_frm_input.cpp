@@ -6,10 +6,13 @@
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <functional>
 #include <QtTest>
 
 #include "app/quorv_bas.h"
 #include "base/draw_database.h"
+#include "base/draw_entry.h"
+#include "base/games.h"
 #include "draw_entry/frm_input.h"
 #include "main_window/frm_main.h"
 #include "platform/messagebox.h"
@@ -61,7 +64,28 @@ QString updateMessage() {
     if (c.prompt.startsWith(QStringLiteral("更新に"))) return c.prompt;
   return {};
 }
+
+// Whether a message box said `prompt`.
+bool said(const QString& prompt) {
+  for (const MsgBoxCall& c : MsgBoxService::calls())
+    if (c.prompt == prompt) return true;
+  return false;
+}
+
+// Whether game `game`'s table holds draw `draw`.
+bool stored(int game, int draw) {
+  bool found = false;
+  std::vector<int> numbers;
+  return drawdb::readDraw(DB_CONN, game, draw, &found, &numbers) && found;
+}
 }  // namespace
+
+// A row of the table of controls: what comes before the event, the event a
+// user sends, and whether the window shows the effect.
+using EntryStep = std::function<void(frmINPUT*)>;
+using EntryEffect = std::function<bool(frmINPUT*)>;
+Q_DECLARE_METATYPE(EntryStep)
+Q_DECLARE_METATYPE(EntryEffect)
 
 class TestFrmInput : public ProgramTest {
   Q_OBJECT
@@ -415,6 +439,82 @@ class TestFrmInput : public ProgramTest {
     QCOMPARE(listOf(w->box(40)).first(), replaced ? QStringLiteral("2") : QStringLiteral("1"));
     QCOMPARE(w->box(21)->text(), QStringLiteral("05"));
     QVERIFY(w->box(31)->text().isEmpty());
+  }
+
+  // Every control of the window as a user works it, on newerDraws(): one
+  // row per control with the event a user sends and the effect that only
+  // that control's handler has, so that two controls' handlers swapped fail
+  // a row. The click on 閉じる during an update is closeClickedWhileUpdating.
+  void controls_data() {
+    QTest::addColumn<EntryStep>("prepare");
+    QTest::addColumn<EntryStep>("act");
+    QTest::addColumn<EntryEffect>("effect");
+    const EntryStep none;
+    const auto click = [](PictureButton* frmINPUT::*button) {
+      return EntryStep([button](frmINPUT* w) { QTest::mouseClick(w->*button, Qt::LeftButton); });
+    };
+    // Per game: the draw each list offers first (one beyond the newest), a
+    // stored draw, and the newest draw's numbers as its boxes show them.
+    const int next[5] = {4, 252, 3, 4, 2};
+    const int old[5] = {1, 12, 1, 1, 1};
+    const QStringList newest[5] = {{"3", "5", "7", "9", "11", "13", "15", "2", "4"},
+                                   {"1", "4", "5", "6", "7", "8", "43"},
+                                   {"5", "6", "7", "8", "9", "1"},
+                                   {"9", "9", "0", "1"},
+                                   {"4", "5", "6"}};
+    for (int g = 0; g < 5; ++g) {
+      const QString name = QString::fromLatin1(gameByIndex(g).name);
+      const std::vector<int> boxes = drawentry::boxesOf(g);
+      const int n = next[g], o = old[g];
+      // Numbers 1, 2, 3 ... in the boxes of the next draw.
+      QTest::newRow(qPrintable(QStringLiteral("保存 %1").arg(name)))
+          << EntryStep([boxes](frmINPUT* w) {
+               for (size_t k = 1; k < boxes.size(); ++k) w->box(boxes[k])->setText(QString::number(k));
+             })
+          << EntryStep([g](frmINPUT* w) { QTest::mouseClick(w->storeButton(g), Qt::LeftButton); })
+          << EntryEffect([g, n](frmINPUT*) {
+               return said(QStringLiteral("第%1回の当選番号を登録しました。").arg(n)) && stored(g, n);
+             });
+      QTest::newRow(qPrintable(QStringLiteral("削除 %1").arg(name)))
+          << EntryStep([g, o](frmINPUT* w) { w->box(10 * g)->setText(QString::number(o)); })
+          << EntryStep([g](frmINPUT* w) { QTest::mouseClick(w->deleteButton(g), Qt::LeftButton); })
+          << EntryEffect([g, o](frmINPUT*) {
+               return said(QStringLiteral("第%1回の当選番号を削除しました。").arg(o)) && !stored(g, o);
+             });
+      // The second entry of the list is the newest stored draw.
+      const QStringList shown = newest[g];
+      QTest::newRow(qPrintable(QStringLiteral("回 %1: a pick in the list").arg(name)))
+          << none << EntryStep([g](frmINPUT* w) { testsupport::pickInList(w->box(10 * g), 1); })
+          << EntryEffect([boxes, shown](frmINPUT* w) {
+               QStringList texts;
+               for (size_t k = 1; k < boxes.size(); ++k) texts << w->box(boxes[k])->text();
+               return texts == shown;
+             });
+    }
+    // A number box takes the picked number and loads no draw.
+    QTest::newRow("LOTO6 本数字1: a pick in the list")
+        << none << EntryStep([](frmINPUT* w) { testsupport::pickInList(w->box(11), 4); })
+        << EntryEffect([](frmINPUT* w) { return w->box(11)->text() == "05" && w->box(12)->text().isEmpty(); });
+    // No server set: the update asks, then names the missing setting.
+    QTest::newRow("DATA更新") << none << click(&frmINPUT::Command12) << EntryEffect([](frmINPUT*) {
+      return !MsgBoxService::calls().isEmpty() && MsgBoxService::calls().first().title == "データベース更新" &&
+             lastMessage().contains(QStringLiteral("[UPDATE]"));
+    });
+    QTest::newRow("閉じる") << none << click(&frmINPUT::Command6)
+                         << EntryEffect([](frmINPUT*) { return !windows::isLoaded(Window::Entry); });
+  }
+  void controls() {
+    QFETCH(EntryStep, prepare);
+    QFETCH(EntryStep, act);
+    QFETCH(EntryEffect, effect);
+    QVERIFY(testsupport::startMainOn(dbPath_, newerDraws(), 1));
+    frmINPUT* w = windows::load<frmINPUT>();
+    QVERIFY(w);
+    QVERIFY(testsupport::showActive(w));
+    if (prepare) prepare(w);
+    MsgBoxService::clearCalls();
+    act(w);
+    QVERIFY2(effect(w), qPrintable(lastMessage()));
   }
 
   // A click on 閉じる that comes while the update works (its download

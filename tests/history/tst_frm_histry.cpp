@@ -15,7 +15,6 @@
 #include "platform/messagebox.h"
 #include "platform/windowservices.h"
 #include "fixture.h"
-#include "grid_clicks.h"
 #include "testsupport.h"
 
 namespace {

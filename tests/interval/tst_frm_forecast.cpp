@@ -1,15 +1,20 @@
 // The appearance-interval window driven offscreen on small draw databases.
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <climits>
+#include <functional>
 #include <QtTest>
 
 #include "analysis/frm_analize.h"
 #include "app/quorv_bas.h"
 #include "base/draw_list.h"
+#include "base/games.h"
+#include "base/intervals.h"
 #include "interval/frm_forecast.h"
 #include "main_window/frm_main.h"
 #include "platform/messagebox.h"
+#include "platform/windowservices.h"
 #include "fixture.h"
 #include "testsupport.h"
 
@@ -21,21 +26,17 @@ QString shows(const QList<SpriteCell>& c) { return testsupport::expectedCells(c)
 // LOTO6 draws 1..6, main numbers then the bonus number:
 //   1: 1 2 3 4 5 6 (7)   2: 7 8 9 10 11 12 (1)   3: 1 2 13 14 15 16 (17)
 //   4: 1 2 3 20 21 22 (23)  5: 24 25 26 27 28 29 (30)  6: 3 4 31 32 33 34 (35)
-// Numbers4 draws 1..5: 1234, 1234, 5678, 1999, 0000.
+// Numbers4 draws 1..5: 1234, 1234, 5678, 1999, 0000; one draw of each other game.
 QMap<int, QList<QList<int>>> draws() {
-  return {
-      {0, {{1, 1, 2, 3, 4, 5, 6, 7, 8, 9}}},
-      {1,
-       {{1, 1, 2, 3, 4, 5, 6, 7},
-        {2, 7, 8, 9, 10, 11, 12, 1},
-        {3, 1, 2, 13, 14, 15, 16, 17},
-        {4, 1, 2, 3, 20, 21, 22, 23},
-        {5, 24, 25, 26, 27, 28, 29, 30},
-        {6, 3, 4, 31, 32, 33, 34, 35}}},
-      {2, {{1, 1, 2, 3, 4, 5, 6}}},
-      {3, {{1, 1, 2, 3, 4}, {2, 1, 2, 3, 4}, {3, 5, 6, 7, 8}, {4, 1, 9, 9, 9}, {5, 0, 0, 0, 0}}},
-      {4, {{1, 1, 2, 3}}},
-  };
+  return testsupport::oneDrawOfEachGame(
+      {{1,
+        {{1, 1, 2, 3, 4, 5, 6, 7},
+         {2, 7, 8, 9, 10, 11, 12, 1},
+         {3, 1, 2, 13, 14, 15, 16, 17},
+         {4, 1, 2, 3, 20, 21, 22, 23},
+         {5, 24, 25, 26, 27, 28, 29, 30},
+         {6, 3, 4, 31, 32, 33, 34, 35}}},
+       {3, {{1, 1, 2, 3, 4}, {2, 1, 2, 3, 4}, {3, 5, 6, 7, 8}, {4, 1, 9, 9, 9}, {5, 0, 0, 0, 0}}}});
 }
 
 QStringList row(FlexGrid* g, int r, int from, int to) {
@@ -43,6 +44,21 @@ QStringList row(FlexGrid* g, int r, int from, int to) {
   for (int c = from; c <= to; ++c) out << g->textMatrix(r, c);
   return out;
 }
+}  // namespace
+
+// A row of the table of controls: what comes before the event, the event a
+// user sends, and whether the window shows the effect.
+using ForecastStep = std::function<void(frmFORECAST*)>;
+using ForecastEffect = std::function<bool(frmFORECAST*)>;
+Q_DECLARE_METATYPE(ForecastStep)
+Q_DECLARE_METATYPE(ForecastEffect)
+
+namespace {
+template <class Control>
+ForecastStep clickOn(Control* frmFORECAST::*control) {
+  return [control](frmFORECAST* w) { QTest::mouseClick(w->*control, Qt::LeftButton); };
+}
+const QColor kBarBlue(20, 102, 186), kBarPink(237, 157, 185), kBarRed(255, 0, 0);
 }  // namespace
 
 class TestFrmForecast : public ProgramTest {
@@ -182,9 +198,9 @@ class TestFrmForecast : public ProgramTest {
     w->Combo1->setListIndex(2);  // draw 4: the table ends there, draw 5 is next
     QCOMPARE(w->VSF->rows(), 5);
     QCOMPARE(w->VSF->textMatrix(2, 0), QStringLiteral("4"));
-    QCOMPARE(cells(w->VSF->cellPicture(0, 24)), QStringLiteral("460,220"));
-    QCOMPARE(cells(w->VSF->cellPicture(0, 30)), QStringLiteral("580,220"));
-    QCOMPARE(cells(w->VSF->cellPicture(0, 23)), QStringLiteral("440,180"));
+    QCOMPARE(cells(w->VSF->cellPicture(0, 24)), shows({sprite::headerBall(24)}));
+    QCOMPARE(cells(w->VSF->cellPicture(0, 30)), shows({sprite::headerBall(30)}));
+    QCOMPARE(cells(w->VSF->cellPicture(0, 23)), shows({sprite::key(23)}));
     w->Combo1->setListIndex(3);  // draw 2: draw 3 is not stored, draw 4 is
     QCOMPARE(w->VSF->rows(), 4);
     QCOMPARE(w->VSF->textMatrix(2, 0), QStringLiteral("2"));
@@ -456,6 +472,122 @@ class TestFrmForecast : public ProgramTest {
     windows::showIntervalGame(4, false);
     w = windows::ifLoaded<frmFORECAST>();
     QVERIFY(w && !w->isVisible() && w->Option1(4)->value());
+  }
+
+  // Every control of the window as a user works it, on LOTO6: one row per
+  // control with the event a user sends and the effect that only that
+  // control's handler has, so that two controls' handlers swapped fail a row.
+  void controls_data() {
+    QTest::addColumn<ForecastStep>("prepare");
+    QTest::addColumn<ForecastStep>("act");
+    QTest::addColumn<ForecastEffect>("effect");
+    const ForecastStep none;
+    const ForecastStep graph = [](frmFORECAST* w) { w->Command4_Click(); };
+    const auto graphAnd = [](ForecastStep then) {
+      return ForecastStep([then](frmFORECAST* w) {
+        w->Command4_Click();
+        then(w);
+      });
+    };
+    QTest::newRow("常に全面に表示") << none << clickOn(&frmFORECAST::Check1) << ForecastEffect([](frmFORECAST* w) {
+      return w->Check1->value() == 1 && windowservices::isKeptOnTop(w);
+    });
+    QTest::newRow("回数: a pick in the list")
+        << none << ForecastStep([](frmFORECAST* w) { testsupport::pickInList(w->Combo1, 2); })
+        << ForecastEffect([](frmFORECAST* w) { return w->Combo1->text() == "4" && w->VSF->rows() == 6; });
+    QTest::newRow("リセット") << ForecastStep([](frmFORECAST* w) { w->Command2_Click(); })
+                          << clickOn(&frmFORECAST::Command1) << ForecastEffect([](frmFORECAST* w) {
+                               return row(w->VSF, 0, 1, 3) == QStringList{"1", "2", "3"} && !w->VSF->isHidden();
+                             });
+    QTest::newRow("並べ替え") << none << clickOn(&frmFORECAST::Command2) << ForecastEffect([](frmFORECAST* w) {
+      return w->VSF->textMatrix(0, 1) == "3" && row(w->VSF, 0, 1, 8) == row(w->LOT, 0, 0, 7);
+    });
+    QTest::newRow("増減") << none << clickOn(&frmFORECAST::Command5)
+                        << ForecastEffect([](frmFORECAST* w) { return !w->VSF3->isHidden() && w->VSF2->isHidden(); });
+    QTest::newRow("グラフ") << none << clickOn(&frmFORECAST::Command4) << ForecastEffect([](frmFORECAST* w) {
+      return !w->VSF2->isHidden() && w->VSF2->cols() == 44 && w->VSF3->isHidden();
+    });
+    // Counts over the last draw: number 1 came up 0 times, number 3 once;
+    // over 50 draws number 1 came up 4 times.
+    QTest::newRow("出現回数範囲: typed") << graph << ForecastStep([](frmFORECAST* w) {
+      QLineEdit* edit = w->Combo2->lineEdit();
+      edit->setFocus();
+      edit->selectAll();
+      QTest::keyClicks(edit, "1");
+    }) << ForecastEffect([](frmFORECAST* w) {
+      return w->VSF2->textMatrix(0, 1) == "0" && w->VSF2->textMatrix(0, 3) == "1";
+    });
+    QTest::newRow("出現回数範囲: a pick in the list")
+        << graphAnd([](frmFORECAST* w) { w->Combo2->setText(QStringLiteral("1")); })
+        << ForecastStep([](frmFORECAST* w) { testsupport::pickInList(w->Combo2, 0); })
+        << ForecastEffect([](frmFORECAST* w) { return w->Combo2->text() == "50" && w->VSF2->textMatrix(0, 1) == "4"; });
+    for (int g = 0; g < 5; ++g) {
+      // LOTO6, the game the window opens on, is clicked after another game.
+      const ForecastStep before = g == 1 ? ForecastStep([](frmFORECAST* w) { w->Option1(0)->setValue(true); }) : none;
+      QTest::newRow(gameByIndex(g).name)
+          << before << ForecastStep([g](frmFORECAST* w) { QTest::mouseClick(w->Option1(g), Qt::LeftButton); })
+          << ForecastEffect([g](frmFORECAST* w) {
+               return w->Option1(g)->value() && !w->intervalGrid()->isHidden() &&
+                      w->LOT->cols() == intervals::columnCount(gameByIndex(g));
+             });
+    }
+    QTest::newRow("グラフを1枠で表示") << graphAnd([](frmFORECAST* w) { w->Image9_Click(); })
+                                   << clickOn(&frmFORECAST::Image8) << ForecastEffect([](frmFORECAST* w) {
+                                        return twips::width(w->VSF2) == twips::width(w->VSF) && w->VSF2->colWidth(5) == 315;
+                                      });
+    QTest::newRow("グラフを拡大") << graph << clickOn(&frmFORECAST::Image10) << ForecastEffect([](frmFORECAST* w) {
+      return twips::height(w->VSF2) == 2 * (twips::height(w->VSF) - 610) && twips::width(w->VSF2) == twips::width(w->VSF);
+    });
+    QTest::newRow("グラフの幅を倍にする") << graph << clickOn(&frmFORECAST::Image9) << ForecastEffect([](frmFORECAST* w) {
+      return twips::width(w->VSF2) == 27990 && w->VSF2->colWidth(5) == 630;
+    });
+    // On the graph the vertical line starts shown and the horizontal one hidden.
+    QTest::newRow("縦の赤線") << graph << clickOn(&frmFORECAST::Image11)
+                          << ForecastEffect([](frmFORECAST* w) { return w->Line1->isHidden() && w->Line2->isHidden(); });
+    QTest::newRow("横の赤線") << graph << clickOn(&frmFORECAST::Image12)
+                          << ForecastEffect([](frmFORECAST* w) { return !w->Line1->isHidden() && !w->Line2->isHidden(); });
+    QTest::newRow("閉じる") << none << clickOn(&frmFORECAST::Command3)
+                         << ForecastEffect([](frmFORECAST*) { return !windows::isLoaded(Window::Interval); });
+    // Number 3's column of the graph: bars 2 of 3, 3 of 3 and 1 of 3.
+    QTest::newRow("graph: a click colours the column")
+        << graph << ForecastStep([](frmFORECAST* w) { testsupport::clickCell(w->VSF2, 2, 3); })
+        << ForecastEffect([](frmFORECAST* w) {
+             return w->VSF2->cellFloodColor(1, 3) == kBarPink && w->VSF2->cellFloodColor(2, 3) == kBarPink;
+           });
+    QTest::newRow("graph: a double-click marks the equal bars")
+        << graph << ForecastStep([](frmFORECAST* w) { testsupport::doubleClickCell(w->VSF2, 1, 3); })
+        << ForecastEffect([](frmFORECAST* w) {
+             return w->VSF2->cellFloodColor(1, 3) == kBarRed && w->VSF2->cellFloodColor(2, 3) == kBarPink;
+           });
+    // The label column is 600 twips wide, the number columns 315.
+    QTest::newRow("graph: the pointer moves the vertical line")
+        << graph << ForecastStep([](frmFORECAST* w) { testsupport::pointAtCell(w->VSF2, 2, 5); })
+        << ForecastEffect([](frmFORECAST* w) {
+             return w->Line1->x1() > 600 + 4 * 315 && w->Line1->x1() < 600 + 5 * 315 + 30 && twips::left(w->VSF2) == 30;
+           });
+    QTest::newRow("graph: a drag moves it")
+        << graph << ForecastStep([](frmFORECAST* w) { testsupport::dragFromCell(w->VSF2, 2, 3, QPoint(10, 0)); })
+        << ForecastEffect([](frmFORECAST* w) {
+             return twips::left(w->VSF2) == 30 + 150 && w->VSF2->cellFloodColor(2, 3) == kBarBlue && w->DRAG_FLG == 0;
+           });
+    // The map's rows below the header are 105 twips high.
+    QTest::newRow("map: the pointer moves the horizontal line")
+        << ForecastStep([](frmFORECAST* w) { w->Command5_Click(); })
+        << ForecastStep([](frmFORECAST* w) { testsupport::pointAtCell(w->VSF3, 3, 5); })
+        << ForecastEffect([](frmFORECAST* w) {
+             return w->YOKO1->y1() > 315 + 2 * 105 && w->YOKO1->y1() < 315 + 3 * 105 + 30;
+           });
+  }
+  void controls() {
+    QFETCH(ForecastStep, prepare);
+    QFETCH(ForecastStep, act);
+    QFETCH(ForecastEffect, effect);
+    frmFORECAST* w = open(1);
+    QVERIFY(w);
+    QVERIFY(testsupport::showActive(w));
+    if (prepare) prepare(w);
+    act(w);
+    QVERIFY(effect(w));
   }
 
   void aFailingReadLeavesTheWindowAsItWas() {

@@ -2,14 +2,21 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
+#include <functional>
 #include <sqlite3.h>
 
+#include "analysis/frm_analize.h"
 #include "base/database.h"
 #include "app/quorv_bas.h"
 #include "app/startup_read.h"
 #include "base/draw_list.h"
+#include "base/games.h"
 #include "base/numbers.h"
+#include "draw_entry/frm_input.h"
+#include "history/frm_histry.h"
+#include "interval/frm_forecast.h"
 #include "main_window/frm_main.h"
+#include "markcard/frm_print.h"
 #include "platform/messagebox.h"
 #include "platform/windowservices.h"
 #include "fixture.h"
@@ -61,6 +68,32 @@ QMap<int, QList<QList<int>>> smallDraws() {
       {3, numbers4Rows(120)},
       {4, {{1, 0, 5, 9}, {2, 0, 0, 1}}},
   };
+}
+}  // namespace
+
+// A row of the table of controls: what comes before the event, the event a
+// user sends, and whether the window shows the effect.
+using MainStep = std::function<void(frmMAIN*)>;
+using MainEffect = std::function<bool(frmMAIN*)>;
+Q_DECLARE_METATYPE(MainStep)
+Q_DECLARE_METATYPE(MainEffect)
+
+namespace {
+template <class Control>
+MainStep clickOn(Control* frmMAIN::*control) {
+  return [control](frmMAIN* w) { QTest::mouseClick(w->*control, Qt::LeftButton); };
+}
+// The window of `w` loaded and shown.
+bool shown(Window w) {
+  Form* f = windows::ifLoaded(w);
+  return f && f->isVisible();
+}
+// Search boxes 0 and 1 filled with 2 and 3 and left: LOTO6 draw 3 alone is shown.
+void searchTwoThree(frmMAIN* w) {
+  w->Text1(0)->setText(QStringLiteral("2"));
+  w->leaveSearchBox(0);
+  w->Text1(1)->setText(QStringLiteral("3"));
+  w->leaveSearchBox(1);
 }
 }  // namespace
 
@@ -595,6 +628,124 @@ class TestFrmMain : public ProgramTest {
     QVERIFY(history);
     QCOMPARE(twips::left(history), twips::left(w) + twips::width(w));
     windows::provide(Window::History, nullptr);
+  }
+
+  // Every control of the window as a user works it, on smallDraws() with
+  // LOTO6 shown: one row per control with the event a user sends and the
+  // effect that only that control's handler has, so that two controls'
+  // handlers swapped fail a row. Elsewhere with the events a user sends:
+  // the search boxes (tst_search, neighboursOfHitsAfterAScrollDown), the
+  // window's arrow keys and Enter (arrowsAndEnterMoveTheFocus), the lists'
+  // scrolling (neighboursOfHitsAfterAScrollDown) and the close box
+  // (closeBoxTakesTheSameWayOut).
+  void controls_data() {
+    QTest::addColumn<MainStep>("prepare");
+    QTest::addColumn<MainStep>("act");
+    QTest::addColumn<MainEffect>("effect");
+    const MainStep none;
+    // A game button also passes the focus on when it gets it.
+    for (int g = 0; g < 5; ++g) {
+      const MainStep before = g == 1 ? MainStep([](frmMAIN* w) { w->Option1(0)->setValue(true); }) : none;
+      QTest::newRow(gameByIndex(g).name)
+          << before << MainStep([g](frmMAIN* w) { QTest::mouseClick(w->Option1(g), Qt::LeftButton); })
+          << MainEffect([g](frmMAIN* w) {
+               return BALL_CNT == gameByIndex(g).ballCnt && !w->listGrid(g)->isHidden() &&
+                      QApplication::focusWidget() != w->Option1(g);
+             });
+    }
+    QTest::newRow("番号予想") << none << clickOn(&frmMAIN::Command2)
+                          << MainEffect([](frmMAIN*) { return shown(Window::Analysis); });
+    QTest::newRow("出現間隔") << none << clickOn(&frmMAIN::Command4) << MainEffect([](frmMAIN*) {
+      auto* f = windows::ifLoaded<frmFORECAST>();
+      return shown(Window::Interval) && f->Option1(1)->value();
+    });
+    QTest::newRow("予想作成") << none << clickOn(&frmMAIN::Command5)
+                          << MainEffect([](frmMAIN*) { return shown(Window::MarkCard); });
+    QTest::newRow("予想履歴") << none << clickOn(&frmMAIN::Command6) << MainEffect([](frmMAIN* w) {
+      return shown(Window::History) && twips::left(windows::ifLoaded(Window::History)) == twips::left(w) + twips::width(w);
+    });
+    QTest::newRow("当選番号登録") << none << clickOn(&frmMAIN::Command1)
+                            << MainEffect([](frmMAIN*) { return shown(Window::Entry); });
+    QTest::newRow("閉じる") << none << clickOn(&frmMAIN::Command3)
+                         << MainEffect([](frmMAIN*) { return !DB_CONN.isOpen() && !mainWindowLoaded(); });
+    QTest::newRow("常に全面に表示") << none << clickOn(&frmMAIN::Check1)
+                              << MainEffect([](frmMAIN* w) { return windowservices::isKeptOnTop(w); });
+    // Only draw 2 shown: the draws beside it come back, the newer one red.
+    QTest::newRow("前後表示") << MainStep([](frmMAIN* w) {
+      w->VSF_loto6->setRowHidden(1, true);
+      w->VSF_loto6->setRowHidden(3, true);
+    }) << clickOn(&frmMAIN::Command8) << MainEffect([](frmMAIN* w) {
+      return !w->VSF_loto6->rowHidden(1) && w->VSF_loto6->cellForeColor(1, 1) == QColor(255, 0, 0) &&
+             w->VSF_loto6->cellForeColor(3, 1) == QColor(0, 0, 255);
+    });
+    QTest::newRow("STR/BOX") << none << clickOn(&frmMAIN::Check2) << MainEffect([](frmMAIN* w) {
+      return w->Check2->value() == 1 && w->Option2(0)->value() && w->Text1(0)->hasFocus();
+    });
+    QTest::newRow("keypad tab") << none << clickOn(&frmMAIN::Image13) << MainEffect([](frmMAIN* w) {
+      return twips::left(w->VSF) >= 0 && w->VSF->textMatrix(4, 2) == "43";
+    });
+    const MainStep keypadIn = [](frmMAIN* w) { w->Image13_Click(); };
+    QTest::newRow("keypad BOX") << keypadIn
+                                << MainStep([](frmMAIN* w) { QTest::mouseClick(w->Option2(0), Qt::LeftButton); })
+                                << MainEffect([](frmMAIN* w) { return w->Check2->value() == 1; });
+    QTest::newRow("keypad STR") << MainStep([](frmMAIN* w) {
+      w->Image13_Click();
+      w->Check2->setValue(1);
+    }) << MainStep([](frmMAIN* w) { QTest::mouseClick(w->Option2(1), Qt::LeftButton); })
+                                << MainEffect([](frmMAIN* w) { return w->Check2->value() == 0; });
+    // Key 2 fills the first box; draw 3 alone starts with 2.
+    QTest::newRow("keypad key") << keypadIn
+                                << MainStep([](frmMAIN* w) { testsupport::clickCell(w->VSF, 0, 1); })
+                                << MainEffect([](frmMAIN* w) {
+                                     return w->Text1(0)->text() == "2" && w->Label1->caption() == "1";
+                                   });
+    QTest::newRow("keypad BACK") << MainStep([](frmMAIN* w) {
+      w->Image13_Click();
+      searchTwoThree(w);
+    }) << clickOn(&frmMAIN::Image4) << MainEffect([](frmMAIN* w) {
+      return w->Text1(0)->text() == "2" && w->Text1(1)->text().isEmpty() && w->Label1->caption() == "1";
+    });
+    QTest::newRow("keypad CLEAR") << MainStep([](frmMAIN* w) {
+      w->Image13_Click();
+      searchTwoThree(w);
+    }) << clickOn(&frmMAIN::Image3) << MainEffect([](frmMAIN* w) {
+      return w->Text1(0)->text().isEmpty() && w->Text1(1)->text().isEmpty() && w->Label1->caption() == "3";
+    });
+    // Backspace in an empty box steps back to the box before it, whose text
+    // is selected as the box gets the focus.
+    QTest::newRow("search box: Backspace") << MainStep([](frmMAIN* w) {
+      w->Text1(0)->setText(QStringLiteral("2"));
+      w->leaveSearchBox(0);
+      w->Text1(1)->setFocus();
+    }) << MainStep([](frmMAIN* w) { QTest::keyClick(w->Text1(1), Qt::Key_Backspace); })
+                                           << MainEffect([](frmMAIN* w) {
+                                                return w->Text1(0)->hasFocus() && w->Text1(0)->selectedText() == "2";
+                                              });
+    // Oldest first: draw 1 on top, its change marks against draw 2 below it.
+    QTest::newRow("回数 header") << none << MainStep([](frmMAIN* w) { testsupport::clickCell(w->VSF_loto6, 0, 1); })
+                               << MainEffect([](frmMAIN* w) {
+                                    const std::vector<SpriteCell> marks = changeMarks({1, 2, 3, 4, 5, 6}, {1, 4, 5, 6, 7, 8});
+                                    return w->VSF_loto6->textMatrix(1, 1) == "1" &&
+                                           cells(w->VSF_loto6->cellPicture(1, 12)) ==
+                                               shows(QList<SpriteCell>(marks.begin(), marks.end()));
+                                  });
+  }
+  void controls() {
+    QFETCH(MainStep, prepare);
+    QFETCH(MainStep, act);
+    QFETCH(MainEffect, effect);
+    windows::provide<frmINPUT>();
+    windows::provide<frmANALIZE>();
+    windows::provide<frmFORECAST>();
+    windows::provideIntervalGame(&frmFORECAST::selectGame);
+    windows::provide<frmPRINT>();
+    windows::provide<frmHISTRY>();
+    frmMAIN* w = start(QDate(2026, 12, 17));  // Thursday: LOTO6
+    QVERIFY(w && w->started());
+    QVERIFY(testsupport::showActive(w));
+    if (prepare) prepare(w);
+    act(w);
+    QVERIFY(effect(w));
   }
 
   // A click on a game button as a user makes it switches the list.

@@ -22,7 +22,6 @@
 #include "platform/windowservices.h"
 #include "platform/xls_report.h"
 #include "fixture.h"
-#include "grid_clicks.h"
 #include "painted_text.h"
 #include "testsupport.h"
 

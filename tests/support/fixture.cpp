@@ -1,11 +1,15 @@
 #include "fixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
-#include <QTest>
-#include <QWidget>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
 
 #include "app/quorv_bas.h"
 #include "app/windows.h"
@@ -13,7 +17,10 @@
 #include "testsupport.h"
 #include "base/draw_list.h"
 #include "base/markcard.h"
+#include "platform/flexgrid.h"
+#include "platform/flexgrid_model.h"
 #include "platform/form.h"
+#include "platform/twips.h"
 #include "platform/messagebox.h"
 #include "platform/picture.h"
 #include "platform/xls_report.h"
@@ -73,6 +80,91 @@ bool testsupport::showActive(QWidget* w) {
   QApplication::setActiveWindow(w);
   w->activateWindow();
   return QTest::qWaitForWindowActive(w);
+}
+
+bool testsupport::pickInList(QComboBox* box, int index) {
+  box->showPopup();
+  QAbstractItemView* list = box->view();
+  if (!QTest::qWaitFor([list] { return list->isVisible(); })) return false;
+  const QModelIndex entry = list->model()->index(index, box->modelColumn());
+  if (!entry.isValid()) return false;
+  list->scrollTo(entry);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+  return QTest::qWaitFor([list] { return !list->isVisible(); });
+}
+
+namespace {
+// The widget that takes the pointer over cell (r, c) of `grid` and the
+// cell's centre in it: the view's viewport for a scrolling cell, a header's
+// viewport for a fixed or frozen one; no widget when the cell is not shown.
+struct CellSpot {
+  QWidget* widget = nullptr;
+  QPoint at;
+};
+CellSpot cellSpot(FlexGrid* grid, int r, int c) {
+  // A scrolling row out of view is scrolled to first, as a user would.
+  if (r >= grid->fixedRows() && r < grid->rows() && !grid->rowHidden(r) && !grid->rowIsVisible(r)) grid->setTopRow(r);
+  QCoreApplication::processEvents();  // the view follows the grid's last changes
+  const FlexGridModel* m = grid->flexModel();
+  const int vr = m->viewRowOfGrid(r), vc = m->viewColOfGrid(c);
+  // A place in the band of fixed and frozen rows or columns, from its start.
+  const auto band = [](int index, const auto& size, const auto& shown) {
+    int from = 0;
+    for (int i = 0; i < index; ++i)
+      if (shown(i)) from += twips::toPx(size(i));
+    return from + twips::toPx(size(index)) / 2;
+  };
+  CellSpot s;
+  if (vr >= 0 && vc >= 0) {
+    const QRect cell = grid->visualRect(grid->model()->index(vr, vc));
+    if (cell.isEmpty()) return s;
+    s = {grid->viewport(), cell.center()};
+  } else if (vc >= 0 && r >= 0 && r < grid->rows() && !grid->rowHidden(r)) {
+    QHeaderView* h = grid->horizontalHeader();
+    const int y = band(r, [grid](int i) { return grid->rowHeight(i); }, [grid](int i) { return !grid->rowHidden(i); });
+    s = {h->viewport(), QPoint(h->sectionViewportPosition(vc) + h->sectionSize(vc) / 2, y)};
+  } else if (vr >= 0 && c >= 0 && c < grid->cols()) {
+    QHeaderView* v = grid->verticalHeader();
+    const int x = band(c, [grid](int i) { return grid->colWidth(i); }, [](int) { return true; });
+    s = {v->viewport(), QPoint(x, v->sectionViewportPosition(vr) + v->sectionSize(vr) / 2)};
+  }
+  if (s.widget && !s.widget->rect().contains(s.at)) s.widget = nullptr;
+  return s;
+}
+}  // namespace
+
+bool testsupport::clickCell(FlexGrid* grid, int r, int c) {
+  const CellSpot s = cellSpot(grid, r, c);
+  if (!s.widget) return false;
+  QTest::mouseClick(s.widget, Qt::LeftButton, {}, s.at);
+  return true;
+}
+
+bool testsupport::doubleClickCell(FlexGrid* grid, int r, int c) {
+  const CellSpot s = cellSpot(grid, r, c);
+  if (!s.widget) return false;
+  QTest::mouseClick(s.widget, Qt::LeftButton, {}, s.at);
+  QTest::mouseDClick(s.widget, Qt::LeftButton, {}, s.at);
+  QTest::mouseRelease(s.widget, Qt::LeftButton, {}, s.at);
+  return true;
+}
+
+bool testsupport::pointAtCell(FlexGrid* grid, int r, int c) {
+  const CellSpot s = cellSpot(grid, r, c);
+  if (!s.widget) return false;
+  // No button held: the move a pointer passing over the grid makes.
+  QMouseEvent move(QEvent::MouseMove, s.at, s.widget->mapToGlobal(s.at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(s.widget, &move);
+  return true;
+}
+
+bool testsupport::dragFromCell(FlexGrid* grid, int r, int c, const QPoint& by) {
+  const CellSpot s = cellSpot(grid, r, c);
+  if (!s.widget) return false;
+  QTest::mousePress(s.widget, Qt::LeftButton, {}, s.at);
+  QTest::mouseMove(s.widget, s.at + by);
+  QTest::mouseRelease(s.widget, Qt::LeftButton, {}, s.at + by);
+  return true;
 }
 
 QString testsupport::useDataFolder(const QString& folder) {

@@ -46,7 +46,10 @@ class ProgramTest : public QObject {
   QTemporaryDir* scratch_ = nullptr;
 };
 
+class FlexGrid;
 class Picture;
+class QComboBox;
+class QPoint;
 class QWidget;
 class frmMAIN;
 
@@ -64,6 +67,18 @@ QString expectedCells(const QList<SpriteCell>& cells, bool withPlace = false);
 // keys reach its controls as they reach a user's; false when it never
 // became active.
 bool showActive(QWidget* w);
+// Item `index` of `box`'s list picked as a user picks it: the list opened
+// and the item clicked; false when the list did not open or did not close.
+bool pickInList(QComboBox* box, int index);
+// What a user's pointer does on cell (r, c) of `grid` (a fixed or frozen
+// cell too): a left click, a double-click (the press and click that come
+// before it included), a move with no button held, and a drag with the left
+// button from the cell's centre by `by` pixels. A scrolling row out of view
+// is scrolled to first. False when the cell is not on screen.
+bool clickCell(FlexGrid* grid, int r, int c);
+bool doubleClickCell(FlexGrid* grid, int r, int c);
+bool pointAtCell(FlexGrid* grid, int r, int c);
+bool dragFromCell(FlexGrid* grid, int r, int c, const QPoint& by);
 // Points APPDATA at `folder` (the program's data folder below it is made)
 // and answers where the draw database goes there.
 QString useDataFolder(const QString& folder);

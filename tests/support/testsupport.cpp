@@ -32,6 +32,16 @@ bool makeDrawDatabase(const QString& path, const QMap<int, QList<QList<int>>>& r
   return true;
 }
 
+QMap<int, QList<QList<int>>> oneDrawOfEachGame(const QMap<int, QList<QList<int>>>& own) {
+  QMap<int, QList<QList<int>>> draws{{0, {{1, 1, 2, 3, 4, 5, 6, 7, 8, 9}}},
+                                     {1, {{1, 1, 2, 3, 4, 5, 6, 7}}},
+                                     {2, {{1, 1, 2, 3, 4, 5, 6}}},
+                                     {3, {{1, 1, 2, 3, 4}}},
+                                     {4, {{1, 1, 2, 3}}}};
+  for (auto it = own.begin(); it != own.end(); ++it) draws[it.key()] = it.value();
+  return draws;
+}
+
 QStringList drawsOf(const QString& path) {
   Database db;
   if (!db.open(path)) return {QStringLiteral("<cannot open %1>").arg(path)};
