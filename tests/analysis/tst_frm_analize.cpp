@@ -20,10 +20,7 @@ Q_DECLARE_METATYPE(AnalysisStep)
 Q_DECLARE_METATYPE(AnalysisEffect)
 
 namespace {
-template <class Control>
-AnalysisStep clickOn(Control* frmANALIZE::*control) {
-  return [control](frmANALIZE* w) { QTest::mouseClick(w->*control, Qt::LeftButton); };
-}
+using testsupport::clickOn;
 // Every text of a grid, to see that a handler drew it again differently.
 QString texts(const FlexGrid* g) {
   QStringList out;

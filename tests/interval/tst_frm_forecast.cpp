@@ -54,10 +54,7 @@ Q_DECLARE_METATYPE(ForecastStep)
 Q_DECLARE_METATYPE(ForecastEffect)
 
 namespace {
-template <class Control>
-ForecastStep clickOn(Control* frmFORECAST::*control) {
-  return [control](frmFORECAST* w) { QTest::mouseClick(w->*control, Qt::LeftButton); };
-}
+using testsupport::clickOn;
 const QColor kBarBlue(20, 102, 186), kBarPink(237, 157, 185), kBarRed(255, 0, 0);
 }  // namespace
 

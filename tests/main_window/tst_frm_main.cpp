@@ -79,10 +79,7 @@ Q_DECLARE_METATYPE(MainStep)
 Q_DECLARE_METATYPE(MainEffect)
 
 namespace {
-template <class Control>
-MainStep clickOn(Control* frmMAIN::*control) {
-  return [control](frmMAIN* w) { QTest::mouseClick(w->*control, Qt::LeftButton); };
-}
+using testsupport::clickOn;
 // The window of `w` loaded and shown.
 bool shown(Window w) {
   Form* f = windows::ifLoaded(w);

@@ -26,6 +26,8 @@
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 
 #include "base/sprite_cells.h"
 
@@ -67,6 +69,12 @@ QString expectedCells(const QList<SpriteCell>& cells, bool withPlace = false);
 // keys reach its controls as they reach a user's; false when it never
 // became active.
 bool showActive(QWidget* w);
+// A left click on control `control` of a window of type W, as a step of a
+// window's table of controls: clickOn(&frmMAIN::Command8).
+template <class W, class Control>
+std::function<void(W*)> clickOn(Control* W::*control) {
+  return [control](W* w) { QTest::mouseClick(w->*control, Qt::LeftButton); };
+}
 // Item `index` of `box`'s list picked as a user picks it: the list opened
 // and the item clicked; false when the list did not open or did not close.
 bool pickInList(QComboBox* box, int index);
