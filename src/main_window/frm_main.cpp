@@ -225,10 +225,7 @@ void frmMAIN::Form_Load() {
   };
   // The file may have been opened and read while the program started.
   std::unique_ptr<StartupRead> ahead = takeStartupRead(path);
-  if (ahead && ahead->opened) {
-    DB_CONN.close();
-    DB_CONN = std::move(ahead->connection);
-  }
+  if (ahead && ahead->opened) DB_CONN = std::move(ahead->connection);  // the worker's connection, taken over
   if (ahead ? !ahead->opened : !DB_OPEN(path)) {
     cannotStart(ahead ? ahead->openError : DB_CONN.lastError());
     return;
