@@ -406,7 +406,7 @@ void frmANALIZE::paintTile(FlexGrid* grid, int row, int col, SpriteCell cell) {
 
 void frmANALIZE::reportReadError() {
   if (LOAD_FLG != 0) return;
-  MsgBox(QStringLiteral("当選番号を読み込めませんでした。\n%1").arg(DB_CONN.lastError()), vbExclamation, kTitle);
+  MsgBox(this, QStringLiteral("当選番号を読み込めませんでした。\n%1").arg(DB_CONN.lastError()), vbExclamation, kTitle);
 }
 
 void frmANALIZE::showRow(int k, bool shown) {
@@ -578,7 +578,7 @@ void frmANALIZE::Combo1_Click() {
   }
   if (!found) {
     // Refused before anything changes: the tables keep the draw they show.
-    MsgBox(QStringLiteral("第%1回の当選番号は登録されていません。").arg(typed), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("第%1回の当選番号は登録されていません。").arg(typed), vbExclamation, kTitle);
     Combo1->setText(QString::number(appliedDraw_));
     return;
   }

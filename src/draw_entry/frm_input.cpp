@@ -224,7 +224,7 @@ void frmINPUT::Form_Load() {
     c->setListIndex(0);  // its click finds no draw there
   }
   if (!unread.isEmpty())
-    MsgBox(QStringLiteral("当選番号データベース（%1）を読めませんでした（%2）。\n%3の回数の一覧は空のままです。"
+    MsgBox(this, QStringLiteral("当選番号データベース（%1）を読めませんでした（%2）。\n%3の回数の一覧は空のままです。"
                           "読めるようになってから当選番号登録を開き直して下さい。")
                .arg(DB_CONN.path(), why, unread.join(QStringLiteral("、"))),
            vbOKOnly + vbExclamation, kTitle);
@@ -255,7 +255,7 @@ void frmINPUT::Combo1_Click(int index) {
 
 void frmINPUT::store(int game) {
   if (!listRead_[size_t(game)]) {
-    MsgBox(QStringLiteral("%1の回数の一覧を読めなかったため、保存できません。当選番号登録を開き直して下さい。")
+    MsgBox(this, QStringLiteral("%1の回数の一覧を読めなかったため、保存できません。当選番号登録を開き直して下さい。")
                .arg(QString::fromLatin1(gameByIndex(game).name)),
            vbOKOnly + vbExclamation, kTitle);
     return;
@@ -266,17 +266,17 @@ void frmINPUT::store(int game) {
   if (!draw.ok) {
     // An empty box is the plain notice; anything else names the box.
     const bool missing = draw.error == QStringLiteral("データが不足しています。");
-    MsgBox(draw.error, missing ? vbOKOnly : vbOKOnly + vbExclamation);
+    MsgBox(this, draw.error, missing ? vbOKOnly : vbOKOnly + vbExclamation);
     return;
   }
   const QString drawText = texts[0];
   QString error;
   if (!drawentry::storeDraw(DB_CONN, game, draw.drawNumber, draw.values, &error)) {
-    MsgBox(QStringLiteral("第%1回の当選番号を登録できませんでした。\n%2").arg(drawText, error), vbOKOnly + vbExclamation);
+    MsgBox(this, QStringLiteral("第%1回の当選番号を登録できませんでした。\n%2").arg(drawText, error), vbOKOnly + vbExclamation);
     return;
   }
   tablesStale_ = true;
-  MsgBox(QStringLiteral("第") + drawText + QStringLiteral("回の当選番号を登録しました。"));
+  MsgBox(this, QStringLiteral("第") + drawText + QStringLiteral("回の当選番号を登録しました。"));
   refreshMain(game);
 }
 
@@ -285,20 +285,20 @@ void frmINPUT::remove(int game) {
   qint64 n = 0;
   QString error;
   if (!drawentry::checkDrawNumber(game, drawText, &n, &error)) {
-    MsgBox(error, vbOKOnly + vbExclamation);
+    MsgBox(this, error, vbOKOnly + vbExclamation);
     return;
   }
   bool deleted = false;
   if (!drawentry::deleteDraw(DB_CONN, game, n, &deleted, &error)) {
-    MsgBox(QStringLiteral("第%1回の当選番号を削除できませんでした。\n%2").arg(drawText, error), vbOKOnly + vbExclamation);
+    MsgBox(this, QStringLiteral("第%1回の当選番号を削除できませんでした。\n%2").arg(drawText, error), vbOKOnly + vbExclamation);
     return;
   }
   if (!deleted) {
-    MsgBox(QStringLiteral("第%1回の当選番号は登録されていません。").arg(n), vbOKOnly + vbExclamation);
+    MsgBox(this, QStringLiteral("第%1回の当選番号は登録されていません。").arg(n), vbOKOnly + vbExclamation);
     return;
   }
   tablesStale_ = true;
-  MsgBox(QStringLiteral("第") + drawText + QStringLiteral("回の当選番号を削除しました。"));
+  MsgBox(this, QStringLiteral("第") + drawText + QStringLiteral("回の当選番号を削除しました。"));
   refreshMain(game);
 }
 
@@ -327,7 +327,7 @@ void frmINPUT::Form_Unload() {
 
 void frmINPUT::Command12_Click() {
   const QString path = drawdb::drawDatabasePath();
-  if (MsgBox(QStringLiteral("インターネットに接続してデータベースを更新します。"), vbOKCancel + vbExclamation,
+  if (MsgBox(this, QStringLiteral("インターネットに接続してデータベースを更新します。"), vbOKCancel + vbExclamation,
              QStringLiteral("データベース更新")) != vbOK)
     return;
   // The download and the lists read again afterwards let events run: the
@@ -336,7 +336,7 @@ void frmINPUT::Command12_Click() {
   QString error;
   const QUrl url = drawupdate::downloadUrl(Get_INI(QStringLiteral("UPDATE"), QStringLiteral("URL")), &error);
   if (url.isEmpty()) {
-    MsgBox(QStringLiteral("更新に失敗しました。\n") + error, vbOKOnly + vbExclamation);
+    MsgBox(this, QStringLiteral("更新に失敗しました。\n") + error, vbOKOnly + vbExclamation);
     return;
   }
   const download::Options options = updateOptions;
@@ -347,14 +347,14 @@ void frmINPUT::Command12_Click() {
   });
   frmMAIN* m = windows::ifLoaded<frmMAIN>();
   if (!r.reconnected) {
-    MsgBox(QStringLiteral("データベース再接続失敗"));
+    MsgBox(this, QStringLiteral("データベース再接続失敗"));
     if (m) m->endProgram();
     return;
   }
   if (r.ok)
-    MsgBox(QStringLiteral("更新に成功しました。"));
+    MsgBox(this, QStringLiteral("更新に成功しました。"));
   else
-    MsgBox(QStringLiteral("更新に失敗しました。\n") + r.error, vbOKOnly + vbExclamation);
+    MsgBox(this, QStringLiteral("更新に失敗しました。\n") + r.error, vbOKOnly + vbExclamation);
 
   // Every list again from the file now in place, ending on the current game.
   KOSIN_FLG.fill(TRUE_FLG);

@@ -159,10 +159,10 @@ void frmHISTRY::fillList() {
   std::vector<history::SavedRow> saved;
   QString error;
   if (!history::open(cnn2, &error)) {
-    MsgBox(QStringLiteral("購入履歴のファイルを開けません。\n%1").arg(error), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("購入履歴のファイルを開けません。\n%1").arg(error), vbExclamation, kTitle);
   } else if (listedBallCnt_ != 0 && !history::listTickets(cnn2, listedBallCnt_, &saved, &error)) {
     saved.clear();
-    MsgBox(QStringLiteral("購入履歴を読み込めませんでした。\n%1").arg(error), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("購入履歴を読み込めませんでした。\n%1").arg(error), vbExclamation, kTitle);
   }
 
   VSF->setRedraw(false);
@@ -213,22 +213,22 @@ void frmHISTRY::buyAgain(int row) {
   // A ticket goes into the purchase list only in its own game's format.
   const QString otherGame = QStringLiteral("別のゲームの予想番号は再購入できません。");
   if (BALL_CNT != listedBallCnt_) {
-    MsgBox(otherGame, vbExclamation, kTitle);
+    MsgBox(this, otherGame, vbExclamation, kTitle);
     return;
   }
   if (!ticketCells(ticket, listedBallCnt_)) {
-    MsgBox(QStringLiteral("予想番号「%1」は再購入できません。").arg(ticket), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("予想番号「%1」は再購入できません。").arg(ticket), vbExclamation, kTitle);
     return;
   }
   frmPRINT* print = windows::load<frmPRINT>();
   if (!print) return;
   if (print->loadedBallCnt() != listedBallCnt_) {
-    MsgBox(otherGame, vbExclamation, kTitle);
+    MsgBox(this, otherGame, vbExclamation, kTitle);
     return;
   }
   if (print->Y2->findRow(ticket, 1, 0) >= 0) return;  // bought already: nothing to do
   if (!print->appendPurchase(ticket)) {
-    MsgBox(QStringLiteral("予想番号「%1」は再購入できません。").arg(ticket), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("予想番号「%1」は再購入できません。").arg(ticket), vbExclamation, kTitle);
     return;
   }
   paintCells(VSF, row, ColBuyAgain, {sprite::buttonBuyAgainUsed});
@@ -236,13 +236,13 @@ void frmHISTRY::buyAgain(int row) {
 }
 
 void frmHISTRY::deleteRow(int row) {
-  if (MsgBox(QStringLiteral("購入履歴を削除します。"), vbOKCancel + vbExclamation, QStringLiteral("履歴データの削除")) !=
+  if (MsgBox(this, QStringLiteral("購入履歴を削除します。"), vbOKCancel + vbExclamation, QStringLiteral("履歴データの削除")) !=
       vbOK)
     return;
   const int draw = int(numbers::leadingNumber(VSF->textMatrix(row, ColDraw)));
   QString error;
   if (!history::deleteTicket(cnn2, draw, VSF->textMatrix(row, ColTicket), &error)) {
-    MsgBox(QStringLiteral("購入履歴を削除できませんでした。\n%1").arg(error), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("購入履歴を削除できませんでした。\n%1").arg(error), vbExclamation, kTitle);
     return;
   }
   VSF->removeItem(row);

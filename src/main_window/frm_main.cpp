@@ -220,7 +220,7 @@ void frmMAIN::Form_Load() {
     started_ = false;
     loadErrors_.clear();
     DB_CONN.close();
-    MsgBox(QStringLiteral("当選番号データベースを開けません。\n%1\n\n%2\n\nLumarixを終了します。").arg(path, why),
+    MsgBox(this, QStringLiteral("当選番号データベースを開けません。\n%1\n\n%2\n\nLumarixを終了します。").arg(path, why),
            vbCritical, QStringLiteral("Lumarix"));
   };
   // The file may have been opened and read while the program started.
@@ -246,7 +246,7 @@ void frmMAIN::Form_Load() {
   inLoad_ = false;
   for (auto& b : aheadLists_) b.reset();
   if (!loadErrors_.isEmpty()) {
-    MsgBox(loadErrors_.join(QStringLiteral("\n\n")), vbExclamation, kTitle);
+    MsgBox(this, loadErrors_.join(QStringLiteral("\n\n")), vbExclamation, kTitle);
     loadErrors_.clear();
   }
 }
@@ -256,7 +256,7 @@ void frmMAIN::reportError(const QString& text) {
     if (!loadErrors_.contains(text)) loadErrors_ << text;
     return;
   }
-  MsgBox(text, vbExclamation, kTitle);
+  MsgBox(this, text, vbExclamation, kTitle);
 }
 
 void frmMAIN::Form_Activate() {
@@ -586,7 +586,7 @@ void frmMAIN::Command6_Click() {
 }
 
 void frmMAIN::Command3_Click() {
-  if (MsgBox(QStringLiteral("Lumarixを終了します。"), vbYesNo + vbInformation, QStringLiteral("終了確認")) != vbYes)
+  if (MsgBox(this, QStringLiteral("Lumarixを終了します。"), vbYesNo + vbInformation, QStringLiteral("終了確認")) != vbYes)
     return;
   unload(vbFormCode);
 }

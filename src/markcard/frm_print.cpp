@@ -323,7 +323,7 @@ void frmPRINT::buildControls() {
 
 bool frmPRINT::gameStillCurrent() {
   if (BALL_CNT == loadedBallCnt_) return true;
-  MsgBox(QStringLiteral("ゲームが切り替わっています。マークカード印刷画面を閉じて開き直して下さい。"), vbExclamation,
+  MsgBox(this, QStringLiteral("ゲームが切り替わっています。マークカード印刷画面を閉じて開き直して下さい。"), vbExclamation,
          kTitle);
   return false;
 }
@@ -415,7 +415,7 @@ void frmPRINT::Get_JIKAI() {
   int newest = 0;
   if (!drawdb::maxDrawNumber(DB_CONN, game().index, &newest)) {
     Label4->setCaption(QString());
-    MsgBox(QStringLiteral("次回の回数を読み込めませんでした。\n%1").arg(DB_CONN.lastError()), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("次回の回数を読み込めませんでした。\n%1").arg(DB_CONN.lastError()), vbExclamation, kTitle);
     return;
   }
   // An empty table's next draw is the first.
@@ -425,7 +425,7 @@ void frmPRINT::Get_JIKAI() {
 void frmPRINT::Form_QueryUnload(bool& cancel) {
   if (saveAsked_ || Y2->rows() < 1) return;
   // Both ways out offer to save the purchase list; a failed save keeps the window.
-  if (MsgBox(QStringLiteral("予想データを保存しますか？"), vbYesNo + vbQuestion, QStringLiteral("予想の保存")) == vbYes &&
+  if (MsgBox(this, QStringLiteral("予想データを保存しますか？"), vbYesNo + vbQuestion, QStringLiteral("予想の保存")) == vbYes &&
       !savePurchaseList())
     cancel = true;
 }
@@ -435,7 +435,7 @@ void frmPRINT::Form_Unload() { SEL_PRINTER(Get_INI(QStringLiteral("PRINTER"), QS
 void frmPRINT::Command1_Click() {
   if (Y2->rows() >= 1) {
     saveAsked_ = true;
-    if (MsgBox(QStringLiteral("予想データを保存しますか？"), vbYesNo + vbQuestion, QStringLiteral("予想の保存")) == vbYes &&
+    if (MsgBox(this, QStringLiteral("予想データを保存しますか？"), vbYesNo + vbQuestion, QStringLiteral("予想の保存")) == vbYes &&
         !savePurchaseList()) {
       saveAsked_ = false;
       return;

@@ -22,7 +22,7 @@ bool frmPRINT::printersSet() {
   if (!Get_INI(QStringLiteral("PRINTER"), QStringLiteral("DEFAULT")).isEmpty() &&
       !Get_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET")).isEmpty())
     return true;
-  MsgBox(QStringLiteral("プリンタ設定をして下さい。"), vbOKOnly);
+  MsgBox(this, QStringLiteral("プリンタ設定をして下さい。"), vbOKOnly);
   return false;
 }
 
@@ -32,7 +32,7 @@ bool frmPRINT::ticketsToPrint(QStringList* tickets) {
     const QString t = Y2->textMatrix(i, 1);
     if (t.isEmpty()) continue;  // left by a reload of the window
     if (!markcard::isTicketOf(game(), t)) {
-      MsgBox(QStringLiteral("%1番の予想番号「%2」は%3の予想番号ではないため印刷できません。")
+      MsgBox(this, QStringLiteral("%1番の予想番号「%2」は%3の予想番号ではないため印刷できません。")
                  .arg(Y2->textMatrix(i, 0), t, QString::fromLatin1(game().name)),
              vbExclamation, kTitle);
       return false;
@@ -54,7 +54,7 @@ void frmPRINT::Command3_Click() {
   const GameInfo& g = game();
   const int n = int(tickets.size());
   if (n > marksheet::kLargeRun &&
-      MsgBox(marksheet::largeRunText(g, n), vbOKCancel + vbExclamation, QStringLiteral("大量印刷の確認")) != vbOK)
+      MsgBox(this, marksheet::largeRunText(g, n), vbOKCancel + vbExclamation, QStringLiteral("大量印刷の確認")) != vbOK)
     return;
   // Marks that fall off the card cannot be printed: say which, and go on only on OK.
   QStringList lost;
@@ -69,7 +69,7 @@ void frmPRINT::Command3_Click() {
     if (!off.isEmpty()) lost << QStringLiteral("%1口目 (%2): %3").arg(i + 1).arg(tickets[i], off.join(QLatin1Char(',')));
   }
   if (!lost.isEmpty() &&
-      MsgBox(QStringLiteral("次の数字はマークカードの外にかかるため、正しくマークできません。\r\n%1\r\n\r\n印刷しますか。")
+      MsgBox(this, QStringLiteral("次の数字はマークカードの外にかかるため、正しくマークできません。\r\n%1\r\n\r\n印刷しますか。")
                  .arg(lost.join(QStringLiteral("\r\n"))),
              vbOKCancel + vbExclamation, kTitle) != vbOK)
     return;
@@ -137,7 +137,7 @@ void frmPRINT::REPORT_OUT() {
     r.ReportSetting8 = -1;
     done = r.Preview(400, 700);
   }
-  if (!done) MsgBox(QStringLiteral("印刷できませんでした。\n%1").arg(r.lastError()), vbExclamation, kTitle);
+  if (!done) MsgBox(this, QStringLiteral("印刷できませんでした。\n%1").arg(r.lastError()), vbExclamation, kTitle);
 }
 
 void frmPRINT::Command9_Click() {
@@ -166,5 +166,5 @@ void frmPRINT::Command9_Click() {
   r.ReportSetting4 = -1;
   r.ReportSetting7 = -1;
   r.ReportSetting2 = -1;
-  if (!r.Preview(800, 700)) MsgBox(QStringLiteral("印刷できませんでした。\n%1").arg(r.lastError()), vbExclamation, kTitle);
+  if (!r.Preview(800, 700)) MsgBox(this, QStringLiteral("印刷できませんでした。\n%1").arg(r.lastError()), vbExclamation, kTitle);
 }

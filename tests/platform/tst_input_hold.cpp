@@ -107,14 +107,14 @@ class TstInputHold : public QObject {
       InputHold hold;
       QTest::mouseClick(p.a, Qt::LeftButton);
       atTurn(1, answerWithEnter);
-      first = MsgBox(QStringLiteral("続けますか？"), vbOKCancel);
+      first = MsgBox(nullptr, QStringLiteral("続けますか？"), vbOKCancel);
     }
     // The replay asked for by the hold's end comes up inside this box.
     atTurn(4, [&] {
       clicksInSecond = int(p.clicks.size());
       answerWithEnter();
     });
-    second = MsgBox(QStringLiteral("終わりました。"), vbOKCancel);
+    second = MsgBox(nullptr, QStringLiteral("終わりました。"), vbOKCancel);
     qputenv("LUMARIX_TEST", test);
     QCOMPARE(first, vbOK);
     QCOMPARE(second, vbOK);

@@ -1,3 +1,7 @@
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include "platform/messagebox.h"
@@ -13,6 +17,8 @@ class TstMessageBox : public QObject {
   void responderAnswersAndCallsAreRecorded();
   void defaultAnswerWithoutResponder_data();
   void defaultAnswerWithoutResponder();
+  void ownerOfABox();
+  void realBoxStandsOverItsOwner();
 };
 
 void TstMessageBox::responderAnswersAndCallsAreRecorded() {
@@ -22,8 +28,8 @@ void TstMessageBox::responderAnswersAndCallsAreRecorded() {
     return vbNo;
   });
   const int style = vbYesNo + vbInformation;
-  QCOMPARE(MsgBox("Lumarixを終了します。", style, "終了確認"), vbNo);
-  QCOMPARE(MsgBox("プリンタ設定をして下さい。"), vbNo);
+  QCOMPARE(MsgBox(nullptr, "Lumarixを終了します。", style, "終了確認"), vbNo);
+  QCOMPARE(MsgBox(nullptr, "プリンタ設定をして下さい。"), vbNo);
 
   QCOMPARE(seen.size(), 2);
   const auto& calls = MsgBoxService::calls();
@@ -58,9 +64,58 @@ void TstMessageBox::defaultAnswerWithoutResponder() {
   QFETCH(int, style);
   QFETCH(int, answer);
   qputenv("LUMARIX_TEST", "1");
-  QCOMPARE(MsgBox("予想データを保存しますか？", style, "予想の保存"), answer);
+  QCOMPARE(MsgBox(nullptr, "予想データを保存しますか？", style, "予想の保存"), answer);
   QCOMPARE(MsgBoxService::calls().size(), 1);
   QCOMPARE(MsgBoxService::calls()[0].answer, answer);
+}
+
+// The window a box stands over: the one whose handler asks when it is
+// shown; otherwise the topmost shown window, one kept on top first.
+void TstMessageBox::ownerOfABox() {
+  QWidget plain, onTop, notShown;
+  onTop.setWindowFlag(Qt::WindowStaysOnTopHint);
+  plain.show();
+  onTop.show();
+  QLineEdit* field = new QLineEdit(&plain);
+  QCOMPARE(MsgBoxService::ownerFor(field), &plain);
+  QCOMPARE(MsgBoxService::ownerFor(&onTop), &onTop);
+  QApplication::setActiveWindow(nullptr);
+  QCOMPARE(MsgBoxService::ownerFor(&notShown), &onTop);
+  QCOMPARE(MsgBoxService::ownerFor(nullptr), &onTop);
+  onTop.hide();
+  QCOMPARE(MsgBoxService::ownerFor(nullptr), &plain);
+
+  QList<MsgBoxCall> seen;
+  MsgBoxService::setResponder([&](const MsgBoxCall& c) {
+    seen << c;
+    return vbOK;
+  });
+  MsgBox(field, "登録しました。");
+  QCOMPARE(seen.value(0).owner.data(), &plain);
+}
+
+// A real box is a dialog of its owner's window, kept on top with it, and
+// answers the keys of a user.
+void TstMessageBox::realBoxStandsOverItsOwner() {
+  QWidget owner;
+  owner.setWindowFlag(Qt::WindowStaysOnTopHint);
+  owner.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&owner));
+  MsgBoxService::setShowDialogs(true);
+  QWindow* parentSeen = nullptr;
+  bool onTopSeen = false;
+  QTimer::singleShot(0, [&] {
+    QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    parentSeen = box->windowHandle()->transientParent();
+    onTopSeen = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  const int answer = MsgBox(&owner, "予想データを保存しますか？", vbYesNoCancel, "予想の保存");
+  MsgBoxService::setShowDialogs(false);
+  QCOMPARE(answer, vbCancel);
+  QCOMPARE(parentSeen, owner.windowHandle());
+  QVERIFY(onTopSeen);
 }
 
 QTEST_MAIN(TstMessageBox)

@@ -1,0 +1,164 @@
+// Every message box stands over the window whose handler shows it: also the
+// box that comes right after another box has closed, when no window of the
+// program is active, and when that window is kept on top. The boxes here
+// are real dialogs, answered by a user's clicks on their buttons.
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+#include <functional>
+
+#include "app/quorv_bas.h"
+#include "app/windows.h"
+#include "draw_entry/frm_input.h"
+#include "history/frm_histry.h"
+#include "main_window/frm_main.h"
+#include "markcard/frm_print.h"
+#include "platform/messagebox.h"
+#include "platform/windowservices.h"
+#include "fixture.h"
+#include "testsupport.h"
+
+namespace {
+// A box as it stood when it showed.
+struct SeenBox {
+  QString text;
+  QWindow* transientParent = nullptr;
+  bool keptOnTop = false;
+};
+
+// Answers each real box that opens with a click on the button labelled
+// with the next of `answers`, noting how the box stood.
+class BoxAnswerer : public QObject {
+ public:
+  explicit BoxAnswerer(const QStringList& answers) : answers_(answers) {
+    connect(&timer_, &QTimer::timeout, this, [this] { look(); });
+    timer_.start(10);
+  }
+  QList<SeenBox> seen;
+
+ private:
+  void look() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || answered_.contains(box)) return;
+    answered_ << box;
+    seen << SeenBox{box->text(), box->windowHandle()->transientParent(),
+                    box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
+    const QString answer = answers_.value(int(seen.size()) - 1, QStringLiteral("OK"));
+    for (QAbstractButton* b : box->buttons())
+      if (b->text() == answer) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        return;
+      }
+    box->reject();
+  }
+
+  QStringList answers_;
+  QList<QPointer<QMessageBox>> answered_;
+  QTimer timer_;
+};
+
+void handOver(const QStringList& entries) {
+  for (int i = 0; i < 43; ++i) KAKUTEI_NUM[size_t(i)] = QVariant();
+  for (int i = 0; i < 42; ++i) KAKUTEI_NUM[size_t(i)] = i < entries.size() ? QVariant(entries[i]) : QVariant(99);
+}
+}  // namespace
+
+// How a flow starts: it shows the window it is about and answers the
+// control whose click shows the first box.
+using Flow = std::function<QWidget*(QWidget** window)>;
+Q_DECLARE_METATYPE(Flow)
+
+class TestMessageOwners : public ProgramTest {
+  Q_OBJECT
+  QTemporaryDir dir_;
+  QString dbPath_;
+
+  void setUp() override {
+    windows::provide<frmMAIN>();
+    windows::provide<frmINPUT>();
+    windows::provide<frmPRINT>();
+    windows::provide<frmHISTRY>();
+  }
+  void tearDown() override { MsgBoxService::setShowDialogs(false); }
+
+  // The mark-card window on LOTO6 with the chosen numbers `entries`, shown
+  // (kept on top, as it opens) over the main window.
+  frmPRINT* showMarkCard(const QStringList& entries) {
+    QList<QList<int>> loto6;
+    for (int d = 1; d <= 30; ++d) loto6 << QList<int>{d, 1, 2, 3, 4, 5, 6, 7};
+    frmMAIN* m = testsupport::startMainOn(dbPath_, testsupport::oneDrawOfEachGame({{1, loto6}}), 1);
+    if (!m) return nullptr;
+    m->show();
+    handOver(entries);
+    frmPRINT* w = windows::load<frmPRINT>();
+    w->show();
+    return w;
+  }
+
+ private slots:
+  void initTestCase() { dbPath_ = testsupport::useDataFolder(dir_.path()); }
+
+  void secondBoxStandsOverItsWindow_data() {
+    QTest::addColumn<Flow>("flow");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("second");  // how the second box begins
+    QTest::newRow("entry window: DATA更新, OK, no update server set")
+        << Flow([this](QWidget** window) -> QWidget* {
+             frmMAIN* m = testsupport::startMainOn(dbPath_, testsupport::oneDrawOfEachGame(), 1);
+             if (!m) return nullptr;
+             m->show();
+             auto* w = windows::load<frmINPUT>();
+             w->show();
+             *window = w;
+             return w->Command12;
+           })
+        << QStringList{"OK", "OK"} << "更新に失敗しました。";
+    QTest::newRow("mark-card window: 閉じる, はい")
+        << Flow([this](QWidget** window) -> QWidget* {
+             frmPRINT* w = showMarkCard({"1", "2", "3", "4", "5", "6"});
+             if (!w) return nullptr;
+             w->ADOPT_TICKET(0);
+             *window = w;
+             return w->Command1;
+           })
+        << QStringList{"はい(&Y)", "OK"} << "第31回の予想番号を登録しました。";
+    QTest::newRow("mark-card window: 印刷 of 28 LOTO6 tickets, OK")
+        << Flow([this](QWidget** window) -> QWidget* {
+             // Every ticket with a ten has a mark off the card.
+             frmPRINT* w = showMarkCard({"1", "2", "3", "4", "5", "6", "7", "10"});
+             if (!w) return nullptr;
+             w->Image18_Click();
+             Put_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET"), QStringLiteral("LumarixTestMark"));
+             Put_INI(QStringLiteral("PRINTER"), QStringLiteral("DEFAULT"), QStringLiteral("LumarixTestNormal"));
+             *window = w;
+             return w->Command3;
+           })
+        << QStringList{"OK", "キャンセル"} << "次の数字はマークカードの外にかかるため";
+  }
+  void secondBoxStandsOverItsWindow() {
+    QFETCH(Flow, flow);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, second);
+    QWidget* window = nullptr;
+    QWidget* control = flow(&window);
+    QVERIFY(control && window);
+    QVERIFY(windowservices::isKeptOnTop(window));
+    QVERIFY(testsupport::showActive(window));
+    // Compared by address only: the mark-card window is gone once it closed.
+    const QWindow* const handle = window->windowHandle();
+    MsgBoxService::setShowDialogs(true);
+    BoxAnswerer answerer(answers);
+    QTest::mouseClick(control, Qt::LeftButton);
+    QTRY_VERIFY(answerer.seen.size() >= 2);
+    for (const SeenBox& b : answerer.seen.mid(0, 2)) QCOMPARE(b.transientParent, handle);
+    for (const SeenBox& b : answerer.seen.mid(0, 2)) QVERIFY(b.keptOnTop);
+    QVERIFY2(answerer.seen[1].text.startsWith(second), qPrintable(answerer.seen[1].text));
+  }
+};
+
+QTEST_MAIN(TestMessageOwners)
+#include "tst_message_owners.moc"
