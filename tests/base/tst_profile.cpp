@@ -170,6 +170,18 @@ class TstProfile : public QObject {
                                           << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
     QTest::newRow("empty file") << QByteArray() << "MAGIC" << "SUM" << "50"
                                 << QByteArray("[MAGIC]\nSUM=50\n");
+    // The corners of keeping bytes: byte-order marks, the Japanese code page, mixed line ends.
+    QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF") << "A" << "x" << "1"
+                                            << QByteArray("\xEF\xBB\xBF[A]\nx=1\n");
+    QTest::newRow("byte-order mark before a section")
+        << QByteArray("\xEF\xBB\xBF[A]\r\nx=1\r\n") << "A" << "x" << "2"
+        << QByteArray("\xEF\xBB\xBF[A]\r\nx=2\r\n");
+    QTest::newRow("Shift_JIS section name") << QByteArray("[\x83\x5D]\r\nK=1\r\n") << "ゾ" << "K" << "2"
+                                            << QByteArray("[\x83\x5D]\r\nK=2\r\n");
+    QTest::newRow("mostly LF, one CRLF") << QByteArray("[A]\nx=1\ny=2\r\n") << "A" << "z" << "3"
+                                         << QByteArray("[A]\nx=1\ny=2\r\nz=3\n");
+    QTest::newRow("lone CR at the end") << QByteArray("[A]\r\nx=1\r") << "A" << "y" << "2"
+                                        << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
   }
   void write() {
     QFETCH(QByteArray, before);
@@ -376,39 +388,6 @@ class TstProfile : public QObject {
     QCOMPARE(profile::getString(file, section, key), value);
     QCOMPARE(profile::getString(file, "LOTO6", "LAST"), QString("全て"));
     QCOMPARE(profile::getString(file, "LOTO6", "NOTE"), key == "NOTE" ? value : QString("表示"));
-  }
-
-  // Whole files around one write, for the corners of keeping bytes.
-  void writeKeepsBytes_data() {
-    QTest::addColumn<QByteArray>("before");
-    QTest::addColumn<QString>("section");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QByteArray>("after");
-
-    QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF") << "A" << "x" << "1"
-                                            << QByteArray("\xEF\xBB\xBF[A]\nx=1\n");
-    QTest::newRow("byte-order mark before a section")
-        << QByteArray("\xEF\xBB\xBF[A]\r\nx=1\r\n") << "A" << "x" << "2"
-        << QByteArray("\xEF\xBB\xBF[A]\r\nx=2\r\n");
-    QTest::newRow("Shift_JIS section name") << QByteArray("[\x83\x5D]\r\nK=1\r\n") << "ゾ" << "K" << "2"
-                                            << QByteArray("[\x83\x5D]\r\nK=2\r\n");
-    QTest::newRow("mostly LF, one CRLF") << QByteArray("[A]\nx=1\ny=2\r\n") << "A" << "z" << "3"
-                                         << QByteArray("[A]\nx=1\ny=2\r\nz=3\n");
-    QTest::newRow("lone CR at the end") << QByteArray("[A]\r\nx=1\r") << "A" << "y" << "2"
-                                        << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
-  }
-  void writeKeepsBytes() {
-    QFETCH(QByteArray, before);
-    QFETCH(QString, section);
-    QFETCH(QString, key);
-    QFETCH(QString, value);
-    QFETCH(QByteArray, after);
-    const QString file = path("bytes.ini");
-    writeFile(file, before);
-    QVERIFY(profile::writeString(file, section, key, value));
-    QCOMPARE(readFile(file), after);
-    QCOMPARE(profile::getString(file, section, key), value);
   }
 
   // The file is read once; it is read again when its modification time, its
