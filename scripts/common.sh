@@ -23,9 +23,13 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Builds the given targets and what they need, or every target (the tests
+# and benchmarks too) when none is given.
 build() {
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$BUILD" -j"$(nproc)"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$BUILD" -j"$(nproc)" "${targets[@]}"
 }
 
 # The data folder: $APPDATA/Quorvane/Lumarix/data when APPDATA is set,
