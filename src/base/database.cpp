@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <type_traits>
@@ -13,11 +12,13 @@
 #include "base/numbers.h"
 
 namespace {
-std::atomic<qint64> g_busyWaits{0};
+std::function<void()>& busyWaitHook() {
+  static std::function<void()> hook;
+  return hook;
+}
 
 // Waits for a file that another program holds, in the steps SQLite's own
-// busy timeout takes, up to Database::kBusyTimeoutMs in all; counts each
-// wait.
+// busy timeout takes, up to Database::kBusyTimeoutMs in all.
 int waitWhileBusy(void*, int count) {
   static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
   constexpr int kSteps = int(std::size(kDelays));
@@ -26,13 +27,13 @@ int waitWhileBusy(void*, int count) {
   if (count > kSteps) waited += kDelays[kSteps - 1] * (count - kSteps);
   const int delay = std::min(kDelays[std::min(count, kSteps - 1)], Database::kBusyTimeoutMs - waited);
   if (delay <= 0) return 0;
-  ++g_busyWaits;
+  if (busyWaitHook()) busyWaitHook()();
   sqlite3_sleep(delay);
   return 1;
 }
 }  // namespace
 
-qint64 Database::busyWaits() { return g_busyWaits.load(); }
+void Database::setBusyWaitHook(std::function<void()> hook) { busyWaitHook() = std::move(hook); }
 
 Database::~Database() { close(); }
 

@@ -35,9 +35,12 @@ class Database {
 
   // How long a statement waits for a file that another program holds.
   static constexpr int kBusyTimeoutMs = 2000;
-  // How many times, in this process, a statement has waited for a file that
-  // another program held (so that a test can tell a wait has begun).
-  static qint64 busyWaits();
+  // Called each time a statement begins a wait for a file that another
+  // program holds, on the thread that waits, before it sleeps: a test
+  // releases the file then, so that the wait ends on that event and not on
+  // a clock. An empty function removes it; set it only while no other
+  // thread uses a database.
+  static void setBusyWaitHook(std::function<void()> hook);
 
   // ReadWrite: the program's own files. Untrusted: a file from outside that
   // is only to be read: opened read-only as a file nothing else changes (no

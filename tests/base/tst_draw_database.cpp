@@ -3,8 +3,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <chrono>
-#include <thread>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -71,16 +69,14 @@ class TestDrawDatabase : public QObject {
     QVERIFY(other.open(locked));
     QVERIFY(other.execScript("BEGIN EXCLUSIVE;"));
     // Released as soon as the open is found waiting for it.
-    const qint64 waitsBefore = Database::busyWaits();
-    std::thread release([&other, waitsBefore] {
-      for (int i = 0; i < 100000 && Database::busyWaits() == waitsBefore; ++i)
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-      other.execScript("COMMIT;");
+    int waits = 0;
+    Database::setBusyWaitHook([&] {
+      if (waits++ == 0) other.execScript("COMMIT;");
     });
     const bool opened = db.open(locked);
-    release.join();
+    Database::setBusyWaitHook(nullptr);
     QVERIFY2(opened, qPrintable(db.lastError()));
-    QVERIFY(Database::busyWaits() > waitsBefore);
+    QCOMPARE(waits, 1);
   }
 
   // What a column holds is told by its values: tables whose columns are
