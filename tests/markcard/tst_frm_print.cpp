@@ -71,9 +71,9 @@ class TestFrmPrint : public ProgramTest {
 
   // The main window on the fixture with `game` current and the mark-card
   // window loaded with the hand-over `entries`.
-  frmPRINT* open(int game, const QStringList& entries) {
+  frmPRINT* open(int game, const QStringList& entries, const QMap<int, QList<QList<int>>>& fixture = draws()) {
     QFile::remove(drawdb::historyDatabasePath());
-    if (!testsupport::startMainOn(dbPath_, draws(), game, QDate(2026, 12, 17))) return nullptr;
+    if (!testsupport::startMainOn(dbPath_, fixture, game, QDate(2026, 12, 17))) return nullptr;
     handOver(entries);
     return windows::load<frmPRINT>();
   }
@@ -615,6 +615,35 @@ class TestFrmPrint : public ProgramTest {
     w->S2_Click();
     QVERIFY(!w->S2->isHidden());
     QCOMPARE(w->S2->rows(), 0);
+  }
+
+  // The newest draw has the largest draw number there can be: the window
+  // names no next draw, and both saves say why they cannot file the numbers
+  // under one and store nothing.
+  void theLargestDrawNumberHasNoNextDraw() {
+    QMap<int, QList<QList<int>>> fixture = draws();
+    fixture[1] << QList<int>{INT_MAX, 1, 2, 3, 4, 5, 6, 7};
+    frmPRINT* w = open(1, range(1, 7), fixture);
+    QVERIFY(w);
+    QCOMPARE(w->Label4->caption(), QString());
+    QVERIFY(MsgBoxService::calls().isEmpty());
+    w->ADOPT_TICKET(0);
+    QVERIFY(testsupport::showActive(w));
+    for (PictureButton* save : {w->Command5, w->Command7}) {
+      MsgBoxService::clearCalls();
+      QTest::mouseClick(save, Qt::LeftButton);
+      QCOMPARE(MsgBoxService::calls().size(), 1);
+      QCOMPARE(MsgBoxService::calls()[0].prompt, QStringLiteral("第2147483647回の次の回数はないため保存できません。"));
+      QCOMPARE(MsgBoxService::calls()[0].title, QStringLiteral("マークカード印刷"));
+    }
+    Database db;
+    QString error;
+    QVERIFY(history::open(db, &error));
+    std::vector<history::SavedRow> rows;
+    QVERIFY(history::listTickets(db, 6, &rows, &error));
+    QCOMPARE(int(rows.size()), 0);
+    QVERIFY(history::listChosen(db, 6, &rows, &error));
+    QCOMPARE(int(rows.size()), 0);
   }
 
   // Both ways out offer to save a purchase list; a failed save keeps the window.
