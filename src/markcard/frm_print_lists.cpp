@@ -58,6 +58,8 @@ void frmPRINT::Get_KUMIAWASE() {
   Y1->setColWidth(1, 300 * k + 30);
   Y1->setColWidth(2, 615);
   Y1->setFixedAlignment(0, FlexGrid::flexAlignCenterCenter);
+  // The running numbers in one size from 1 to the last, however many.
+  Y1->setColFitNumbers(0, true);
   std::vector<int> chosen;
   if (SEL_ONLY_FLG != 0) {
     SEL_ONLY_FLG = FALSE_FLG;

@@ -484,7 +484,7 @@ class TestFrmPrint : public ProgramTest {
   }
 
   // LOTO7 from 20 numbers: 77,520 rows, every running number shown whole
-  // in the 500-twip column.
+  // in the 500-twip column, all in one font size (that of the widest).
   void runningNumbersAreShownWhole() {
     frmPRINT* w = open(0, range(1, 20));
     QVERIFY(w);
@@ -492,6 +492,7 @@ class TestFrmPrint : public ProgramTest {
     QCOMPARE(g->rows(), 77520);
     QCOMPARE(g->colWidth(0), 500);
     const QRect cell(0, 0, twips::toPx(g->colWidth(0)), twips::toPx(g->rowHeight(0)));
+    QList<QFont> fonts;
     for (int r : {0, 998, 9998, 9999, 77519}) {
       testsupport::TextRecorder device(100, 50);
       {
@@ -503,7 +504,11 @@ class TestFrmPrint : public ProgramTest {
       QCOMPARE(shown.text, QString::number(r + 1));
       QVERIFY2(shown.box.left() >= cell.left() && shown.box.right() <= cell.right(),
                qPrintable(QStringLiteral("row %1: %2..%3").arg(r).arg(shown.box.left()).arg(shown.box.right())));
+      fonts << shown.font;
     }
+    for (const QFont& f : fonts) QCOMPARE(f, fonts.last());
+    // The combinations beside them keep their own column's font.
+    QVERIFY(!g->colFitNumbers(1));
   }
 
   void randomPickAddsAtMostFive() {
