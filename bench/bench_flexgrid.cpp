@@ -1,9 +1,13 @@
 // The grid control with a list as long as the main window could ever hold.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include "platform/flexgrid.h"
 #include "platform/picture.h"
 #include "platform/twips.h"
+#include "platform/ui_font.h"
 
 // 80,000 draws bound, a picture in four cells of every row, every row
 // walked with the per-row operations, most rows hidden as the search hides
@@ -35,3 +39,29 @@ static void BM_GridEightyThousandRows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GridEightyThousandRows)->Unit(benchmark::kMillisecond);
+
+// The combination list's running numbers 1 .. 77,520 in one font: a text of
+// the column changed, then one cell painted (the column's widest number is
+// looked for again), and a second cell painted (the font is reused).
+static void BM_OneFontColumnAfterAChange(benchmark::State& state) {
+  constexpr int kRows = 77520;
+  FlexGrid g;
+  g.setGridFont(uiFont(9));
+  g.setFixedRows(0);
+  g.setCols(3);
+  g.setRows(kRows);
+  g.setColWidth(0, 500);
+  g.setColFitNumbers(0, true);
+  for (int r = 0; r < kRows; ++r) g.setTextMatrix(r, 0, QString::number(r + 1));
+  QImage image(100, 40, QImage::Format_ARGB32);
+  const QRect cell(0, 0, twips::toPx(500), twips::toPx(315));
+  int r = 0;
+  for (auto _ : state) {
+    r = (r + 7919) % kRows;
+    g.setTextMatrix(r, 0, QString::number(r + 1));
+    QPainter p(&image);
+    g.paintCell(p, cell, r, 0);
+    g.paintCell(p, cell, (r + 1) % kRows, 0);
+  }
+}
+BENCHMARK(BM_OneFontColumnAfterAChange)->Unit(benchmark::kMillisecond);

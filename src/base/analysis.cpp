@@ -144,6 +144,17 @@ std::optional<int> ballCntOfName(const QString& name) {
 
 // ---------------------------------------------------------------- highlighter
 
+namespace {
+// Whether grid row `gridRow` holds the draw numbered one above the draw in
+// the row below it (the draw after the chosen one itself, not merely the
+// next stored draw after a gap).
+bool nextDrawStored(const TextMatrix& grid, int gridRow) {
+  const std::optional<int> next = drawrows::drawNumber(grid, gridRow);
+  const std::optional<int> last = drawrows::drawNumber(grid, gridRow + 1);
+  return next && last && qint64(*next) == qint64(*last) + 1;
+}
+}  // namespace
+
 std::vector<int> equalNumberCells(const TextMatrix& grid, int position, int newest, int lastDraw,
                                   int row, int col) {
   std::vector<int> cells;
@@ -152,6 +163,7 @@ std::vector<int> equalNumberCells(const TextMatrix& grid, int position, int newe
   const int clickedRow = start - cellNumber(row, col);
   auto stored = [&](int gridRow) { return gridRow >= 1 && gridRow <= newest && rowInGrid(grid, gridRow); };
   if (!stored(clickedRow)) return cells;
+  if (cellNumber(row, col) == kNextCell && !nextDrawStored(grid, clickedRow)) return cells;
   const int x = valueAt(grid, clickedRow, column);
   for (int c = 0; c < kDrawCells; ++c) {
     const int gridRow = start - c;

@@ -123,7 +123,9 @@ std::optional<int> ballCntOfName(const QString& name);
 // The cells (0..100) of a position's table whose draw has the same number
 // at `position` as the draw of the clicked cell (row, col), the clicked one
 // included; empty when the clicked draw is not stored. Cells whose draw is
-// not stored are never listed.
+// not stored are never listed. The next-draw cell (2, 33) stands for draw
+// S + 1 by its number: after a gap in the draw numbers (S + 1 missing, a
+// later draw stored) it lists nothing.
 std::vector<int> equalNumberCells(const TextMatrix& grid, int position, int newest, int lastDraw,
                                   int row, int col);
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <climits>
 
 #include "app/faces.h"
 #include "app/quorv_bas.h"
@@ -413,9 +414,17 @@ void frmPRINT::Form_Load() {
 
 void frmPRINT::Get_JIKAI() {
   int newest = 0;
+  lastDrawIsLargest_ = false;
   if (!drawdb::maxDrawNumber(DB_CONN, game().index, &newest)) {
     Label4->setCaption(QString());
     MsgBox(this, QStringLiteral("次回の回数を読み込めませんでした。\n%1").arg(DB_CONN.lastError()), vbExclamation, kTitle);
+    return;
+  }
+  // The largest draw number there can be has no next draw: the label stays
+  // empty rather than name a draw already drawn, and a save says why.
+  if (newest == INT_MAX) {
+    lastDrawIsLargest_ = true;
+    Label4->setCaption(QString());
     return;
   }
   // An empty table's next draw is the first.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "app/windows.h"
 #include "base/database.h"
@@ -137,6 +138,9 @@ class frmPRINT : public Form {
   // False (with a message) when the current game is no longer the window's.
   bool gameStillCurrent();
   bool openHistory();
+  // The next draw a save files its numbers under; nullopt (the user told
+  // why) when the window names none.
+  std::optional<int> drawToSaveFor();
   // The purchase list's layout and one row at its end; pictures when `draw`.
   void appendRow(const QString& text, bool draw);
   void paintEntries(FlexGrid* grid, int row, int col, const QString& text, int count);
@@ -153,4 +157,5 @@ class frmPRINT : public Form {
   int loadedBallCnt_ = 0;
   bool takeSavedList_ = false;  // the next load takes KAKUTEI_NUM whatever FROM_MAIN says
   bool saveAsked_ = false;      // the close button has offered the save already
+  bool lastDrawIsLargest_ = false;  // the newest draw has the largest draw number: no next draw
 };

@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 #include "app/quorv_bas.h"
 #include "base/games.h"
@@ -56,6 +58,8 @@ void frmPRINT::Get_KUMIAWASE() {
   Y1->setColWidth(1, 300 * k + 30);
   Y1->setColWidth(2, 615);
   Y1->setFixedAlignment(0, FlexGrid::flexAlignCenterCenter);
+  // The running numbers in one size from 1 to the last, however many.
+  Y1->setColFitNumbers(0, true);
   std::vector<int> chosen;
   if (SEL_ONLY_FLG != 0) {
     SEL_ONLY_FLG = FALSE_FLG;
@@ -277,14 +281,21 @@ bool frmPRINT::openHistory() {
   return false;
 }
 
+std::optional<int> frmPRINT::drawToSaveFor() {
+  const std::optional<int> draw = drawrows::wholeNumber(Label4->caption());
+  if (draw && *draw >= 1) return draw;
+  if (lastDrawIsLargest_)
+    MsgBox(this, QStringLiteral("第%1回の次の回数はないため保存できません。").arg(INT_MAX), vbExclamation, kTitle);
+  else
+    MsgBox(this, QStringLiteral("次回の回数がわからないため保存できません。"), vbExclamation, kTitle);
+  return std::nullopt;
+}
+
 bool frmPRINT::savePurchaseList() {
   if (Y2->rows() < 1) return true;
   if (!gameStillCurrent()) return false;
-  const std::optional<int> draw = drawrows::wholeNumber(Label4->caption());
-  if (!draw || *draw < 1) {
-    MsgBox(this, QStringLiteral("次回の回数がわからないため保存できません。"), vbExclamation, kTitle);
-    return false;
-  }
+  const std::optional<int> draw = drawToSaveFor();
+  if (!draw) return false;
   if (!openHistory()) return false;
   QStringList tickets;
   for (int i = 0; i < Y2->rows(); ++i) tickets << Y2->textMatrix(i, 1);
@@ -306,11 +317,8 @@ void frmPRINT::Command7_Click() {
   if (!gameStillCurrent()) return;
   QStringList entries;
   for (int i = 0; i < 20 && !S1->textMatrix(0, i).isEmpty(); ++i) entries << S1->textMatrix(0, i);
-  const std::optional<int> draw = drawrows::wholeNumber(Label4->caption());
-  if (!draw || *draw < 1) {
-    MsgBox(this, QStringLiteral("次回の回数がわからないため保存できません。"), vbExclamation, kTitle);
-    return;
-  }
+  const std::optional<int> draw = drawToSaveFor();
+  if (!draw) return;
   if (!openHistory()) return;
   QString error;
   const bool saved = history::saveChosen(cnn2, *draw, loadedBallCnt_, entries.join(QLatin1Char(',')),

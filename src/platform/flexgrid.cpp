@@ -139,6 +139,7 @@ void FlexGrid::Impl::moveColumnData(int from, int to) {
   move(colAlign);
   move(fixedAlign);
   move(colSort);
+  move(numberFonts);
   scheduleSync();
 }
 
@@ -293,6 +294,7 @@ void FlexGrid::setRows(int n) {
   n = std::max(0, n);
   if (n == rows()) return;
   model_->setGridRows(n);
+  impl_->numbersChanged(-1);
   impl_->scheduleSync();
 }
 
@@ -344,6 +346,7 @@ void FlexGrid::setFrozenCols(int n) {
 void FlexGrid::removeItem(int r) {
   if (r < 0 || r >= rows()) return;
   model_->removeRow(r);
+  impl_->numbersChanged(-1);
   impl_->pictureRowsExact = false;
   impl_->scheduleSync();
 }
@@ -355,6 +358,7 @@ QString FlexGrid::textMatrix(int r, int c) const { return model_->text(r, c); }
 void FlexGrid::setTextMatrix(int r, int c, const QString& text) {
   if (!model_->validCell(r, c)) return;
   model_->row(r).cells[size_t(c)].text = text;
+  impl_->numbersChanged(c);
   impl_->cellChanged(r, c);
 }
 
@@ -458,6 +462,7 @@ void FlexGrid::setCellBackColor(int r, int c, const QColor& color) {
 
 void FlexGrid::clear() {
   model_->clearCells();
+  impl_->numbersChanged(-1);
   impl_->pictureRows.clear();
   impl_->pictureRowsExact = true;
   if (redraw_) {

@@ -200,6 +200,13 @@ class FlexGrid : public QTableView, public TextMatrix {
   // over the picture (off).
   void setTextBesidePicture(bool on);
   bool textBesidePicture() const;
+  // Column c's numbers in one font (on): the grid's font, or, when the
+  // column's widest number is too wide for its cell, the largest smaller
+  // size that fits that number, so that a long list of running numbers
+  // keeps one size from its first row to its last. Off (as every column
+  // starts): each number too wide for its cell is fitted by itself.
+  void setColFitNumbers(int c, bool on);
+  bool colFitNumbers(int c) const;
   void setGridBackColorFixed(const QColor& c);  // fixed cells
   void setGridBackColorBkg(const QColor& c);    // the area below / right of the cells
   void setGridForeColor(const QColor& c);
@@ -229,7 +236,8 @@ class FlexGrid : public QTableView, public TextMatrix {
   FlexGridModel* flexModel() const { return model_; }
   // Paints cell (r, c) into `rect` (grid lines included); used by the view's
   // delegate and headers. A number text too wide for the cell (and not beside
-  // a picture) is painted in the grid's font scaled down until it fits.
+  // a picture) is painted in the grid's font scaled down until it fits (in
+  // a column with one font for its numbers, in that font).
   void paintCell(QPainter& p, const QRect& rect, int r, int c) const;
 
  signals:

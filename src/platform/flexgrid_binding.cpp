@@ -23,6 +23,7 @@ void FlexGrid::takeBoundRows(std::vector<FlexRow>&& rows, int cols) {
       rows[r].cells[size_t(c)] = std::move(old[r].cells[size_t(c)]);
   const int oldTop = impl_->layout().effTop;
   model_->takeRows(std::move(rows), cols);
+  impl_->numbersChanged(-1);
   impl_->pictureRowsExact = false;
   impl_->resizeColumnSettings();
   impl_->storedTop = impl_->rowBase();

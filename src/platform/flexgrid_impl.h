@@ -36,6 +36,19 @@ struct FlexGrid::Impl {
   // Per-column settings, one entry per column.
   std::vector<int> colWidth;  // twips as set, -1 = default
   std::vector<qint8> colAlign, fixedAlign, colSort;
+  // Columns whose numbers are painted in one font (setColFitNumbers): the
+  // column's widest number is looked for again only after its texts changed,
+  // and the font fitted to it only when the grid's font, the room or the
+  // device differ from the last paint.
+  struct NumberFont {
+    bool on = false;
+    bool stale = true;  // the column's texts changed since `widest` was found
+    QString widest;     // its widest number text ("" when it holds none)
+    QFont base;         // the font `widest` and `fitted` were worked out in
+    int room = -1, dpi = -1;
+    QFont fitted;
+  };
+  std::vector<NumberFont> numberFonts;
   int defaultRowHeight = kDefaultRowHeight;
   int rowHeightMin = 0;
   bool customHeights = false;  // some row has a height of its own
@@ -146,7 +159,20 @@ struct FlexGrid::Impl {
     colAlign.resize(n, qint8(FlexGrid::flexAlignGeneral));
     fixedAlign.resize(n, -1);
     colSort.resize(n, 0);
+    numberFonts.resize(n);
   }
+
+  // The texts of column c (every column for c < 0) may have changed.
+  void numbersChanged(int c) {
+    if (c >= 0) {
+      if (c < int(numberFonts.size())) numberFonts[size_t(c)].stale = true;
+      return;
+    }
+    for (NumberFont& f : numberFonts) f.stale = true;
+  }
+  // The font the numbers of a column with one font are painted in, for a
+  // cell room `room` pixels wide on the painter's device.
+  QFont columnNumberFont(QPainter& p, int c, const QFont& base, int room);
 
   // --- layout of the scrolling part, from the grid's own state
 

@@ -3,6 +3,7 @@
 // and the headers and the delegate that paint the fixed band and the
 // scrolling cells with it.
 
+#include <QHash>
 #include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -34,6 +35,13 @@ QFont fittedFont(QPainter& p, const QFont& font, const QString& text, int room) 
   }
 }
 
+// Whether a cell text is a number (what the grid fits into its cell).
+bool isNumber(const QString& text) {
+  bool number = false;
+  text.trimmed().toDouble(&number);
+  return number;
+}
+
 Qt::Alignment textAlignment(int a) {
   if (a < 0 || a > 8) return Qt::AlignLeft | Qt::AlignVCenter;
   static const Qt::Alignment h[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
@@ -42,6 +50,43 @@ Qt::Alignment textAlignment(int a) {
 }
 
 }  // namespace
+
+QFont FlexGrid::Impl::columnNumberFont(QPainter& p, int c, const QFont& base, int room) {
+  NumberFont& nf = numberFonts[size_t(c)];
+  const int dpi = p.device() ? p.device()->logicalDpiX() : 0;
+  if (nf.stale || nf.base != base) {
+    // The widest number of the column by the advances of its characters,
+    // each measured once: a pass over every row costs no text layout.
+    const QFontMetricsF fm(base, p.device());
+    QHash<QChar, qreal> advance;
+    qreal widest = -1;
+    nf.widest.clear();
+    for (int r = 0; r < rows(); ++r) {
+      const FlexRow& row = m->row(r);
+      if (c >= int(row.cells.size()) || row.cells[size_t(c)].text.isEmpty()) continue;
+      const QString text = row.cells[size_t(c)].text.toString();
+      qreal w = 0;
+      for (QChar ch : text) {
+        auto it = advance.find(ch);
+        if (it == advance.end()) it = advance.insert(ch, fm.horizontalAdvance(ch));
+        w += *it;
+      }
+      if (w > widest && isNumber(text)) {
+        widest = w;
+        nf.widest = text;
+      }
+    }
+    nf.stale = false;
+    nf.base = base;
+    nf.room = -1;
+  }
+  if (nf.room != room || nf.dpi != dpi) {
+    nf.fitted = nf.widest.isEmpty() ? base : fittedFont(p, base, nf.widest, room);
+    nf.room = room;
+    nf.dpi = dpi;
+  }
+  return nf.fitted;
+}
 
 void FlexGrid::Impl::Header::paintEvent(QPaintEvent* e) {
   QPainter p(viewport());
@@ -173,12 +218,20 @@ void FlexGrid::paintCell(QPainter& p, const QRect& rect, int r, int c) const {
       if (fixed && c < int(d.fixedAlign.size()) && d.fixedAlign[size_t(c)] >= 0)
         align = d.fixedAlign[size_t(c)];
       const QRect room = textRect.adjusted(2, 0, -2, 0);
-      bool number = false;
-      text.trimmed().toDouble(&number);
+      const bool number = isNumber(text);
       // A number beside a picture is the picture's data, shown by it: only a
       // number that has its cell to itself is fitted.
       const bool fit = number && textRect == inner;
-      p.setFont(fit ? fittedFont(p, font(), text, room.width()) : font());
+      if (!fit) {
+        p.setFont(font());
+      } else if (c < int(d.numberFonts.size()) && d.numberFonts[size_t(c)].on) {
+        // The column's one font; should this number still not fit (it is
+        // measured whole here), it is fitted by itself.
+        const QFont f = impl_->columnNumberFont(p, c, font(), room.width());
+        p.setFont(fittedFont(p, f, text, room.width()));
+      } else {
+        p.setFont(fittedFont(p, font(), text, room.width()));
+      }
       p.setPen(fg);
       // General alignment: numbers to the right, other texts to the left.
       Qt::Alignment shown = textAlignment(align);
@@ -203,6 +256,17 @@ void FlexGrid::setTextBesidePicture(bool on) {
 }
 
 bool FlexGrid::textBesidePicture() const { return impl_->textBeside; }
+
+void FlexGrid::setColFitNumbers(int c, bool on) {
+  if (c < 0 || c >= int(impl_->numberFonts.size()) || impl_->numberFonts[size_t(c)].on == on) return;
+  impl_->numberFonts[size_t(c)].on = on;
+  impl_->numberFonts[size_t(c)].stale = true;
+  impl_->repaintAll();
+}
+
+bool FlexGrid::colFitNumbers(int c) const {
+  return c >= 0 && c < int(impl_->numberFonts.size()) && impl_->numberFonts[size_t(c)].on;
+}
 
 void FlexGrid::setGridBackColor(const QColor& c) {
   impl_->back = c;

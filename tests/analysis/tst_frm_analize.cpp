@@ -279,6 +279,50 @@ class TestFrmAnalize : public AnalysisTest {
       QCOMPARE(next(w, k), testsupport::expectedCells({analysis::nextDrawTile(gameByIndex(1), after[k])}));
   }
 
+  // A click on the next-draw cell acts only when draw S + 1 itself is
+  // stored: after a gap (LOTO6 draw 100 deleted, S = 99, draw 101 stored)
+  // it changes no cell of any table; with S = 98 it lights up the cells
+  // holding draw 99's number.
+  void nextDrawCellClickAfterAGap() {
+    QMap<int, QList<QList<int>>> draws = sampleDraws();
+    draws[1].removeAt(99);
+    frmANALIZE* w = open(1, draws);
+    QVERIFY(w);
+    QVERIFY(testsupport::showActive(w));
+    w->Option1(2)->setValue(true);
+    choose(w, 99);
+    const auto pictures = [w] {
+      QStringList all;
+      for (int k = 1; k <= 6; ++k)
+        for (int c = 0; c <= 101; ++c) all << cells(w->tableGrid(k)->cellPicture(c % 3, c / 3));
+      return all;
+    };
+    const QStringList before = pictures();
+    for (int k = 1; k <= 6; ++k) QVERIFY(testsupport::clickCell(w->tableGrid(k), 2, 33));
+    QCOMPARE(pictures(), before);
+    for (const auto& table : w->TOUSEN_FLG)
+      for (const auto& row : table)
+        for (int f : row) QCOMPARE(f, 0);
+
+    choose(w, 98);
+    for (int k = 1; k <= 6; ++k) {
+      QVERIFY(testsupport::clickCell(w->tableGrid(k), 2, 33));
+      const int x = draws[1][98][k];  // draw 99
+      int lit = 0;
+      for (int c = 0; c <= 100; ++c) {
+        const int d = 98 - 100 + c;  // the draw of cell c; draws 1..98 are stored in order
+        const bool same = d >= 1 && draws[1][d - 1][k] == x;
+        QCOMPARE(w->TOUSEN_FLG[size_t(k - 1)][size_t(c % 3)][size_t(c / 3)], same ? 1 : 0);
+        if (same) {
+          ++lit;
+          QCOMPARE(cells(w->tableGrid(k)->cellPicture(c % 3, c / 3)),
+                   testsupport::expectedCells({analysis::highlightedTile(gameByIndex(1), x)}));
+        }
+      }
+      QVERIFY(lit >= 1);
+    }
+  }
+
   // The largest draw number there can be has no next draw: the cells show
   // the question mark, not the draw whose number the sum would wrap to.
   void theLargestDrawNumberHasNoNextDraw() {

@@ -525,8 +525,10 @@ class TestAnalysis : public QObject {
   // ------------------------------------------------------------ highlighter
 
   // Numbers3 draws 1..150: position 1 the ones digit of the draw number,
-  // position 2 the tens digit.
+  // position 2 the tens digit. `missing`: a draw deleted (0: none); the
+  // last draw is then given by its place among the stored draws.
   void equalNumberCells_data() {
+    QTest::addColumn<int>("missing");
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("lastDraw");
     QTest::addColumn<int>("row");
@@ -537,22 +539,34 @@ class TestAnalysis : public QObject {
     for (int c = 50; c <= 100; c += 10) fromFifty << c;
     for (int c = 1; c <= 91; c += 10) fromOne << c;
     ones = range(0, 9) << 100;
-    QTest::newRow("newest draw, digit 0") << 1 << 150 << 1 << 33 << tens;
-    QTest::newRow("second position") << 2 << 150 << 1 << 33 << ones;
+    QTest::newRow("newest draw, digit 0") << 0 << 1 << 150 << 1 << 33 << tens;
+    QTest::newRow("second position") << 0 << 2 << 150 << 1 << 33 << ones;
     // Cells 0..40 stand for draws 0 and below: never listed, though the clicked digit is 0.
-    QTest::newRow("S=60: cells before draw 1 left out") << 1 << 60 << 2 << 16 << fromFifty;
-    QTest::newRow("S=60: click before draw 1") << 1 << 60 << 1 << 13 << QList<int>{};
-    QTest::newRow("next slot, next draw stored") << 1 << 100 << 2 << 33 << fromOne;
-    QTest::newRow("next slot of the newest draw") << 1 << 150 << 2 << 33 << QList<int>{};
+    QTest::newRow("S=60: cells before draw 1 left out") << 0 << 1 << 60 << 2 << 16 << fromFifty;
+    QTest::newRow("S=60: click before draw 1") << 0 << 1 << 60 << 1 << 13 << QList<int>{};
+    QTest::newRow("next slot, next draw stored") << 0 << 1 << 100 << 2 << 33 << fromOne;
+    QTest::newRow("next slot of the newest draw") << 0 << 1 << 150 << 2 << 33 << QList<int>{};
+    // Draw 101 deleted, S = 100: the next slot is draw 101, not the stored 102
+    // (whose digit 2 stands in cells 2, 12, .., 92).
+    QTest::newRow("gap: next slot of S when S + 1 is missing") << 101 << 1 << 100 << 2 << 33 << QList<int>{};
+    QTest::newRow("gap: S itself") << 101 << 1 << 100 << 1 << 33 << tens.mid(1);
+    // Draw 100 deleted, S = 99 (place 99), S + 1 = 101 missing too ...
+    QTest::newRow("gap: draw 100 deleted, S = 99") << 100 << 1 << 99 << 2 << 33 << QList<int>{};
+    // ... while S = 98 has its next draw 99 stored: digit 9 in cells 11, 21, .., 91 (draws 9 .. 89).
+    QList<int> nines;
+    for (int c = 11; c <= 91; c += 10) nines << c;
+    QTest::newRow("gap above: S + 1 stored") << 100 << 1 << 98 << 2 << 33 << nines;
   }
   void equalNumberCells() {
+    QFETCH(int, missing);
     QFETCH(int, position);
     QFETCH(int, lastDraw);
     QFETCH(int, row);
     QFETCH(int, col);
     QFETCH(QList<int>, cells);
-    const DrawGrid grid = makeGrid(numbers3Draws(150));
-    const auto got = analysis::equalNumberCells(grid, position, 150, lastDraw, row, col);
+    DrawGrid grid = makeGrid(numbers3Draws(150));
+    if (missing > 0) grid.cells.removeAt(150 + 1 - missing);
+    const auto got = analysis::equalNumberCells(grid, position, grid.rows() - 1, lastDraw, row, col);
     QList<int> sorted(got.begin(), got.end());
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(sorted, cells);

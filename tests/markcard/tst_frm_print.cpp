@@ -71,9 +71,9 @@ class TestFrmPrint : public ProgramTest {
 
   // The main window on the fixture with `game` current and the mark-card
   // window loaded with the hand-over `entries`.
-  frmPRINT* open(int game, const QStringList& entries) {
+  frmPRINT* open(int game, const QStringList& entries, const QMap<int, QList<QList<int>>>& fixture = draws()) {
     QFile::remove(drawdb::historyDatabasePath());
-    if (!testsupport::startMainOn(dbPath_, draws(), game, QDate(2026, 12, 17))) return nullptr;
+    if (!testsupport::startMainOn(dbPath_, fixture, game, QDate(2026, 12, 17))) return nullptr;
     handOver(entries);
     return windows::load<frmPRINT>();
   }
@@ -484,7 +484,7 @@ class TestFrmPrint : public ProgramTest {
   }
 
   // LOTO7 from 20 numbers: 77,520 rows, every running number shown whole
-  // in the 500-twip column.
+  // in the 500-twip column, all in one font size (that of the widest).
   void runningNumbersAreShownWhole() {
     frmPRINT* w = open(0, range(1, 20));
     QVERIFY(w);
@@ -492,6 +492,7 @@ class TestFrmPrint : public ProgramTest {
     QCOMPARE(g->rows(), 77520);
     QCOMPARE(g->colWidth(0), 500);
     const QRect cell(0, 0, twips::toPx(g->colWidth(0)), twips::toPx(g->rowHeight(0)));
+    QList<QFont> fonts;
     for (int r : {0, 998, 9998, 9999, 77519}) {
       testsupport::TextRecorder device(100, 50);
       {
@@ -503,7 +504,11 @@ class TestFrmPrint : public ProgramTest {
       QCOMPARE(shown.text, QString::number(r + 1));
       QVERIFY2(shown.box.left() >= cell.left() && shown.box.right() <= cell.right(),
                qPrintable(QStringLiteral("row %1: %2..%3").arg(r).arg(shown.box.left()).arg(shown.box.right())));
+      fonts << shown.font;
     }
+    for (const QFont& f : fonts) QCOMPARE(f, fonts.last());
+    // The combinations beside them keep their own column's font.
+    QVERIFY(!g->colFitNumbers(1));
   }
 
   void randomPickAddsAtMostFive() {
@@ -615,6 +620,35 @@ class TestFrmPrint : public ProgramTest {
     w->S2_Click();
     QVERIFY(!w->S2->isHidden());
     QCOMPARE(w->S2->rows(), 0);
+  }
+
+  // The newest draw has the largest draw number there can be: the window
+  // names no next draw, and both saves say why they cannot file the numbers
+  // under one and store nothing.
+  void theLargestDrawNumberHasNoNextDraw() {
+    QMap<int, QList<QList<int>>> fixture = draws();
+    fixture[1] << QList<int>{INT_MAX, 1, 2, 3, 4, 5, 6, 7};
+    frmPRINT* w = open(1, range(1, 7), fixture);
+    QVERIFY(w);
+    QCOMPARE(w->Label4->caption(), QString());
+    QVERIFY(MsgBoxService::calls().isEmpty());
+    w->ADOPT_TICKET(0);
+    QVERIFY(testsupport::showActive(w));
+    for (PictureButton* save : {w->Command5, w->Command7}) {
+      MsgBoxService::clearCalls();
+      QTest::mouseClick(save, Qt::LeftButton);
+      QCOMPARE(MsgBoxService::calls().size(), 1);
+      QCOMPARE(MsgBoxService::calls()[0].prompt, QStringLiteral("第2147483647回の次の回数はないため保存できません。"));
+      QCOMPARE(MsgBoxService::calls()[0].title, QStringLiteral("マークカード印刷"));
+    }
+    Database db;
+    QString error;
+    QVERIFY(history::open(db, &error));
+    std::vector<history::SavedRow> rows;
+    QVERIFY(history::listTickets(db, 6, &rows, &error));
+    QCOMPARE(int(rows.size()), 0);
+    QVERIFY(history::listChosen(db, 6, &rows, &error));
+    QCOMPARE(int(rows.size()), 0);
   }
 
   // Both ways out offer to save a purchase list; a failed save keeps the window.

@@ -20,6 +20,8 @@ class TestFlexGridPaint : public QObject {
   void realFloodBorderAndTextPlacement();
   void numbersAreShownWhole_data();
   void numbersAreShownWhole();
+  void aColumnOfNumbersInOneFont_data();
+  void aColumnOfNumbersInOneFont();
 };
 
 void TestFlexGridPaint::painting() {
@@ -171,6 +173,69 @@ void TestFlexGridPaint::numbersAreShownWhole() {
                             .arg(shown.box.left()).arg(shown.box.right()).arg(cell.left()).arg(cell.right());
   QVERIFY2(shown.box.left() >= cell.left() && shown.box.right() <= cell.right(), qPrintable(where));
   if (scaled) QVERIFY2(shown.box.width() >= 0.75 * (cell.width() - 5), qPrintable(where));
+}
+
+// A column of running numbers 1 .. 77,520 (the combination list's, 500
+// twips, centred in the fixed column) with one font for its numbers: small
+// and large numbers alike in the size that fits the widest, each whole; the
+// size follows the column's texts when they change.
+void TestFlexGridPaint::aColumnOfNumbersInOneFont_data() {
+  QTest::addColumn<bool>("oneFont");
+  QTest::newRow("one font") << true;
+  QTest::newRow("each number fitted by itself") << false;
+}
+
+void TestFlexGridPaint::aColumnOfNumbersInOneFont() {
+  QFETCH(bool, oneFont);
+  constexpr int kRows = 77520;
+  FlexGrid g;
+  g.setGridFont(uiFont(9));
+  g.setFixedRows(0);
+  g.setCols(3);
+  g.setRows(kRows);
+  g.setColWidth(0, 500);
+  g.setRowHeightAll(315);
+  g.setFixedAlignment(0, FlexGrid::flexAlignCenterCenter);
+  g.setColFitNumbers(0, oneFont);
+  QCOMPARE(g.colFitNumbers(0), oneFont);
+  QVERIFY(!g.colFitNumbers(1));
+  for (int r = 0; r < kRows; ++r) g.setTextMatrix(r, 0, QString::number(r + 1));
+  g.setTextMatrix(5, 1, "8");  // another column keeps the grid's font
+  const QRect cell(10, 10, twips::toPx(500), twips::toPx(315));
+  const auto paint = [&](int r, int c = 0) {
+    testsupport::TextRecorder device(200, 50);
+    {
+      QPainter p(&device);
+      g.paintCell(p, cell, r, c);
+    }
+    return device.texts().value(0);
+  };
+  const auto whole = [&](const testsupport::PaintedText& t) {
+    return t.box.left() >= cell.left() && t.box.right() <= cell.right();
+  };
+  QList<testsupport::PaintedText> shown;
+  for (int r : {4, 9998, 9999, kRows - 1}) shown << paint(r);
+  QCOMPARE(shown[1].text, QStringLiteral("9999"));
+  QCOMPARE(shown[2].text, QStringLiteral("10000"));
+  for (const testsupport::PaintedText& t : shown)
+    QVERIFY2(whole(t), qPrintable(QStringLiteral("%1: %2..%3").arg(t.text).arg(t.box.left()).arg(t.box.right())));
+  QCOMPARE(shown[0].font == shown[2].font, oneFont);
+  QCOMPARE(shown[1].font == shown[2].font, oneFont);
+  QCOMPARE(paint(5, 1).font, g.font());
+  if (!oneFont) return;
+  QCOMPARE(shown[3].font, shown[2].font);
+  // The largest size that fits: "77520" fills its room within a quarter point.
+  QVERIFY(shown[3].box.width() >= 0.75 * (cell.width() - 5));
+  // Fewer rows: the widest is 999 now, which fits in the grid's font.
+  g.setRows(999);
+  QCOMPARE(paint(4).font, g.font());
+  QCOMPARE(paint(998).font, g.font());
+  // A wider number written into the column takes the column down with it.
+  g.setTextMatrix(10, 0, "123456");
+  const testsupport::PaintedText wide = paint(10), small = paint(4);
+  QVERIFY(whole(wide));
+  QVERIFY(wide.font != g.font());
+  QCOMPARE(small.font, wide.font);
 }
 
 QTEST_MAIN(TestFlexGridPaint)
