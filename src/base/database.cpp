@@ -85,6 +85,45 @@ QString Database::reasonOf(int code) {
   }
 }
 
+QString Database::shownName(const QString& name) {
+  constexpr qsizetype kMax = 40;
+  QString out;
+  for (qsizetype i = 0; i < name.size();) {
+    char32_t c = name[i].unicode();
+    qsizetype len = 1;
+    if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(name[i], name[i + 1]);
+      len = 2;
+    }
+    QString piece;
+    switch (QChar::category(c)) {
+      case QChar::Other_Control:
+      case QChar::Other_Format:
+      case QChar::Other_Surrogate:
+      case QChar::Separator_Line:
+      case QChar::Separator_Paragraph:
+        if (c == '\n')
+          piece = QStringLiteral("\\n");
+        else if (c == '\r')
+          piece = QStringLiteral("\\r");
+        else if (c == '\t')
+          piece = QStringLiteral("\\t");
+        else
+          piece = QStringLiteral("\\u") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        break;
+      default:
+        piece = name.mid(i, len);
+    }
+    if (out.size() + piece.size() > kMax) {
+      out += QChar(0x2026);  // …
+      break;
+    }
+    out += piece;
+    i += len;
+  }
+  return out;
+}
+
 bool Database::fail(const QString& what) {
   lastErrorCode_ = db_ ? sqlite3_extended_errcode(db_) : 0;
   lastError_ = reasonOf(lastErrorCode_);
@@ -92,15 +131,16 @@ bool Database::fail(const QString& what) {
   if (!db_) return false;
   const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
   lastDetail_ += QStringLiteral(": ") + message;
-  // A statement about a table or column that is not there names it.
+  // A statement about a table or column that is not there names it; a
+  // trigger of the database's own that refuses a write gives its reason.
+  // Both texts may come from a file, so they are shown as names are.
   static const QLatin1String kNoTable("no such table: "), kNoColumn("no such column: ");
   if (message.startsWith(kNoTable))
-    lastError_ = QStringLiteral("テーブル %1 がありません").arg(message.mid(kNoTable.size()));
+    lastError_ = QStringLiteral("テーブル %1 がありません").arg(shownName(message.mid(kNoTable.size())));
   else if (message.startsWith(kNoColumn))
-    lastError_ = QStringLiteral("列 %1 がありません").arg(message.mid(kNoColumn.size()));
-  // A trigger of the database's own that refuses a write gives its reason.
+    lastError_ = QStringLiteral("列 %1 がありません").arg(shownName(message.mid(kNoColumn.size())));
   else if (lastErrorCode_ == SQLITE_CONSTRAINT_TRIGGER)
-    lastError_ += QStringLiteral("：") + message;
+    lastError_ += QStringLiteral("：") + shownName(message);
   return false;
 }
 

@@ -88,6 +88,11 @@ class Database {
   QString lastDetail() const { return lastDetail_; }
   // The words for the user for an SQLite result code.
   static QString reasonOf(int code);
+  // A name or text that comes from a file (a table, a column, a trigger's
+  // message) as a message may show it: one line, every control, format or
+  // line-separator character written as an escape (a line break as \n,
+  // U+202E as \u202E), cut to about 40 characters with "…".
+  static QString shownName(const QString& name);
 
   friend class Statement;
   // SQLite's extended result code of the last failure (0 when the last

@@ -58,6 +58,22 @@ bool maxDrawNumber(Database& db, int gameIndex, int* result) {
   return true;
 }
 
+bool sameSqlName(QStringView a, QStringView b) {
+  if (a.size() != b.size()) return false;
+  const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (lower(a[i].unicode()) != lower(b[i].unicode())) return false;
+  return true;
+}
+
+QStringList columnNames(int gameIndex) {
+  const GameInfo& g = gameByIndex(gameIndex);
+  QStringList names{QStringLiteral("回数")};
+  for (int k = 1; k <= g.ballCnt; ++k) names << QStringLiteral("N%1").arg(k);
+  for (int k = 1; k <= g.bonusCount; ++k) names << QStringLiteral("B%1").arg(k);
+  return names;
+}
+
 std::array<QString, 5> tableProblems(Database& db) {
   std::array<QString, 5> problems;
   for (int gi = 0; gi < 5; ++gi) {
@@ -86,14 +102,15 @@ std::array<QString, 5> tableProblems(Database& db) {
     }
     // The draw number is read by its name, the numbers by their places.
     if (r.rows[0][0].toString() != QStringLiteral("回数")) {
-      problem = QStringLiteral("テーブル %1 の最初の列が回数ではありません（%2）。").arg(table, r.rows[0][0].toString());
+      problem = QStringLiteral("テーブル %1 の最初の列が回数ではありません（%2）。")
+                    .arg(table, Database::shownName(r.rows[0][0].toString()));
       continue;
     }
     for (int c = 0; c < cols && problem.isEmpty(); ++c) {
       const QString name = r.rows[size_t(c)][0].toString();
       if (r.rows[size_t(c)][1].toLongLong() != 0)
-        problem = QStringLiteral("テーブル %1 の列 %2 は計算で作られる列です。").arg(table, name);
-      else if (c > 0 && name.compare(QStringLiteral("回数"), Qt::CaseInsensitive) == 0)
+        problem = QStringLiteral("テーブル %1 の列 %2 は計算で作られる列です。").arg(table, Database::shownName(name));
+      else if (c > 0 && sameSqlName(name, u"回数"))
         problem = QStringLiteral("テーブル %1 に回数の列が二つあります。").arg(table);
     }
   }
@@ -188,11 +205,11 @@ std::array<DrawNumbers, 5> readEntryDrawNumbers(Database& db, QString* why) {
 }
 
 QString createTableStatement(int gameIndex) {
-  const GameInfo& g = gameByIndex(gameIndex);
-  QStringList cols{QStringLiteral("回数 INTEGER PRIMARY KEY")};
-  for (int k = 1; k <= g.ballCnt; ++k) cols << QStringLiteral("N%1 INTEGER NOT NULL").arg(k);
-  for (int k = 1; k <= g.bonusCount; ++k) cols << QStringLiteral("B%1 INTEGER NOT NULL").arg(k);
-  return QStringLiteral("CREATE TABLE %1 (%2);").arg(QString::fromLatin1(g.table), cols.join(QStringLiteral(", ")));
+  QStringList cols = columnNames(gameIndex);
+  cols[0] += QStringLiteral(" INTEGER PRIMARY KEY");
+  for (qsizetype c = 1; c < cols.size(); ++c) cols[c] += QStringLiteral(" INTEGER NOT NULL");
+  return QStringLiteral("CREATE TABLE %1 (%2);")
+      .arg(QString::fromLatin1(gameByIndex(gameIndex).table), cols.join(QStringLiteral(", ")));
 }
 
 }  // namespace drawdb

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 #include <QtGlobal>
 #include <array>
 #include <vector>
@@ -32,12 +34,22 @@ bool readDraw(Database& db, int gameIndex, int drawNumber, bool* found, std::vec
 // mark-card window asks for it; false on error.
 bool maxDrawNumber(Database& db, int gameIndex, int* result);
 
+// Whether two names of tables or columns are the same name to SQLite: the
+// same text but for the letter case of A to Z (no other letter folds: a
+// long s is no s).
+bool sameSqlName(QStringView a, QStringView b);
+
+// The columns of a game's table as this program makes it: 回数, the main
+// numbers N1.., the bonus numbers B1...
+QStringList columnNames(int gameIndex);
+
 // What keeps each game's table (game index order) from being read as that
 // game's draws: "" when the table is there with the game's count of
 // columns, the first named 回数, none computed and no second 回数 (the
 // declared types do not matter); otherwise a sentence for the user that
 // names the table and what is wrong with it (missing, too few or too many
-// columns, 回数 missing, a computed column, unreadable).
+// columns, 回数 missing, a computed column, unreadable). A column's name is
+// shown as Database::shownName() shows it.
 std::array<QString, 5> tableProblems(Database& db);
 
 // The number of stored draws of each game (game index order); false when a

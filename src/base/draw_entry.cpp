@@ -11,8 +11,8 @@ namespace {
 
 QString gameName(int game) { return QString::fromLatin1(gameByIndex(game).name); }
 
-QString tooLarge(int game) {
-  return QStringLiteral("%1の回数が大きすぎます。%2以下の数字を入力して下さい。").arg(gameName(game)).arg(kMaxDrawNumber);
+QString tooLarge(int game, qint64 largest) {
+  return QStringLiteral("%1の回数が大きすぎます。%2以下の数字を入力して下さい。").arg(gameName(game)).arg(largest);
 }
 
 // The whole number a box text spells ("05" is 5, " 12 " is 12); false for
@@ -124,7 +124,7 @@ CheckedDraw checkDraw(int game, const QStringList& texts) {
   return out;
 }
 
-bool checkDrawNumber(int game, const QString& text, qint64* drawNumber, QString* error) {
+bool checkDrawNumber(int game, const QString& text, qint64* drawNumber, QString* error, qint64 largest) {
   const auto fail = [error](const QString& why) {
     if (error) *error = why;
     return false;
@@ -134,7 +134,7 @@ bool checkDrawNumber(int game, const QString& text, qint64* drawNumber, QString*
   qint64 v = 0;
   if (!wholeNumber(text, &v)) return fail(QStringLiteral("%1「%2」は数字ではありません。").arg(where, text));
   if (v < 1) return fail(QStringLiteral("%1は1以上の数字を入力して下さい。").arg(where));
-  if (v > kMaxDrawNumber) return fail(tooLarge(game));
+  if (v > largest) return fail(tooLarge(game, largest));
   *drawNumber = v;
   return true;
 }

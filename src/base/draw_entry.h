@@ -25,8 +25,13 @@ bool isDrawNumberBox(int box);
 // "2桁目" ...
 QString boxName(int box);
 
-// The largest draw number a table holds as an integer.
-constexpr qint64 kMaxDrawNumber = 2147483647;
+// The largest draw number that is stored, by hand or by the update: one
+// below the largest a table holds as an integer, so that every stored draw
+// has a next draw that the entry window can offer.
+constexpr qint64 kMaxDrawNumber = 2147483646;
+// The largest draw number a table holds as an integer: what a delete reads,
+// so that a draw stored beyond kMaxDrawNumber earlier can still be deleted.
+constexpr qint64 kMaxTableDrawNumber = 2147483647;
 
 // Whether `v` may stand as the next number of a draw of `game` whose
 // numbers before it (main numbers, then bonus numbers) are `earlier`: within
@@ -46,17 +51,19 @@ struct CheckedDraw {
 // Checks the texts of a game's boxes (in boxesOf() order) before anything is
 // written: no box empty ("データが不足しています。"), each a whole number
 // (blanks around it and leading zeros allowed), the draw number from 1 up to
-// the largest the table holds as an integer, every number in the game's
+// kMaxDrawNumber, every number in the game's
 // range, and the LOTO numbers of one draw, bonus numbers included, all
 // different. The message names the box.
 CheckedDraw checkDraw(int game, const QStringList& texts);
 
 // The draw number in a game's draw-number box, read as a store and a
 // delete read it: a whole number (blanks around it and leading zeros
-// allowed) from 1 up to the largest the table holds as an integer; false
-// with the reason for the user, which names the game and the box
-// ("データが不足しています。" for an empty box).
-bool checkDrawNumber(int game, const QString& text, qint64* drawNumber, QString* error);
+// allowed) from 1 up to `largest` (kMaxDrawNumber for a store,
+// kMaxTableDrawNumber for a delete); false with the reason for the user,
+// which names the game and the box ("データが不足しています。" for an empty
+// box) and, for a number too large, the largest allowed.
+bool checkDrawNumber(int game, const QString& text, qint64* drawNumber, QString* error,
+                     qint64 largest = kMaxDrawNumber);
 
 // Why a write to the draw database failed, as a sentence for the user: the
 // reason in Japanese, or that the file was replaced (renamed over) since

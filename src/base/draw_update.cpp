@@ -3,17 +3,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "base/draw_database.h"
 #include "base/draw_entry.h"
 #include "base/games.h"
+#include "base/numbers.h"
+#include "base/update_folder.h"
 
 namespace drawupdate {
 namespace {
@@ -23,12 +28,16 @@ QString tableName(const GameInfo& g) { return QString::fromLatin1(g.table); }
 
 std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
-// Moves `from` over `to` in one step (an existing file `to` is replaced).
-bool moveOver(const QString& from, const QString& to) {
+// Moves `from` over `to` in one step (an existing file `to` is replaced):
+// "" or why not.
+QString moveOver(const QString& from, const QString& to) {
   std::error_code ec;
   std::filesystem::rename(fsPath(from), fsPath(to), ec);
-  return !ec;
+  return ec ? reasonOfSystemError(ec.value()) : QString();
 }
+
+// A stored value that is no whole number: unlike every value of a file.
+constexpr qint64 kNotWhole = LLONG_MIN;
 
 // A value of the file as a whole number: an integer, or a real without a
 // fraction (a column declared REAL keeps 5 as 5.0).
@@ -63,13 +72,18 @@ class DownloadedFile {
     QueryResult r;
     if (!db_.query(QStringLiteral("PRAGMA quick_check;"), &r))
       return QStringLiteral("ファイルを調べられません（%1）。").arg(drawdb::readFailure(db_));
-    if (r.rows.size() != 1 || r.rows[0].empty() || r.rows[0][0].toString() != QLatin1String("ok"))
-      return QStringLiteral("ファイルが壊れています。");
+    for (const std::vector<QVariant>& row : r.rows) {
+      const QString line = row.empty() ? QString() : row[0].toString();
+      if (line != QLatin1String("ok") && !typeComplaint(line)) return QStringLiteral("ファイルが壊れています。");
+    }
     QString problem = schemaProblem();
     if (!problem.isEmpty()) return problem;
     QStringList problems;
-    for (const QString& p : drawdb::tableProblems(db_))
-      if (!p.isEmpty()) problems << p;
+    const std::array<QString, 5> tables = drawdb::tableProblems(db_);
+    for (const GameInfo& g : kGames) {
+      byName_[size_t(g.index)] = namesGameColumns(g);
+      if (!byName_[size_t(g.index)] && !tables[size_t(g.index)].isEmpty()) problems << tables[size_t(g.index)];
+    }
     return problems.join('\n');
   }
 
@@ -83,14 +97,35 @@ class DownloadedFile {
     std::vector<int> earlier;
     // Only rows are read: the table was found to be a plain table without
     // computed columns, so reading it runs nothing of the file's.
+    QString columns = QStringLiteral("*");
+    if (byName_[size_t(g.index)]) {
+      QStringList quoted;
+      for (const QString& c : drawdb::columnNames(g.index)) quoted << QLatin1Char('"') + c + QLatin1Char('"');
+      columns = quoted.join(QStringLiteral(", "));
+    }
     const bool read = db_.queryEach(
-        QStringLiteral("SELECT * FROM main.%1;").arg(tableName(g)), {}, [&](const std::vector<QVariant>& row) {
+        QStringLiteral("SELECT %1 FROM main.%2;").arg(columns, tableName(g)), {}, [&](const std::vector<QVariant>& row) {
           ++rowNo;
           problem = rowProblem(g, row, rowNo, &values, &earlier);
           return problem.isEmpty() && take(values);
         });
     if (!read) return QStringLiteral("テーブル %1 を読めません（%2）。").arg(tableName(g), drawdb::readFailure(db_));
     return problem;
+  }
+
+  // The draw numbers of a game's table, ascending, each once, read alone
+  // (values that are no whole numbers are passed over: check() names them).
+  bool drawNumbers(const GameInfo& g, std::vector<qint64>* out) {
+    out->clear();
+    const bool read = db_.queryEach(QStringLiteral("SELECT \"回数\" FROM main.%1;").arg(tableName(g)), {},
+                                    [out](const std::vector<QVariant>& row) {
+                                      qint64 draw = 0;
+                                      if (wholeValue(row[0], &draw)) out->push_back(draw);
+                                      return true;
+                                    });
+    std::sort(out->begin(), out->end());
+    out->erase(std::unique(out->begin(), out->end()), out->end());
+    return read;
   }
 
   // Checks every row of every game; `numbers` gets each game's draw
@@ -115,14 +150,15 @@ class DownloadedFile {
  private:
   // What the schema holds besides the five tables, their indexes and
   // SQLite's own tables: a trigger, a view or another table is no part of a
-  // draw database as the server publishes it.
+  // draw database as the server publishes it. Names are compared as SQLite
+  // compares them.
   QString schemaProblem() {
     QueryResult r;
     if (!db_.query(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema;"), &r))
       return QStringLiteral("ファイルの中身を調べられません（%1）。").arg(drawdb::readFailure(db_));
     const auto ownTable = [](const QString& name) {
       for (const GameInfo& g : kGames)
-        if (name.compare(tableName(g), Qt::CaseInsensitive) == 0) return true;
+        if (drawdb::sameSqlName(name, tableName(g))) return true;
       return false;
     };
     for (const std::vector<QVariant>& row : r.rows) {
@@ -130,15 +166,53 @@ class DownloadedFile {
       const QString name = row[1].toString();
       const QString sql = row[3].toString().simplified();
       if (type == QLatin1String("index")) continue;
-      if (type == QLatin1String("table") && name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) continue;
+      if (type == QLatin1String("table") && drawdb::sameSqlName(name.left(7), u"sqlite_")) continue;
       if (type == QLatin1String("table") && ownTable(name) &&
           sql.startsWith(QStringLiteral("CREATE TABLE"), Qt::CaseInsensitive))
         continue;
-      return QStringLiteral("ファイルに当選番号のテーブル以外のもの（%1 %2）があります。").arg(type, name);
+      return QStringLiteral("ファイルに当選番号のテーブル以外の%1「%2」があります。")
+          .arg(kindOf(type), Database::shownName(name));
     }
     return {};
   }
 
+  // What an entry of the schema is, in the program's words.
+  static QString kindOf(const QString& type) {
+    if (type == QLatin1String("table")) return QStringLiteral("テーブル");
+    if (type == QLatin1String("view")) return QStringLiteral("ビュー");
+    if (type == QLatin1String("trigger")) return QStringLiteral("トリガー");
+    return QStringLiteral("もの");
+  }
+
+  // A line of the file's own check that says only that a value is not of
+  // its column's type ("NULL value in T.C", "non-INTEGER value in T.C",
+  // "TEXT value in T.C"): the check of each value finds that value and
+  // names its place in the program's words.
+  static bool typeComplaint(const QString& line) {
+    static const QRegularExpression kType(QStringLiteral("\\A(?:NULL|(?:non-)?[A-Z]+) value in [^\\r\\n]+\\z"));
+    return kType.match(line).hasMatch();
+  }
+
+  // Whether the game's table names exactly the game's columns, in any
+  // order (and no column is computed): then it is read by those names.
+  bool namesGameColumns(const GameInfo& g) {
+    QueryResult r;
+    if (!db_.query(QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?);"), {tableName(g)}, &r)) return false;
+    QStringList wanted = drawdb::columnNames(g.index);
+    if (r.rows.size() != size_t(wanted.size())) return false;
+    for (const std::vector<QVariant>& row : r.rows) {
+      if (row[1].toLongLong() != 0) return false;
+      const QString name = row[0].toString();
+      const auto found = std::find_if(wanted.begin(), wanted.end(),
+                                      [&name](const QString& w) { return drawdb::sameSqlName(name, w); });
+      if (found == wanted.end()) return false;
+      wanted.erase(found);
+    }
+    return true;
+  }
+
+  // The values of a row (回数, then the numbers) checked as a draw stored by
+  // hand is checked; the message is made only for a row that fails.
   static QString rowProblem(const GameInfo& g, const std::vector<QVariant>& row, qint64 rowNo,
                             std::vector<qint64>* values, std::vector<int>* earlier) {
     values->assign(row.size(), 0);
@@ -153,17 +227,18 @@ class DownloadedFile {
           .arg(drawentry::kMaxDrawNumber);
     (*values)[0] = draw;
     for (size_t c = 1; c < row.size(); ++c) {
-      const QString where =
-          QStringLiteral("%1の第%2回の%3").arg(gameName(g)).arg(draw).arg(drawentry::boxName(10 * g.index + int(c)));
+      const auto where = [&] {
+        return QStringLiteral("%1の第%2回の%3").arg(gameName(g)).arg(draw).arg(drawentry::boxName(10 * g.index + int(c)));
+      };
       qint64 v = 0;
-      if (!wholeValue(row[c], &v)) return QStringLiteral("%1が整数ではありません。").arg(where);
+      if (!wholeValue(row[c], &v)) return QStringLiteral("%1が整数ではありません。").arg(where());
       int same = -1;
       switch (drawentry::checkNumber(g.index, *earlier, v, &same)) {
         case drawentry::NumberCheck::OutOfRange:
-          return QStringLiteral("%1（%2）が%3から%4までの数ではありません。").arg(where).arg(v).arg(g.minNumber).arg(g.maxNumber);
+          return QStringLiteral("%1（%2）が%3から%4までの数ではありません。").arg(where()).arg(v).arg(g.minNumber).arg(g.maxNumber);
         case drawentry::NumberCheck::Repeated:
           return QStringLiteral("%1（%2）が%3と同じ数字です。")
-              .arg(where)
+              .arg(where())
               .arg(v)
               .arg(drawentry::boxName(10 * g.index + same + 1));
         case drawentry::NumberCheck::Fits:
@@ -176,19 +251,24 @@ class DownloadedFile {
   }
 
   Database db_;
+  std::array<bool, 5> byName_{};  // per game: read by the game's column names
 };
 
 // A copy of the live database at `dbPath`, consistent because the caller
 // holds its write lock, made through `part` and moved over `backup` by the
-// caller. "" or why it could not be made.
+// caller. "" or why it could not be made, in the program's words.
 QString copyDatabase(const QString& dbPath, const QString& part) {
   // A second connection reads while the caller's holds the write lock.
   Database source;
   if (!source.open(dbPath)) return source.lastError();
-  sqlite3* dest = nullptr;
   const QByteArray name = QFile::encodeName(part);
-  int rc = sqlite3_open_v2(name.constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  // The file is made here first, so that a refusal tells the system's
+  // reason (SQLite would try again read-only and report that attempt's).
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return reasonOfSystemError(errno);
+  ::close(fd);
+  sqlite3* dest = nullptr;
+  int rc = sqlite3_open_v2(name.constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) {
     // A new file of our own: no journal beside it.
     sqlite3_exec(dest, "PRAGMA journal_mode=OFF;", nullptr, nullptr, nullptr);
@@ -201,8 +281,63 @@ QString copyDatabase(const QString& dbPath, const QString& part) {
       rc = rc == SQLITE_DONE ? done : rc;
     }
   }
+  const int system = dest ? sqlite3_system_errno(dest) : 0;
   sqlite3_close_v2(dest);
-  return rc == SQLITE_OK ? QString() : Database::reasonOf(rc);
+  if (rc == SQLITE_OK) return {};
+  return system != 0 ? reasonOfSystemError(system) : Database::reasonOf(rc);
+}
+
+// A game's stored draws as the live table holds them, in draw order: the
+// draw numbers and, by place, the values after 回数 of each (kNotWhole for
+// one that is no whole number). A row whose 回数 is no whole number is
+// passed over: no draw of a file has that number, and the row stays.
+struct StoredDraws {
+  size_t width = 0;  // values per draw
+  std::vector<qint64> draws;
+  std::vector<qint64> values;
+
+  bool read(Database& db, const GameInfo& g) {
+    width = size_t(g.columnCount() - 1);
+    draws.clear();
+    values.clear();
+    return db.queryEach(QStringLiteral(" SELECT * from %1 ORDER BY %1.回数;").arg(tableName(g)), {},
+                        [this](const std::vector<QVariant>& row) {
+                          qint64 draw = 0;
+                          if (row.empty() || !wholeValue(row[0], &draw)) return true;
+                          draws.push_back(draw);
+                          for (size_t c = 1; c <= width; ++c) {
+                            qint64 v = kNotWhole;
+                            if (c >= row.size() || !wholeValue(row[c], &v)) v = kNotWhole;
+                            values.push_back(v);
+                          }
+                          return true;
+                        });
+  }
+  bool holds(qint64 draw) const { return std::binary_search(draws.begin(), draws.end(), draw); }
+  // Whether the draw is stored once with exactly the numbers of `row`
+  // (回数, then the numbers).
+  bool holdsAsIs(const std::vector<qint64>& row) const {
+    const auto [first, last] = std::equal_range(draws.begin(), draws.end(), row[0]);
+    if (last - first != 1 || row.size() != width + 1) return false;
+    const auto v = values.begin() + (first - draws.begin()) * std::ptrdiff_t(width);
+    return std::equal(row.begin() + 1, row.end(), v);
+  }
+};
+
+// Why a game may not take the draws `offered` (ascending, each once) of
+// which `stored` tells the ones it holds: more than kMaxAddedDraws new.
+QString growthProblem(const GameInfo& g, const std::vector<qint64>& offered, const std::function<bool(qint64)>& stored) {
+  const qint64 added = std::count_if(offered.begin(), offered.end(), [&stored](qint64 n) { return !stored(n); });
+  if (added <= kMaxAddedDraws) return {};
+  return QStringLiteral("ダウンロードしたファイルには%1の新しい当選番号が%2回分あります。"
+                        "1回の更新で追加できるのは%3回分までのため、更新しませんでした。")
+      .arg(gameName(g), numbers::groupedCount(added), numbers::groupedCount(kMaxAddedDraws));
+}
+
+// The system's temporary folder: $TMPDIR, else /tmp.
+QString temporaryFolder() {
+  const QString dir = qEnvironmentVariable("TMPDIR");
+  return dir.isEmpty() ? QStringLiteral("/tmp") : QDir::cleanPath(dir);
 }
 
 // Files an attempt may leave beside the database when it is killed: the
@@ -244,22 +379,22 @@ QString databaseProblem(const QString& path) {
   return problem;
 }
 
-QString missingDraws(const std::array<std::vector<qint64>, 5>& stored, const std::array<std::vector<qint64>, 5>& file) {
-  constexpr size_t kNamed = 5;
-  for (const GameInfo& g : kGames) {
-    const std::vector<qint64>& here = stored[size_t(g.index)];
-    const std::vector<qint64>& there = file[size_t(g.index)];
-    std::vector<qint64> missing;
-    std::set_difference(here.begin(), here.end(), there.begin(), there.end(), std::back_inserter(missing));
-    if (missing.empty()) continue;
+QString changesText(const Changes& changes) {
+  QStringList lines;
+  for (const GameInfo& g : kGames)
+    if (const qint64 n = changes.added[size_t(g.index)]; n > 0)
+      lines << QStringLiteral("%1: %2回分を追加しました。").arg(gameName(g), numbers::groupedCount(n));
+  if (changes.changedCount > 0) {
     QStringList named;
-    for (size_t i = 0; i < missing.size() && i < kNamed; ++i) named << QStringLiteral("第%1回").arg(missing[i]);
-    QString list = named.join(QStringLiteral("、"));
-    if (missing.size() > kNamed) list += QStringLiteral("など%1回分").arg(missing.size());
-    return QStringLiteral("ダウンロードしたファイルには、今のデータベースにある%1の%2がありません。")
-        .arg(gameName(g), list);
+    for (const auto& [game, draw] : changes.changed)
+      named << QStringLiteral("%1 第%2回").arg(gameName(gameByIndex(game))).arg(draw);
+    QString line = QStringLiteral("登録済みの当選番号を更新しました: ") + named.join(QStringLiteral("、"));
+    if (changes.changedCount > qint64(named.size()))
+      line += QStringLiteral(" ほか%1回分").arg(numbers::groupedCount(changes.changedCount - named.size()));
+    lines << line;
   }
-  return {};
+  if (lines.isEmpty()) return QStringLiteral("新しい当選番号はありませんでした。");
+  return lines.join('\n');
 }
 
 Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) {
@@ -285,21 +420,44 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
     return refuse(QStringLiteral("データベース（%1）は読み取り専用のため、更新しませんでした。").arg(dbPath));
 
   // The download lives in a folder of its own, never beside the database,
-  // and goes with that folder whatever happens.
-  QTemporaryDir work(QDir::tempPath() + QStringLiteral("/lumarix-update-XXXXXX"));
-  if (!work.isValid()) return refuse(QStringLiteral("ダウンロードのための一時フォルダーを作れません。"));
-  const QString fetched = work.filePath(QStringLiteral("Tessaly.db"));
-  QString why;
-  if (!fetch(fetched, &why)) return refuse(why);
+  // and goes with that folder whatever happens; what killed attempts left
+  // goes first.
+  const QString temp = temporaryFolder();
+  removeDeadAttempts(temp);
+  AttemptFolder work;
+  QString problem = work.make(temp);
+  if (!problem.isEmpty()) return refuse(problem);
+  const Fetched fetched = fetch(work.path() + QStringLiteral("/Tessaly.db"));
+  if (fetched.cancelled) {
+    r.cancelled = true;
+    r.reconnected = db.isOpen() || db.open(dbPath);
+    return r;
+  }
+  if (!fetched.ok) {
+    if (work.nearlyFull())
+      return refuse(fetched.error + QStringLiteral("\n一時フォルダー（%1）の空きが足りません。").arg(temp));
+    return refuse(fetched.error);
+  }
   DownloadedFile file;
   std::array<std::vector<qint64>, 5> fileNumbers;
-  QString problem = file.open(fetched);
-  if (problem.isEmpty()) problem = file.check(&fileNumbers);
+  problem = file.open(work.path() + QStringLiteral("/Tessaly.db"));
+  if (!problem.isEmpty())
+    return refuse(QStringLiteral("ダウンロードしたファイルは当選番号データベースとして使えません。\n") + problem);
+  // A file that would grow a game beyond reason is refused before its every
+  // value is read; the count is taken again under the write lock.
+  for (const GameInfo& g : kGames) {
+    std::vector<qint64> offered, stored;
+    if (file.drawNumbers(g, &offered) && drawdb::storedDrawNumbers(db, g.index, &stored)) {
+      problem = growthProblem(g, offered, [&stored](qint64 n) { return std::binary_search(stored.begin(), stored.end(), n); });
+      if (!problem.isEmpty()) return refuse(problem);
+    }
+  }
+  problem = file.check(&fileNumbers);
   if (!problem.isEmpty())
     return refuse(QStringLiteral("ダウンロードしたファイルは当選番号データベースとして使えません。\n") + problem);
 
   // From here on no other program writes: the draws stored now are the
-  // draws the file must keep, and the copy below is of them.
+  // draws the merge keeps, and the copy below is of them.
   Transaction tx(db);
   if (!tx.begun()) {
     if (drawdb::isBusy(db))
@@ -307,28 +465,45 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
     return refuse(drawentry::writeFailure(db));
   }
   removeLeftovers(dbPath);
-  std::array<std::vector<qint64>, 5> stored;
-  for (const GameInfo& g : kGames)
-    if (!drawdb::storedDrawNumbers(db, g.index, &stored[size_t(g.index)]))
+  const std::array<QString, 5> live = drawdb::tableProblems(db);
+  std::array<StoredDraws, 5> stored;
+  for (const GameInfo& g : kGames) {
+    StoredDraws& s = stored[size_t(g.index)];
+    if (!live[size_t(g.index)].isEmpty() || !s.read(db, g))
       return refuse(QStringLiteral("今のデータベースの%1を読めないため、更新しませんでした（%2）。")
-                        .arg(gameName(g), drawdb::readFailure(db)));
-  problem = missingDraws(stored, fileNumbers);
-  if (!problem.isEmpty()) return refuse(problem + QStringLiteral("\n登録済みの当選番号が失われるため、更新しませんでした。"));
+                        .arg(gameName(g), live[size_t(g.index)].isEmpty() ? drawdb::readFailure(db) : live[size_t(g.index)]));
+    problem = growthProblem(g, fileNumbers[size_t(g.index)], [&s](qint64 n) { return s.holds(n); });
+    if (!problem.isEmpty()) return refuse(problem);
+  }
 
   partMade = true;
   problem = copyDatabase(dbPath, part);
   if (!problem.isEmpty())
     return refuse(QStringLiteral("バックアップ（%1）を作れなかったため、更新を中止しました（%2）。").arg(backup, problem));
 
+  // The file's draws go in through the program's own statements: a draw
+  // not stored is added, a stored one with other numbers is replaced, and
+  // a stored one the file lacks is never touched.
+  Changes changes;
   for (const GameInfo& g : kGames) {
     const QString t = tableName(g);
-    if (!db.exec(QStringLiteral("DELETE FROM %1;").arg(t))) return refuse(drawentry::writeFailure(db));
+    const StoredDraws& s = stored[size_t(g.index)];
     QStringList marks;
     for (int c = 0; c < g.columnCount(); ++c) marks << QStringLiteral("?");
+    Statement remove(db, QStringLiteral(" DELETE from %1 WHERE %1.回数 =?").arg(t));
     Statement insert(db, QStringLiteral("INSERT INTO %1 VALUES (%2);").arg(t, marks.join(',')));
-    if (!insert.prepared()) return refuse(drawentry::writeFailure(db));
+    if (!remove.prepared() || !insert.prepared()) return refuse(drawentry::writeFailure(db));
     bool written = true;
-    problem = file.eachRow(g, [&](const std::vector<qint64>& row) { return written = insert.run(row); });
+    problem = file.eachRow(g, [&](const std::vector<qint64>& row) {
+      if (!s.holds(row[0])) {
+        ++changes.added[size_t(g.index)];
+        return written = insert.run(row);
+      }
+      if (s.holdsAsIs(row)) return true;
+      if (changes.changed.size() < kNamedChanges) changes.changed.emplace_back(g.index, row[0]);
+      ++changes.changedCount;
+      return written = remove.run({row[0]}) && insert.run(row);
+    });
     if (!written)
       return refuse(QStringLiteral("%1の当選番号を書き込めなかったため、更新を中止しました。\n%2")
                         .arg(gameName(g), drawentry::writeFailure(db)));
@@ -337,12 +512,14 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
   }
   // Only now the earlier backup gives way, to the copy of the database as
   // it is before this commit.
-  if (!moveOver(part, backup))
-    return refuse(QStringLiteral("バックアップ（%1）を作れなかったため、更新を中止しました。").arg(backup));
+  problem = moveOver(part, backup);
+  if (!problem.isEmpty())
+    return refuse(QStringLiteral("バックアップ（%1）を作れなかったため、更新を中止しました（%2）。").arg(backup, problem));
   partMade = false;
   if (!tx.commit())
     return refuse(QStringLiteral("当選番号データベースに書き込めなかったため、更新を中止しました（%1）。").arg(tx.error()));
   r.ok = true;
+  r.changes = changesText(changes);
   r.reconnected = true;
   return r;
 }

@@ -284,7 +284,7 @@ void frmINPUT::remove(int game) {
   const QString drawText = box(10 * game)->text();
   qint64 n = 0;
   QString error;
-  if (!drawentry::checkDrawNumber(game, drawText, &n, &error)) {
+  if (!drawentry::checkDrawNumber(game, drawText, &n, &error, drawentry::kMaxTableDrawNumber)) {
     MsgBox(this, error, vbOKOnly + vbExclamation);
     return;
   }
@@ -340,10 +340,9 @@ void frmINPUT::Command12_Click() {
     return;
   }
   const download::Options options = updateOptions;
-  const drawupdate::Result r = drawupdate::replaceDatabase(DB_CONN, path, [&](const QString& target, QString* why) {
+  const drawupdate::Result r = drawupdate::replaceDatabase(DB_CONN, path, [&](const QString& target) {
     const download::Result d = download::toFile(url, target, options);
-    if (!d.ok) *why = d.error;
-    return d.ok;
+    return drawupdate::Fetched{.ok = d.ok, .cancelled = false, .error = d.error};
   });
   frmMAIN* m = windows::ifLoaded<frmMAIN>();
   if (!r.reconnected) {
@@ -352,7 +351,8 @@ void frmINPUT::Command12_Click() {
     return;
   }
   if (r.ok)
-    MsgBox(this, QStringLiteral("更新に成功しました。"));
+    MsgBox(this, r.changes.isEmpty() ? QStringLiteral("更新に成功しました。")
+                                     : QStringLiteral("更新に成功しました。\n") + r.changes);
   else
     MsgBox(this, QStringLiteral("更新に失敗しました。\n") + r.error, vbOKOnly + vbExclamation);
 

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "base/database.h"
 #include "base/draw_entry.h"
@@ -42,6 +45,36 @@ QStringList schemaOf(Database& db) {
     for (const auto& row : r.rows) out << row[0].toString() + ' ' + row[1].toString() + ' ' + row[2].toString();
   return out;
 }
+// The fetch of a download that brings `bytes`.
+drawupdate::Fetch serving(const QByteArray& bytes) {
+  return [bytes](const QString& target) { return drawupdate::Fetched{.ok = writeAll(target, bytes)}; };
+}
+// The system's temporary folder is `dir` while this lives.
+class TemporaryFolderAs {
+ public:
+  explicit TemporaryFolderAs(const QString& dir) : had_(qEnvironmentVariableIsSet("TMPDIR")), old_(qgetenv("TMPDIR")) {
+    qputenv("TMPDIR", QFile::encodeName(dir));
+  }
+  ~TemporaryFolderAs() {
+    if (had_)
+      qputenv("TMPDIR", old_);
+    else
+      qunsetenv("TMPDIR");
+  }
+
+ private:
+  bool had_;
+  QByteArray old_;
+};
+// Takes the write lock on the whole file open as `fd`, as an update's
+// attempt holds it on its folder's lock file.
+bool lockWhole(int fd) {
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+using Draws = QMap<int, QList<QList<int>>>;
 const QMap<int, QList<QList<int>>> kSmall = {
     {0, {{1, 1, 2, 3, 4, 5, 6, 7, 8, 9}}},
     {1, {{1499, 1, 2, 3, 4, 5, 6, 7}, {1500, 5, 3, 11, 20, 28, 36, 41}}},
@@ -146,6 +179,12 @@ class TestDrawEntry : public QObject {
                             << L{};
     QTest::newRow("draw too large") << 4 << QStringList{"99999999999999999999999", "1", "2", "3"} << "大きすぎます"
                                     << qint64(0) << L{};
+    // Every stored draw has a next draw: the largest a table holds is not stored.
+    QTest::newRow("draw 2147483646") << 4 << QStringList{"2147483646", "1", "2", "3"} << "" << qint64(2147483646)
+                                     << L{1, 2, 3};
+    QTest::newRow("draw 2147483647") << 4 << QStringList{"2147483647", "1", "2", "3"}
+                                     << "Numbers3の回数が大きすぎます。2147483646以下の数字を入力して下さい。" << qint64(0)
+                                     << L{};
   }
   void checkDraw() {
     QFETCH(int, game);
@@ -164,33 +203,44 @@ class TestDrawEntry : public QObject {
   }
 
   // 削除 reads its draw number as strictly as 保存: anything but a whole
-  // number from 1 is refused with the game and the box named.
+  // number from 1 is refused with the game and the box named. 保存 takes
+  // numbers up to 2,147,483,646, so that every stored draw has a next one;
+  // 削除 also reads 2,147,483,647, which an earlier version may have stored.
   void checkDrawNumber_data() {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("largest");
     QTest::addColumn<qint64>("number");  // -1: refused
     QTest::addColumn<QString>("message");
-    QTest::newRow("leading zeros") << "0012" << qint64(12) << "";
-    QTest::newRow("blanks around") << " 7 " << qint64(7) << "";
-    QTest::newRow("largest") << "2147483647" << qint64(2147483647) << "";
-    QTest::newRow("empty") << "" << qint64(-1) << "データが不足しています。";
-    QTest::newRow("letters after") << "12abc" << qint64(-1) << "LOTO6の回数「12abc」は数字ではありません。";
-    QTest::newRow("exponent") << "1e3" << qint64(-1) << "数字ではありません";
-    QTest::newRow("blank inside") << " 1 2" << qint64(-1) << "数字ではありません";
-    QTest::newRow("full-width digits") << "１２" << qint64(-1) << "数字ではありません";
-    QTest::newRow("letters") << "abc" << qint64(-1) << "数字ではありません";
-    QTest::newRow("fraction") << "12.5" << qint64(-1) << "数字ではありません";
-    QTest::newRow("negative") << "-5" << qint64(-1) << "数字ではありません";
-    QTest::newRow("zero") << "0" << qint64(-1) << "LOTO6の回数は1以上";
-    QTest::newRow("huge exponent") << "1e400" << qint64(-1) << "数字ではありません";
-    QTest::newRow("too large") << "99999999999" << qint64(-1) << "大きすぎます";
+    const qint64 store = drawentry::kMaxDrawNumber;
+    QTest::newRow("leading zeros") << "0012" << store << qint64(12) << "";
+    QTest::newRow("blanks around") << " 7 " << store << qint64(7) << "";
+    QTest::newRow("largest") << "2147483646" << store << qint64(2147483646) << "";
+    QTest::newRow("one beyond the largest")
+        << "2147483647" << store << qint64(-1) << "LOTO6の回数が大きすぎます。2147483646以下の数字を入力して下さい。";
+    QTest::newRow("largest a table holds, to delete")
+        << "2147483647" << drawentry::kMaxTableDrawNumber << qint64(2147483647) << "";
+    QTest::newRow("beyond a table, to delete")
+        << "2147483648" << drawentry::kMaxTableDrawNumber << qint64(-1) << "2147483647以下の数字";
+    QTest::newRow("empty") << "" << store << qint64(-1) << "データが不足しています。";
+    QTest::newRow("letters after") << "12abc" << store << qint64(-1) << "LOTO6の回数「12abc」は数字ではありません。";
+    QTest::newRow("exponent") << "1e3" << store << qint64(-1) << "数字ではありません";
+    QTest::newRow("blank inside") << " 1 2" << store << qint64(-1) << "数字ではありません";
+    QTest::newRow("full-width digits") << "１２" << store << qint64(-1) << "数字ではありません";
+    QTest::newRow("letters") << "abc" << store << qint64(-1) << "数字ではありません";
+    QTest::newRow("fraction") << "12.5" << store << qint64(-1) << "数字ではありません";
+    QTest::newRow("negative") << "-5" << store << qint64(-1) << "数字ではありません";
+    QTest::newRow("zero") << "0" << store << qint64(-1) << "LOTO6の回数は1以上";
+    QTest::newRow("huge exponent") << "1e400" << store << qint64(-1) << "数字ではありません";
+    QTest::newRow("too large") << "99999999999" << store << qint64(-1) << "大きすぎます";
   }
   void checkDrawNumber() {
     QFETCH(QString, text);
+    QFETCH(qint64, largest);
     QFETCH(qint64, number);
     QFETCH(QString, message);
     qint64 n = -1;
     QString error;
-    const bool ok = drawentry::checkDrawNumber(1, text, &n, &error);
+    const bool ok = drawentry::checkDrawNumber(1, text, &n, &error, largest);
     QCOMPARE(ok, number >= 0);
     if (ok) QCOMPARE(n, number);
     QVERIFY2(error.contains(message), qPrintable(error));
@@ -214,6 +264,13 @@ class TestDrawEntry : public QObject {
     QVERIFY(!drawentry::storeDraw(db, 1, 1500, {1, 2, 3, 4, 5, 6, 7}, &error));
     QVERIFY2(error.contains("refused") && error.contains(QStringLiteral("書き込めません")), qPrintable(error));
     QCOMPARE(rowsOf(db, "LOTO6")[1], (QList<qint64>{1500, 3, 11, 17, 25, 30, 42, 7}));
+    QVERIFY(db.exec("DROP TRIGGER refuse;"));
+    // A trigger's message is shown as a name is: one line, short.
+    QVERIFY(db.exec("CREATE TRIGGER refuse BEFORE INSERT ON LOTO6 BEGIN SELECT RAISE(ABORT, 'x)\n更新に成功しました。\n" +
+                    QString(5000, 'w') + "'); END;"));
+    QVERIFY(!drawentry::storeDraw(db, 1, 1500, {1, 2, 3, 4, 5, 6, 7}, &error));
+    QVERIFY2(error.contains(QStringLiteral("x)\\n更新に成功しました。\\nwww")) && !error.contains('\n') && error.size() < 100,
+             qPrintable(error));
     QVERIFY(db.exec("DROP TRIGGER refuse;"));
 
     bool deleted = false;
@@ -269,7 +326,22 @@ class TestDrawEntry : public QObject {
     QTest::newRow("NULL") << "DROP TABLE MiniLOTO; CREATE TABLE MiniLOTO (回数 INTEGER, N1, N2, N3, N4, N5, B1);"
                              "INSERT INTO MiniLOTO VALUES (1, 1, 2, 3, 4, NULL, 6);"
                           << "MiniLOTOの第1回の本数字5が整数ではありません";
-    QTest::newRow("draw 0") << "INSERT INTO Numbers3 VALUES (0, 1, 2, 3);" << "Numbers3の回数 0 は1から2147483647までの数";
+    // Values that SQLite's own check finds of the wrong type are named by
+    // their place, not taken for a damaged file.
+    QTest::newRow("NULL in a NOT NULL column")
+        << "DROP TABLE MiniLOTO; CREATE TABLE MiniLOTO (回数 INTEGER PRIMARY KEY, N1, N2, N3, N4, N5, B1);"
+           "INSERT INTO MiniLOTO VALUES (1, 1, 2, 3, 4, NULL, 6); PRAGMA writable_schema=ON;"
+           "UPDATE sqlite_schema SET sql = replace(sql, 'N5,', 'N5 INTEGER NOT NULL,') WHERE name = 'MiniLOTO';"
+        << "MiniLOTOの第1回の本数字5が整数ではありません";
+    QTest::newRow("a text value in a STRICT table")
+        << "DROP TABLE LOTO6; CREATE TABLE LOTO6 (回数 INTEGER PRIMARY KEY, N1, N2, N3, N4, N5, N6, B1);"
+           "INSERT INTO LOTO6 VALUES (1500, 1, 2, 3, 'x', 5, 6, 7); PRAGMA writable_schema=ON;"
+           "UPDATE sqlite_schema SET sql = 'CREATE TABLE LOTO6 (回数 INTEGER PRIMARY KEY, N1 INTEGER, N2 INTEGER,"
+           " N3 INTEGER, N4 INTEGER, N5 INTEGER, N6 INTEGER, B1 INTEGER) STRICT' WHERE name = 'LOTO6';"
+        << "LOTO6の第1500回の本数字4が整数ではありません";
+    QTest::newRow("draw 0") << "INSERT INTO Numbers3 VALUES (0, 1, 2, 3);" << "Numbers3の回数 0 は1から2147483646までの数";
+    QTest::newRow("draw 2^31-1") << "INSERT INTO LOTO6 VALUES (2147483647, 1, 2, 3, 4, 5, 6, 7);"
+                                 << "LOTO6の回数 2147483647 は1から2147483646までの数";
     QTest::newRow("draw 2^31") << "INSERT INTO LOTO6 VALUES (2147483648, 1, 2, 3, 4, 5, 6, 7);" << "2147483648";
     QTest::newRow("draw 2^63-1") << "INSERT INTO LOTO6 VALUES (9223372036854775807, 1, 2, 3, 4, 5, 6, 7);"
                                  << "9223372036854775807";
@@ -282,11 +354,29 @@ class TestDrawEntry : public QObject {
                                   << "Numbers3の第1回が二つ以上";
     QTest::newRow("a game without draws") << "DELETE FROM LOTO6;" << "LOTO6の当選番号が1回分もありません";
     QTest::newRow("a trigger") << "CREATE TRIGGER wipe AFTER INSERT ON LOTO7 BEGIN DELETE FROM LOTO6; END;"
-                               << "trigger wipe";
-    QTest::newRow("a view") << "CREATE VIEW v AS SELECT * FROM LOTO6;" << "view v";
+                               << "トリガー「wipe」";
+    QTest::newRow("a view") << "CREATE VIEW v AS SELECT * FROM LOTO6;" << "ビュー「v」";
     QTest::newRow("a view in a game's place")
-        << "DROP TABLE Numbers3; CREATE VIEW Numbers3 AS SELECT 回数, N1, N2, N3 FROM Numbers4;" << "view Numbers3";
-    QTest::newRow("another table") << "CREATE TABLE notes (x);" << "table notes";
+        << "DROP TABLE Numbers3; CREATE VIEW Numbers3 AS SELECT 回数, N1, N2, N3 FROM Numbers4;" << "ビュー「Numbers3」";
+    QTest::newRow("another table") << "CREATE TABLE notes (x);" << "テーブル「notes」";
+    // Table names as SQLite compares them: only A to Z have a letter case.
+    QTest::newRow("a long s in a game's name")
+        << "ALTER TABLE Numbers4 RENAME TO x; ALTER TABLE x RENAME TO \"Number\u017F4\";" << "テーブル「Number\u017F4」";
+    // Names from the file reach a message on one line, short, control
+    // characters escaped.
+    QTest::newRow("a view named with a message")
+        << "CREATE VIEW \"x)\n\n更新に成功しました。\n\n(\" AS SELECT 1;" << "ビュー「x)\\n\\n更新に成功しました。\\n\\n(」";
+    QTest::newRow("a trigger named at length")
+        << "CREATE TRIGGER \"" + QString(5000, 'w') + "\" AFTER INSERT ON LOTO7 BEGIN SELECT 1; END;"
+        << "トリガー「wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww…」";
+    QTest::newRow("a table named with a line break and a reversal")
+        << "CREATE TABLE \"a\r\nb\u202Ec\" (x);" << "テーブル「a\\r\\nb\\u202Ec」";
+    QTest::newRow("a first column named at length")
+        << "ALTER TABLE LOTO7 RENAME COLUMN 回数 TO \"" + QString(3000, 'k') + "\n\";"
+        << "LOTO7 の最初の列が回数ではありません（kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk…）";
+    QTest::newRow("a computed column named with a line break")
+        << "DROP TABLE Numbers3; CREATE TABLE Numbers3 (回数 INTEGER, A INTEGER, B INTEGER, \"C\n\" AS (A + B));"
+        << "列 C\\n は計算で作られる列";
     // Taken: nothing of these comes along with the draws.
     QTest::newRow("an index") << "CREATE INDEX byFirst ON LOTO6(N1);" << "";
     QTest::newRow("a partial unique index") << "CREATE UNIQUE INDEX u ON LOTO6(N1) WHERE N1 > 40;" << "";
@@ -309,6 +399,12 @@ class TestDrawEntry : public QObject {
                                        "INSERT INTO MiniLOTO VALUES (1, 1, 2, 3, 4, 5, 6);"
                                     << "";
     QTest::newRow("WAL journal mode") << "PRAGMA journal_mode=WAL;" << "";
+    QTest::newRow("draw 2^31-2") << "INSERT INTO LOTO6 VALUES (2147483646, 1, 2, 3, 4, 5, 6, 7);" << "";
+    // Columns named as the game's own are read by name, in any order.
+    QTest::newRow("columns by name, 回数 last")
+        << "DROP TABLE Numbers4; CREATE TABLE Numbers4 (n4, N3, N2, N1, 回数);"
+           "INSERT INTO Numbers4 (回数, N1, N2, N3, N4) VALUES (1, 1, 2, 3, 4);"
+        << "";
   }
   void databaseProblems() {
     QFETCH(QString, sql);
@@ -327,6 +423,8 @@ class TestDrawEntry : public QObject {
       QVERIFY2(problem.isEmpty(), qPrintable(problem));
     else
       QVERIFY2(problem.contains(expected), qPrintable(problem));
+    // One line, short enough for a message box, whatever the file's names.
+    QVERIFY2(!problem.contains('\n') && !problem.contains('\r') && problem.size() <= 100, qPrintable(problem));
     // Reading creates nothing beside the file: no journal, -wal or -shm.
     QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), before);
   }
@@ -350,25 +448,137 @@ class TestDrawEntry : public QObject {
     QVERIFY(!drawupdate::databaseProblem(dir_.filePath("nothing-here.db")).isEmpty());
   }
 
-  // Every draw stored here must be in the file, by its number, not by count.
-  void missingDraws() {
-    std::array<std::vector<qint64>, 5> stored{{{1}, {1499, 1500, 1900}, {1}, {1}, {1}}};
-    std::array<std::vector<qint64>, 5> file{{{1, 2}, {1499, 1500, 1900, 1901}, {1}, {1}, {1}}};
-    QCOMPARE(drawupdate::missingDraws(stored, file), QString());
-    file[1] = {1, 2, 3, 1499};  // more draws, yet not these
-    QCOMPARE(drawupdate::missingDraws(stored, file),
-             QStringLiteral("ダウンロードしたファイルには、今のデータベースにあるLOTO6の第1500回、第1900回がありません。"));
-    stored[4] = {1, 2, 3, 4, 5, 6, 7};
-    file[1] = stored[1];
-    file[4] = {};
-    QCOMPARE(drawupdate::missingDraws(stored, file),
-             QStringLiteral("ダウンロードしたファイルには、今のデータベースにあるNumbers3の第1回、第2回、第3回、第4回、第5回など7回分がありません。"));
+  // What an update tells of its changes: the draws added per game, and the
+  // stored draws that took other numbers, the first few by name.
+  void changesTold() {
+    drawupdate::Changes c;
+    QCOMPARE(drawupdate::changesText(c), QStringLiteral("新しい当選番号はありませんでした。"));
+    c.added = {0, 2, 0, 12345, 0};
+    QCOMPARE(drawupdate::changesText(c),
+             QStringLiteral("LOTO6: 2回分を追加しました。\nNumbers4: 12,345回分を追加しました。"));
+    c.added = {};
+    c.changedCount = 1;
+    c.changed = {{1, 2146}};
+    QCOMPARE(drawupdate::changesText(c), QStringLiteral("登録済みの当選番号を更新しました: LOTO6 第2146回"));
+    c.added[0] = 1;
+    c.changedCount = 7;
+    c.changed = {{1, 2146}, {2, 3}, {4, 1}, {4, 2}, {4, 3}};
+    QCOMPARE(drawupdate::changesText(c),
+             QStringLiteral("LOTO7: 1回分を追加しました。\n登録済みの当選番号を更新しました: LOTO6 第2146回、MiniLOTO 第3回、"
+                            "Numbers3 第1回、Numbers3 第2回、Numbers3 第3回 ほか2回分"));
+  }
+
+  // The merge: the file's draws are added, a stored draw with the same
+  // number takes the file's numbers (and is named), every stored draw the
+  // file lacks stays; a file that would add more than 10,000 draws to a
+  // game is refused with the database and an earlier backup as they were.
+  void merge_data() {
+    QTest::addColumn<Draws>("stored");
+    QTest::addColumn<QString>("storedSql");  // run on the database first
+    QTest::addColumn<Draws>("file");
+    QTest::addColumn<QString>("fileSql");    // run on the file first
+    QTest::addColumn<int>("generated");      // LOTO6 draws 100001.. added to the file
+    QTest::addColumn<Draws>("result");       // the draws after (generated ones left out)
+    QTest::addColumn<QString>("message");    // the changes, or part of the refusal
+    QTest::addColumn<bool>("ok");
+    const QList<int> hand{1501, 2, 4, 6, 8, 10, 12, 14};
+    const QList<int> typo{21460, 1, 3, 5, 7, 9, 11, 13};
+    const QList<int> next{1502, 9, 8, 7, 6, 5, 4, 3};
+    Draws handAndTypo = kSmall;
+    handAndTypo[1] << hand << typo;
+    Draws withNext = kSmall;
+    withNext[1] << next;
+    Draws merged = handAndTypo;
+    merged[1] << next;
+    QTest::newRow("a hand-stored draw and a typo stay") << handAndTypo << "" << withNext << "" << 0 << merged
+                                                        << "LOTO6: 1回分を追加しました。" << true;
+
+    Draws changed = kSmall;
+    changed[1][1] = {1500, 5, 3, 11, 20, 28, 36, 7};
+    changed[2][0] = {1, 1, 2, 3, 4, 5, 7};
+    changed[3] << QList<int>{2, 9, 9, 9, 9};
+    QTest::newRow("stored draws that took other numbers are named")
+        << kSmall << "" << changed << "" << 0 << changed
+        << "Numbers4: 1回分を追加しました。\n登録済みの当選番号を更新しました: LOTO6 第1500回、MiniLOTO 第1回" << true;
+    QTest::newRow("a damaged stored value is mended and named")
+        << kSmall << "UPDATE LOTO6 SET B1 = 'x' WHERE 回数 = 1500;" << kSmall << "" << 0 << kSmall
+        << "登録済みの当選番号を更新しました: LOTO6 第1500回" << true;
+    QTest::newRow("nothing new") << kSmall << "" << kSmall << "" << 0 << kSmall << "新しい当選番号はありませんでした。"
+                                 << true;
+
+    Draws byName = kSmall;
+    byName[1] << hand;
+    QTest::newRow("columns in another order are read by name")
+        << kSmall << "" << kSmall
+        << "DROP TABLE LOTO6; CREATE TABLE LOTO6 (回数 INTEGER PRIMARY KEY, b1, N1, N2, N3, N4, N5, N6);"
+           "INSERT INTO LOTO6 (回数, N1, N2, N3, N4, N5, N6, B1) VALUES"
+           " (1499, 1, 2, 3, 4, 5, 6, 7), (1500, 5, 3, 11, 20, 28, 36, 41), (1501, 2, 4, 6, 8, 10, 12, 14);"
+        << 0 << byName << "LOTO6: 1回分を追加しました。" << true;
+
+    QTest::newRow("10,000 new draws are taken") << kSmall << "" << kSmall << "" << 10000 << kSmall
+                                                << "LOTO6: 10,000回分を追加しました。" << true;
+    QTest::newRow("10,001 new draws are refused")
+        << kSmall << "" << kSmall << "" << 10001 << kSmall
+        << "ダウンロードしたファイルにはLOTO6の新しい当選番号が10,001回分あります。1回の更新で追加できるのは10,000回分まで"
+        << false;
+  }
+  void merge() {
+    QFETCH(Draws, stored);
+    QFETCH(QString, storedSql);
+    QFETCH(Draws, file);
+    QFETCH(QString, fileSql);
+    QFETCH(int, generated);
+    QFETCH(Draws, result);
+    QFETCH(QString, message);
+    QFETCH(bool, ok);
+    QTemporaryDir d;
+    const QString path = d.filePath("Tessaly.db");
+    QVERIFY(testsupport::makeDrawDatabase(path, stored));
+    Database db;
+    QVERIFY(db.open(path));
+    if (!storedSql.isEmpty()) QVERIFY2(db.execScript(storedSql), qPrintable(db.lastDetail()));
+    const QString source = d.filePath("file.source");
+    QVERIFY(testsupport::makeDrawDatabase(source, file));
+    {
+      Database f;
+      QVERIFY(f.open(source));
+      if (!fileSql.isEmpty()) QVERIFY2(f.execScript(fileSql), qPrintable(f.lastDetail()));
+      Transaction tx(f);
+      Statement insert(f, "INSERT INTO LOTO6 VALUES (?, 1, 2, 3, 4, 5, 6, 7);");
+      for (qint64 n = 1; n <= generated; ++n) QVERIFY(insert.run({100000 + n}));
+      QVERIFY(tx.commit());
+    }
+    QVERIFY(writeAll(path + ".bak", "earlier"));
+    const QByteArray before = readAll(path);
+    const QStringList beforeDraws = testsupport::drawsOf(path);
+
+    const drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
+    QVERIFY(r.reconnected && db.isOpen());
+    if (!ok) {
+      QVERIFY(!r.ok);
+      QVERIFY2(r.error.contains(message), qPrintable(r.error));
+      QCOMPARE(readAll(path), before);
+      QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
+      return;
+    }
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.changes, message);
+    QStringList after = testsupport::drawsOf(path);
+    const qsizetype all = after.size();
+    after.removeIf([](const QString& row) {
+      return row.startsWith(QStringLiteral("LOTO6,")) && row.section(',', 1, 1).toLongLong() > 100000;
+    });
+    QCOMPARE(all - after.size(), qsizetype(generated));
+    const QString expected = d.filePath("expected.db");
+    QVERIFY(testsupport::makeDrawDatabase(expected, result));
+    QCOMPARE(after, testsupport::drawsOf(expected));
+    QCOMPARE(testsupport::drawsOf(path + ".bak"), beforeDraws);
   }
 
   // The update with a stand-in for the download: the draws are taken only
-  // from a sound file that keeps every stored draw, the backup holds the
-  // database as it was before, a refused attempt leaves the database and an
-  // earlier backup byte for byte, and the connection stays open.
+  // from a sound file, the backup holds the database as it was before, a
+  // refused attempt leaves the database and an earlier backup byte for
+  // byte, and the connection stays open.
   void replaceDatabase() {
     QTemporaryDir d;
     const QString path = d.filePath("Tessaly.db");
@@ -382,9 +592,9 @@ class TestDrawEntry : public QObject {
     const QByteArray second = readAll(newerPath);
     QStringList fetchedTo;
     const auto serve = [&fetchedTo](const QByteArray& bytes) {
-      return [&fetchedTo, bytes](const QString& target, QString*) {
+      return [&fetchedTo, bytes](const QString& target) {
         fetchedTo << target;
-        return writeAll(target, bytes);
+        return drawupdate::Fetched{.ok = writeAll(target, bytes)};
       };
     };
     const auto leftovers = [&] {
@@ -399,38 +609,38 @@ class TestDrawEntry : public QObject {
     const QByteArray earlier = "the backup of an earlier update";
     QVERIFY(writeAll(path + ".bak", earlier));
     // The fetch fails: the database is untouched.
-    drawupdate::Result r = drawupdate::replaceDatabase(db, path, [&](const QString& target, QString* why) {
+    drawupdate::Result r = drawupdate::replaceDatabase(db, path, [&](const QString& target) {
       fetchedTo << target;
       writeAll(target, "partial");
-      *why = QStringLiteral("サーバーに接続できません。");
-      return false;
+      return drawupdate::Fetched{.error = QStringLiteral("サーバーに接続できません。")};
     });
-    QVERIFY(!r.ok && r.reconnected && db.isOpen());
+    QVERIFY(!r.ok && !r.cancelled && r.reconnected && db.isOpen());
     QCOMPARE(r.error, QStringLiteral("サーバーに接続できません。"));
     QCOMPARE(readAll(path), first);
     QCOMPARE(readAll(path + ".bak"), earlier);
     QCOMPARE(leftovers(), QStringList{});
-    // The download never lies beside the database and goes with the attempt.
+    // The download never lies beside the database and goes with the
+    // attempt's own folder.
     QVERIFY(QFileInfo(fetchedTo.last()).absolutePath() != QFileInfo(path).absolutePath());
     QVERIFY(!QFileInfo::exists(fetchedTo.last()));
+    QVERIFY(!QFileInfo::exists(QFileInfo(fetchedTo.last()).absolutePath()));
+
+    // Stopped by the user: nothing changed, nothing said, nothing left.
+    r = drawupdate::replaceDatabase(db, path, [&](const QString& target) {
+      fetchedTo << target;
+      writeAll(target, "partial");
+      return drawupdate::Fetched{.cancelled = true};
+    });
+    QVERIFY(!r.ok && r.cancelled && r.error.isEmpty() && r.reconnected && db.isOpen());
+    QCOMPARE(readAll(path), first);
+    QCOMPARE(readAll(path + ".bak"), earlier);
+    QCOMPARE(leftovers(), QStringList{});
+    QVERIFY(!QFileInfo::exists(QFileInfo(fetchedTo.last()).absolutePath()));
 
     // Not a draw database.
     r = drawupdate::replaceDatabase(db, path, serve("<html>maintenance</html>"));
     QVERIFY(!r.ok && r.reconnected);
     QVERIFY(r.error.contains(QStringLiteral("当選番号データベースとして使えません")));
-    QCOMPARE(readAll(path), first);
-    QCOMPARE(readAll(path + ".bak"), earlier);
-    QCOMPARE(leftovers(), QStringList{});
-
-    // As many LOTO6 draws as stored here, but not the same ones.
-    QMap<int, QList<QList<int>>> other = kSmall;
-    other[1] = {{1500, 5, 3, 11, 20, 28, 36, 41}, {1501, 2, 4, 6, 8, 10, 12, 14}};
-    const QString otherPath = d.filePath("other.source");
-    QVERIFY(testsupport::makeDrawDatabase(otherPath, other));
-    r = drawupdate::replaceDatabase(db, path, serve(readAll(otherPath)));
-    QVERIFY(QFile::remove(otherPath));
-    QVERIFY(!r.ok && r.reconnected);
-    QVERIFY2(r.error.contains(QStringLiteral("今のデータベースにあるLOTO6の第1499回がありません")), qPrintable(r.error));
     QCOMPARE(readAll(path), first);
     QCOMPARE(readAll(path + ".bak"), earlier);
     QCOMPARE(leftovers(), QStringList{});
@@ -461,16 +671,26 @@ class TestDrawEntry : public QObject {
     QVERIFY(QFile::remove(thirdPath));
     QCOMPARE(leftovers(), QStringList{});
 
-    // No backup, no update.
+    // No backup, no update; the message says why.
     QVERIFY(QFile::remove(path + ".bak"));
     QVERIFY(QDir(d.path()).mkdir("Tessaly.db.bak"));
     const QByteArray now = readAll(path);
     r = drawupdate::replaceDatabase(db, path, serve(now));
     QVERIFY(!r.ok && r.reconnected);
-    QVERIFY(r.error.contains(QStringLiteral("バックアップ")));
+    QVERIFY2(r.error.contains(QStringLiteral("バックアップ")) && r.error.contains(QStringLiteral("同じ名前のフォルダーがあります")),
+             qPrintable(r.error));
     QCOMPARE(readAll(path), now);
     QCOMPARE(rowsOf(db, "LOTO6").size(), 4);
     QVERIFY(QDir(d.path()).rmdir("Tessaly.db.bak"));
+    if (::geteuid() != 0) {  // the superuser writes into any folder
+      QVERIFY(QFile::setPermissions(d.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+      r = drawupdate::replaceDatabase(db, path, serve(now));
+      QVERIFY(QFile::setPermissions(d.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+      QVERIFY(!r.ok && r.reconnected);
+      QVERIFY2(r.error.contains(QStringLiteral("バックアップ")) && r.error.contains(QStringLiteral("書き込みの権限がありません")),
+               qPrintable(r.error));
+      QCOMPARE(readAll(path), now);
+    }
 
     // Files that a killed attempt (of this or an older version) left beside
     // the database go with the next attempt.
@@ -479,6 +699,138 @@ class TestDrawEntry : public QObject {
     r = drawupdate::replaceDatabase(db, path, serve(now));
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(leftovers(), QStringList{});
+  }
+
+  // A temporary folder that cannot take the download is named, with why;
+  // nothing is fetched and nothing changes.
+  void unusableTemporaryFolder_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file") << "file" << "フォルダーではありません";
+    QTest::newRow("a missing folder") << "missing" << "見つかりません";
+    QTest::newRow("a read-only folder") << "read-only" << "書き込みの権限がありません";
+  }
+  void unusableTemporaryFolder() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir d;
+    const QString path = d.filePath("Tessaly.db");
+    QVERIFY(testsupport::makeDrawDatabase(path, kSmall));
+    QVERIFY(writeAll(path + ".bak", "earlier"));
+    const QByteArray before = readAll(path);
+    QString temp = d.filePath(kind);
+    if (kind == "file")
+      QVERIFY(writeAll(temp, "a file"));
+    else if (kind == "read-only" && ::geteuid() == 0)
+      temp = QStringLiteral("/sys");  // takes no folder even from the superuser, who writes into any other
+    else if (kind == "read-only")
+      QVERIFY(QDir().mkdir(temp) && QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    Database db;
+    QVERIFY(db.open(path));
+    bool fetched = false;
+    drawupdate::Result r;
+    {
+      const TemporaryFolderAs as(temp);
+      r = drawupdate::replaceDatabase(db, path, [&](const QString& target) {
+        fetched = true;
+        return drawupdate::Fetched{.ok = writeAll(target, before)};
+      });
+    }
+    QVERIFY(!r.ok && r.reconnected && !fetched);
+    QCOMPARE(r.error, QStringLiteral("一時フォルダー（%1）を使えないため、更新しませんでした（%2）。").arg(temp, reason));
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
+  }
+
+  // What killed attempts left under the temporary folder goes with the next
+  // attempt: a folder "lumarix-update-" and six letters or digits of this
+  // user whose lock can be taken. A folder whose attempt still runs (its
+  // lock held through another open file, in this program or another,
+  // among them an attempt running at the same time) stays, and so does
+  // anything else.
+  void deadAttemptsGo() {
+    QTemporaryDir d;
+    QTemporaryDir t;
+    const QString path = d.filePath("Tessaly.db");
+    QVERIFY(testsupport::makeDrawDatabase(path, kSmall));
+    QMap<int, QList<QList<int>>> newer = kSmall;
+    newer[1] << QList<int>{1501, 2, 4, 6, 8, 10, 12, 14};
+    const QString source = d.filePath("newer.source");
+    QVERIFY(testsupport::makeDrawDatabase(source, newer));
+    const auto folderAt = [](const QString& f, bool lockFile) {
+      QDir().mkpath(f + "/inside");
+      writeAll(f + "/Tessaly.db", "left behind");
+      writeAll(f + "/inside/part", "left behind");
+      if (lockFile) writeAll(f + "/lock", "");
+      return f;
+    };
+    const auto folder = [&](const QString& name, bool lockFile) { return folderAt(t.filePath(name), lockFile); };
+    folder("lumarix-update-dead01", true);
+    folder("lumarix-update-DEAD02", true);
+    const QString live = folder("lumarix-update-live01", true);
+    const QString child = folder("lumarix-update-live02", true);
+    QStringList kept{"lumarix-update-live01", "lumarix-update-live02"};
+    for (const char* name : {"lumarix-update-start1", "lumarix-update-dead", "lumarix-update-dead003", "lumarix-dead01"}) {
+      folder(name, QByteArray(name) != "lumarix-update-start1");
+      kept << name;
+    }
+    const QString elsewhere = folderAt(d.filePath("elsewhere"), true);
+    QVERIFY(QFile::link(elsewhere, t.filePath("lumarix-update-link01")));
+    kept << "lumarix-update-link01";
+    if (::geteuid() == 0) {  // a folder of another user
+      QVERIFY(::chown(QFile::encodeName(folder("lumarix-update-other", true)).constData(), 65534, 65534) == 0);
+      kept << "lumarix-update-other";
+    }
+    // The lock of one held here, through another open file ...
+    const int held = ::open(QFile::encodeName(live + "/lock").constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(held >= 0 && lockWhole(held));
+    // ... and of another held by another program.
+    int locked[2], done[2];
+    QVERIFY(::pipe(locked) == 0 && ::pipe(done) == 0);
+    const QByteArray childLock = QFile::encodeName(child + "/lock");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int fd = ::open(childLock.constData(), O_RDWR);
+      char c = fd >= 0 && lockWhole(fd) ? 'y' : 'n';
+      if (::write(locked[1], &c, 1) != 1 || ::read(done[0], &c, 1) != 1) ::_exit(1);
+      ::_exit(0);
+    }
+    QVERIFY(pid > 0);
+    char answer = 0;
+    QVERIFY(::read(locked[0], &answer, 1) == 1 && answer == 'y');
+
+    Database db;
+    QVERIFY(db.open(path));
+    Database second;  // another attempt, at the same time
+    QVERIFY(second.open(path));
+    drawupdate::Result r, other;
+    QString own;
+    {
+      const TemporaryFolderAs as(t.path());
+      r = drawupdate::replaceDatabase(db, path, [&](const QString& target) {
+        own = QFileInfo(target).absolutePath();
+        if (!writeAll(target, readAll(source))) return drawupdate::Fetched{};
+        other = drawupdate::replaceDatabase(second, path, serving(readAll(source)));
+        return drawupdate::Fetched{.ok = QFileInfo::exists(target)};
+      });
+    }
+    const char c = 'x';
+    QVERIFY(::write(done[1], &c, 1) == 1);
+    int status = -1;
+    QVERIFY(::waitpid(pid, &status, 0) == pid);
+    ::close(held);
+    for (int fd : {locked[0], locked[1], done[0], done[1]}) ::close(fd);
+
+    QVERIFY2(other.ok, qPrintable(other.error));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(QFileInfo(own).fileName().startsWith("lumarix-update-"));
+    QCOMPARE(testsupport::drawsOf(path), testsupport::drawsOf(source));
+    QStringList left = QDir(t.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    kept.sort();
+    QCOMPARE(left, kept);
+    QVERIFY(QFileInfo::exists(elsewhere + "/Tessaly.db") && QFileInfo::exists(elsewhere + "/lock"));
+    QVERIFY(QFileInfo::exists(live + "/inside/part") && QFileInfo::exists(child + "/Tessaly.db"));
   }
 
   // The update writes into the user's own file through the program's own
@@ -522,8 +874,7 @@ class TestDrawEntry : public QObject {
           "INSERT INTO numbers3 SELECT * FROM n3; DROP TABLE n3; ANALYZE; PRAGMA journal_mode=WAL;"),
           qPrintable(h.lastDetail()));
     }
-    const drawupdate::Result r = drawupdate::replaceDatabase(
-        db, path, [&](const QString& target, QString*) { return writeAll(target, readAll(source)); });
+    const drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
     QVERIFY2(r.ok, qPrintable(r.error));
 
     QVERIFY(QFileInfo(path).isSymLink());
@@ -578,8 +929,7 @@ class TestDrawEntry : public QObject {
     newer[1] << QList<int>{1501, 2, 4, 6, 8, 10, 12, 14};
     const QString source = d.filePath("newer.source");
     QVERIFY(testsupport::makeDrawDatabase(source, newer));
-    const drawupdate::Result r = drawupdate::replaceDatabase(
-        db, path, [&](const QString& target, QString*) { return writeAll(target, readAll(source)); });
+    const drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
     QVERIFY(!r.ok && r.reconnected);
     QVERIFY2(r.error.contains(QStringLiteral("他のプログラムが使用中のため、更新しませんでした")), qPrintable(r.error));
     QCOMPARE(readAll(path), before);

@@ -363,15 +363,15 @@ class TestFrmInput : public ProgramTest {
     QVERIFY(DB_CONN.isOpen());
   }
 
-  // The nine answers of the server: only a sound draw database replaces the
-  // file; afterwards the backup holds the file from before, the connection
-  // is open, the message says what happened and the main window still shows
-  // its game.
+  // The answers of the server: only a sound draw database gives its draws,
+  // merged into the stored ones; afterwards the backup holds the file from
+  // before, the connection is open, the message says what happened (what
+  // changed, after a success) and the main window still shows its game.
   void update_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("replaced");
     QTest::addColumn<QString>("message");  // part of the last message
-    QTest::newRow("a good database") << "/good" << true << "更新に成功しました。";
+    QTest::newRow("a good database") << "/good" << true << "更新に成功しました。\nLOTO7: 1回分を追加しました。\nLOTO6: 1回分を追加しました。";
     QTest::newRow("404") << "/missing" << false << "404";
     QTest::newRow("an HTML page with 200") << "/html" << false << "当選番号データベースとして使えません";
     QTest::newRow("a body cut short") << "/cut" << false << "途中で切れました";
@@ -381,9 +381,10 @@ class TestFrmInput : public ProgramTest {
     QTest::newRow("a redirect to another scheme") << "/ftp" << false << "転送先";
     QTest::newRow("an oversized body") << "/big" << false << "大きすぎ";
     QTest::newRow("LOTO7 without 回数") << "/no-kaisu" << false << "LOTO7 の最初の列が回数ではありません";
-    QTest::newRow("a trigger") << "/trigger" << false << "trigger wipe";
+    QTest::newRow("a trigger") << "/trigger" << false << "トリガー「wipe」";
     QTest::newRow("empty tables") << "/empty" << false << "LOTO7の当選番号が1回分もありません";
-    QTest::newRow("fewer draws") << "/fewer" << false << "今のデータベースにあるLOTO6の第12回、第250回がありません";
+    // Draws stored here that the file lacks stay.
+    QTest::newRow("fewer draws") << "/fewer" << true << "更新に成功しました。\nLOTO7: 1回分を追加しました。\nLOTO6: 1回分を追加しました。";
   }
   void update() {
     QFETCH(QString, path);
