@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -19,6 +20,8 @@ constexpr char kPrefix[] = "lumarix-update-";
 // How deep the removal goes into folders inside an attempt's folder (the
 // download makes none; a deeper tree is left alone).
 constexpr int kDepth = 4;
+// How old a folder without a lock file must be to be taken for a dead one.
+constexpr time_t kLocklessAge = 60 * 60;
 
 // Whether `name` is the name of an attempt's folder: the prefix and six
 // letters or digits, as mkdtemp() makes them.
@@ -175,11 +178,15 @@ int removeDeadAttempts(const QString& parent) {
     const int dirFd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dirFd < 0) continue;
     struct stat folder {}, lock {};
-    const int lockFd = ::fstat(dirFd, &folder) == 0 && folder.st_uid == ::geteuid()
-                           ? ::openat(dirFd, kLockName, O_RDWR | O_NOFOLLOW | O_CLOEXEC)
-                           : -1;
-    // A lock that can be taken is no longer held: its attempt has ended.
-    if (lockFd >= 0 && ::fstat(lockFd, &lock) == 0 && S_ISREG(lock.st_mode) && takeLock(lockFd)) {
+    const bool ownFolder = ::fstat(dirFd, &folder) == 0 && folder.st_uid == ::geteuid();
+    const int lockFd = ownFolder ? ::openat(dirFd, kLockName, O_RDWR | O_NOFOLLOW | O_CLOEXEC) : -1;
+    const bool noLockFile = ownFolder && lockFd < 0 && errno == ENOENT;
+    // A lock that can be taken is no longer held: its attempt has ended. A
+    // folder of this user without a lock file that has not changed for an
+    // hour is one whose attempt ended before it took its lock (or one of an
+    // earlier version, which took none): no attempt runs that long.
+    const bool lockless = noLockFile && folder.st_mtime < ::time(nullptr) - kLocklessAge;
+    if (lockless || (lockFd >= 0 && ::fstat(lockFd, &lock) == 0 && S_ISREG(lock.st_mode) && takeLock(lockFd))) {
       removeContents(dirFd, kLockName, kDepth);
       ::unlinkat(dirFd, kLockName, 0);
       if (::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0) ++removed;

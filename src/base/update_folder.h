@@ -36,8 +36,9 @@ class AttemptFolder {
 
 // Removes from `parent` the folders of attempts that no longer run: a
 // folder of this user named "lumarix-update-" and six letters or digits
-// whose lock file is there and whose lock can be taken. A folder without a
-// lock file (an attempt that is only starting) is kept, and so is anything
+// whose lock file is there and whose lock can be taken, or that has had no
+// lock file for an hour. A folder without a lock file that changed within
+// the hour (an attempt that is only starting) is kept, and so is anything
 // else. Returns how many folders it removed.
 int removeDeadAttempts(const QString& parent);
 

@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -774,6 +775,11 @@ class TestDrawEntry : public QObject {
       folder(name, QByteArray(name) != "lumarix-update-start1");
       kept << name;
     }
+    // Without a lock file and unchanged for two hours: an attempt that ended
+    // before it took its lock, or one of an earlier version.
+    const QByteArray old = QFile::encodeName(folder("lumarix-update-old001", false));
+    const struct timeval twoHoursAgo[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+    QVERIFY(::utimes(old.constData(), twoHoursAgo) == 0);
     const QString elsewhere = folderAt(d.filePath("elsewhere"), true);
     QVERIFY(QFile::link(elsewhere, t.filePath("lumarix-update-link01")));
     kept << "lumarix-update-link01";
