@@ -4,7 +4,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsqlite3-dev sqlite3 libcups2-dev libbenchmark-dev fonts-ipafont-gothic)
+  libsqlite3-dev sqlite3 libcups2-dev zlib1g-dev libbenchmark-dev fonts-ipafont-gothic)
 # mount: the private CUPS test server bind-mounts its own cups-pdf settings.
 TEST_PACKAGES=(cups printer-driver-cups-pdf poppler-utils mount)
 RUN_PACKAGES=(xvfb xauth)

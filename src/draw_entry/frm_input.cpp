@@ -15,8 +15,8 @@
 #include "base/games.h"
 #include "base/numbers.h"
 #include "main_window/frm_main.h"
+#include "platform/busy.h"
 #include "platform/colors.h"
-#include "platform/input_hold.h"
 #include "platform/messagebox.h"
 #include "platform/ui_font.h"
 #include "platform/windowservices.h"
@@ -331,23 +331,30 @@ void frmINPUT::Command12_Click() {
              QStringLiteral("データベース更新")) != vbOK)
     return;
   // The download and the lists read again afterwards let events run: the
-  // user's input (a click on 閉じる above all) waits until this has returned.
-  InputHold hold;
+  // user's input (a click on 閉じる above all) is dropped until this has
+  // returned; the download's box takes its own.
+  BusyGuard busy;
   QString error;
   const QUrl url = drawupdate::downloadUrl(Get_INI(QStringLiteral("UPDATE"), QStringLiteral("URL")), &error);
   if (url.isEmpty()) {
     MsgBox(this, QStringLiteral("更新に失敗しました。\n") + error, vbOKOnly + vbExclamation);
     return;
   }
-  const download::Options options = updateOptions;
+  download::Options options = updateOptions;
+  options.owner = this;
   const drawupdate::Result r = drawupdate::replaceDatabase(DB_CONN, path, [&](const QString& target) {
     const download::Result d = download::toFile(url, target, options);
-    return drawupdate::Fetched{.ok = d.ok, .cancelled = false, .error = d.error};
+    return drawupdate::Fetched{.ok = d.ok, .cancelled = d.cancelled, .error = d.error};
   });
   frmMAIN* m = windows::ifLoaded<frmMAIN>();
   if (!r.reconnected) {
     MsgBox(this, QStringLiteral("データベース再接続失敗"));
     if (m) m->endProgram();
+    return;
+  }
+  if (r.cancelled) {
+    // Stopped by the user: the database and every list are as they were.
+    MsgBox(this, QStringLiteral("更新を中止しました。"));
     return;
   }
   if (r.ok)

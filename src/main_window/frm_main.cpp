@@ -16,7 +16,7 @@
 #include "base/search_filter.h"
 #include "base/games.h"
 #include "base/sprite_cells.h"
-#include "platform/input_hold.h"
+#include "platform/busy.h"
 #include "platform/messagebox.h"
 #include "platform/ui_font.h"
 
@@ -472,9 +472,9 @@ void frmMAIN::loadList(int game) {
   PB->setVisible(true);
   ++loadingDepth_;
   {
-    // The rows are drawn letting events run; the user's input waits until
-    // the handler that loads the list has returned.
-    InputHold hold;
+    // The rows and the bar are painted letting events run; the user's input
+    // meanwhile is dropped, never run later.
+    BusyGuard busy;
     for (int i = 1; i < rows && !ending_; ++i) {
       QCoreApplication::processEvents();
       if (ending_ || i >= g->rows()) break;

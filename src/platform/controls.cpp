@@ -15,7 +15,7 @@
 #include <QStyleOptionFocusRect>
 #include <deque>
 
-#include "platform/input_hold.h"
+#include "platform/busy.h"
 
 namespace colors {
 void setFore(QWidget* w, const QColor& c) {
@@ -234,8 +234,8 @@ void installDispatcher() {
   if (dispatcher || !QCoreApplication::instance()) return;
   dispatcher = new KeyDispatcher(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(dispatcher);
-  // Keys held back while a handler works reach no key handler.
-  InputHold::installFilter();
+  // Keys dropped while the program is busy reach no key handler.
+  BusyGuard::installFilter();
 }
 }  // namespace keys
 

@@ -3,33 +3,43 @@
 #include <QString>
 #include <QUrl>
 
+class QWidget;
+
 // Download of one HTTP resource into a file, for the draw database update.
 namespace download {
 
 struct Result {
   bool ok = false;
   QString error;       // for the user (Japanese); "" when ok
-  qint64 bytes = 0;    // body bytes received from the last server answer
+  qint64 bytes = 0;    // body bytes (unpacked) of the last server answer taken so far
   int httpStatus = 0;  // status of the last answer; 0 when none arrived
+  bool cancelled = false;  // the user stopped it (中止)
 };
 
 struct Options {
   int timeoutMs = 60000;              // for the whole call, redirects included
-  qint64 maxBytes = 64 * 1024 * 1024; // largest body accepted
+  qint64 maxBytes = 64 * 1024 * 1024; // largest body accepted, counted unpacked
+  // The window the download is made for: while it runs, a box over it shows
+  // how much has arrived and lets the user stop it (DownloadBox). No box
+  // without one, or without a widget application.
+  QWidget* owner = nullptr;
 };
 
 // Downloads url (http or https only) into targetPath. Blocks until the
 // transfer has ended; the calling thread's events keep running meanwhile
-// (windows repaint), except user input, which is held (InputHold) until the
-// handler that called it has returned.
+// (windows repaint), except user input outside the download's box, which is
+// dropped (BusyGuard) and never comes later.
 //
 // The body goes, as it arrives, to a temporary file next to the target (the
-// network layer holds no more than a small buffer of it, and a body past
-// `maxBytes` is stopped at once, whether or not the answer names its
-// length); that file replaces the target, in one rename, only when the
-// whole body arrived with status 200. Any failure (connection, timeout,
-// HTTP error, body too large, cut transfer, disk) leaves an existing target
-// as it was and no temporary file behind. Redirects are followed, a few at most, only to the same scheme.
+// network layer holds no more than a small buffer of it). An answer packed
+// with gzip or deflate is unpacked as it arrives, and `maxBytes` counts the
+// unpacked bytes: a body past it is stopped at once, whether or not the
+// answer names its length, however small it is packed. The file replaces
+// the target, in one rename, only when the whole body arrived with status
+// 200. Any failure (connection, timeout, HTTP error, body too large, cut
+// transfer, broken or unknown packing, disk) and 中止 leave an existing
+// target as it was and no temporary file behind. Redirects are followed, a
+// few at most, only to the same scheme.
 Result toFile(const QUrl& url, const QString& targetPath, const Options& opts = {});
 
 }  // namespace download

@@ -1,10 +1,12 @@
 // The entry window driven offscreen: its lists, loading a stored draw,
 // storing and deleting by hand with the main window following, and the
 // online update against a server on 127.0.0.1 that the test starts.
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QNetworkProxy>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <functional>
 #include <QtTest>
@@ -518,9 +520,87 @@ class TestFrmInput : public ProgramTest {
     QVERIFY2(effect(w), qPrintable(lastMessage()));
   }
 
-  // A click on 閉じる that comes while the update works (its download
-  // stalls, or the lists are re-read after a failed one) waits until the
-  // update has finished on the open window, then closes it once.
+  // Input made while the update downloads (its download stalls until the
+  // user stops it with 中止): dropped, never acted on afterwards. Each row
+  // holds when its input had no effect.
+  void inputDuringTheDownload_data() {
+    QTest::addColumn<EntryStep>("prepare");
+    QTest::addColumn<EntryStep>("act");
+    QTest::addColumn<EntryEffect>("noEffect");
+    const EntryStep none;
+    QTest::newRow("保存 LOTO6") << EntryStep([](frmINPUT* w) {
+      const QStringList texts{"251", "03", "11", "17", "25", "30", "42", "07"};
+      for (int k = 0; k < 8; ++k) w->box(10 + k)->setText(texts[k]);
+    }) << EntryStep([](frmINPUT* w) { testsupport::clickThroughWindow(w->storeButton(1)); })
+                                << EntryEffect([](frmINPUT*) {
+                                     return !said(QStringLiteral("第251回の当選番号を登録しました。")) && !stored(1, 251);
+                                   });
+    QTest::newRow("DATA更新") << none
+                            << EntryStep([](frmINPUT* w) { testsupport::clickThroughWindow(w->Command12); })
+                            << EntryEffect([](frmINPUT*) { return true; });  // asked once
+    QTest::newRow("Enter on DATA更新")
+        << EntryStep([](frmINPUT* w) { w->Command12->setFocus(); })
+        << EntryStep([](frmINPUT* w) { testsupport::keyThroughWindow(w, Qt::Key_Return); })
+        << EntryEffect([](frmINPUT*) { return true; });  // asked once
+    QTest::newRow("閉じる") << none << EntryStep([](frmINPUT* w) { testsupport::clickThroughWindow(w->Command6); })
+                         << EntryEffect([](frmINPUT* w) { return w && w->isVisible(); });
+    QTest::newRow("the close box") << none << EntryStep([](frmINPUT* w) { w->windowHandle()->close(); })
+                                   << EntryEffect([](frmINPUT* w) { return w && w->isVisible(); });
+  }
+  void inputDuringTheDownload() {
+    QFETCH(EntryStep, prepare);
+    QFETCH(EntryStep, act);
+    QFETCH(EntryEffect, noEffect);
+    frmINPUT* w = open(1);
+    QVERIFY(w);
+    w->updateOptions.timeoutMs = 60000;  // only 中止 ends the stalled download
+    Put_INI("UPDATE", "URL", url() + "/stall");
+    QVERIFY(testsupport::showActive(w));
+    if (prepare) prepare(w);
+    const QByteArray before = readAll(dbPath_);
+    server_.requested.clear();
+    int asked = 0;  // the update's question: OK the first time only
+    MsgBoxService::setResponder([&asked](const MsgBoxCall& c) {
+      if (c.prompt != QStringLiteral("インターネットに接続してデータベースを更新します。"))
+        return MsgBoxService::defaultAnswer(c.style);
+      return ++asked == 1 ? vbOK : vbCancel;
+    });
+    // Once the server has the request: the row's input, then 中止 on the
+    // download's box.
+    QPointer<frmINPUT> entry = w;
+    bool acted = false;
+    std::function<void()> whileDownloading = [&] {
+      if (!entry || !server_.requested.contains("/stall/loto/Tessaly.db")) {
+        QTimer::singleShot(10, this, whileDownloading);
+        return;
+      }
+      act(entry);
+      acted = true;
+      if (auto* box = entry->findChild<QDialog*>(QStringLiteral("downloadProgress")))
+        testsupport::clickThroughWindow(box->findChild<QPushButton*>(QStringLiteral("downloadCancel")));
+    };
+    QTimer::singleShot(0, this, whileDownloading);
+    QVERIFY(testsupport::clickThroughWindow(w->Command12));
+    QCoreApplication::processEvents();  // nothing the user did comes now
+
+    QVERIFY(acted);
+    QVERIFY2(noEffect(entry), qPrintable(lastMessage()));
+    QCOMPARE(asked, 1);
+    QVERIFY(entry && windows::isLoaded(Window::Entry));
+    QVERIFY2(said(QStringLiteral("更新を中止しました。")), qPrintable(lastMessage()));
+    QCOMPARE(readAll(dbPath_), before);
+    QVERIFY(!QFile::exists(dbPath_ + ".bak"));
+    QVERIFY(!entry->findChild<QDialog*>(QStringLiteral("downloadProgress")));
+    QVERIFY(DB_CONN.isOpen());
+    // The window takes input again.
+    testsupport::clickThroughWindow(entry->Command6);
+    QVERIFY(!windows::isLoaded(Window::Entry));
+  }
+
+  // A click on 閉じる while the update works (its download stalls past the
+  // time limit, or the lists are re-read after the result box) is dropped:
+  // the update runs to its end on the open window. A click on 閉じる after
+  // that closes the window, once.
   void closeClickedWhileUpdating_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("clickAfter");  // the message after which the click comes
@@ -538,28 +618,29 @@ class TestFrmInput : public ProgramTest {
     QVERIFY(testsupport::showActive(w));
     QPointer<frmINPUT> entry = w;
     bool updating = false;
+    bool clickSentWhileUpdating = false;
     int closeClicks = 0;
-    bool clickedWhileUpdating = false;
-    connect(w->Command6, &PictureButton::commandClick, this, [&] {
-      ++closeClicks;
-      clickedWhileUpdating = updating;
-    });
-    // The boxes answered with their default buttons; the click queued to
-    // come with the next events the update lets through.
+    connect(w->Command6, &PictureButton::commandClick, this, [&] { ++closeClicks; });
+    // The boxes answered with their default buttons; the click sent with
+    // the next events the update lets through.
     MsgBoxService::setResponder([&](const MsgBoxCall& c) {
       if (c.prompt.startsWith(clickAfter))
-        QTimer::singleShot(0, qApp, [entry] {
-          if (entry) QTest::mouseClick(entry->Command6, Qt::LeftButton);
+        QTimer::singleShot(0, qApp, [&, entry] {
+          clickSentWhileUpdating = updating;
+          if (entry) testsupport::clickThroughWindow(entry->Command6);
         });
       return MsgBoxService::defaultAnswer(c.style);
     });
 
     updating = true;
-    QTest::mouseClick(w->Command12, Qt::LeftButton);
+    QVERIFY(testsupport::clickThroughWindow(w->Command12));
     updating = false;
+    QCoreApplication::processEvents();
 
+    QVERIFY(clickSentWhileUpdating);
     QVERIFY2(updateMessage().startsWith(QStringLiteral("更新に失敗しました。")), qPrintable(updateMessage()));
-    // The update ran to its end on the open window: every list read again.
+    // The update ran to its end on the open window: every list read again;
+    // the click never came.
     QVERIFY(entry && entry->isLoaded());
     QCOMPARE(closeClicks, 0);
     for (int g = 0; g < 5; ++g) QCOMPARE(int(KOSIN_FLG[size_t(g)]), 0);
@@ -567,10 +648,10 @@ class TestFrmInput : public ProgramTest {
     QCOMPARE(m->VSF_loto6->rows(), 3);
     QCOMPARE(m->loto7->rows(), 3);
     QCOMPARE(listOf(entry->box(10)).first(), QStringLiteral("251"));
-    // Back in the event loop, the click closes the window, once.
+    // A click on 閉じる now closes the window, once.
+    QVERIFY(testsupport::clickThroughWindow(entry->Command6));
     QTRY_VERIFY(!entry);
     QCOMPARE(closeClicks, 1);
-    QVERIFY(!clickedWhileUpdating);
     QVERIFY(!windows::isLoaded(Window::Entry));
     QVERIFY(DB_CONN.isOpen());
   }

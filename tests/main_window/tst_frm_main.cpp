@@ -358,23 +358,38 @@ class TestFrmMain : public ProgramTest {
     QCOMPARE(int(KOSIN_FLG[3]), 0);
   }
 
-  // A click on another game button while a switch loads its list: the
-  // second switch starts when the first has finished, not inside it.
+  // A click on another game button while a switch loads its list is
+  // dropped: the game switched to stays shown, and the click never comes
+  // later.
   void gameClickedWhileAListLoads() {
     frmMAIN* w = start(QDate(2026, 12, 17));
     QVERIFY(testsupport::showActive(w));
     KOSIN_FLG[3] = TRUE_FLG;
     KOSIN_FLG[4] = TRUE_FLG;
-    int ballsWhenPressed = -1;  // the game shown when the click on Numbers3 arrived
-    connect(w->Option1(4), &QAbstractButton::pressed, this, [&] { ballsWhenPressed = BALL_CNT; });
-    QTimer::singleShot(0, w, [w] { QTest::mouseClick(w->Option1(4), Qt::LeftButton); });
-    QTest::mouseClick(w->Option1(3), Qt::LeftButton);  // Numbers4: 120 draws
-    QTRY_COMPARE(int(BALL_CNT), 3);
-    QCOMPARE(ballsWhenPressed, 4);
-    QVERIFY(w->Option1(4)->value());
-    for (int g = 0; g < 5; ++g) QCOMPARE(!w->listGrid(g)->isHidden(), g == 4);
+    bool loading = false;
+    bool clickedWhileLoading = false;
+    int pressed = 0;  // presses that reached the Numbers3 button
+    connect(w->Option1(4), &QAbstractButton::pressed, this, [&] { ++pressed; });
+    QTimer::singleShot(0, w, [&, w] {
+      clickedWhileLoading = loading;
+      testsupport::clickThroughWindow(w->Option1(4));
+    });
+    loading = true;
+    QVERIFY(testsupport::clickThroughWindow(w->Option1(3)));  // Numbers4: 120 draws
+    loading = false;
+    QCoreApplication::processEvents();
+    QVERIFY(clickedWhileLoading);
+    QCOMPARE(pressed, 0);
+    QCOMPARE(int(BALL_CNT), 4);
+    QVERIFY(w->Option1(3)->value());
+    QVERIFY(!w->Option1(4)->value());
+    for (int g = 0; g < 5; ++g) QCOMPARE(!w->listGrid(g)->isHidden(), g == 3);
     QCOMPARE(int(KOSIN_FLG[3]), 0);
-    QCOMPARE(int(KOSIN_FLG[4]), 0);
+    QCOMPARE(int(KOSIN_FLG[4]), int(TRUE_FLG));
+    QCOMPARE(w->VSF_n4->rows(), 121);
+    // The buttons take clicks again.
+    QVERIFY(testsupport::clickThroughWindow(w->Option1(4)));
+    QCOMPARE(int(BALL_CNT), 3);
     QCOMPARE(w->VSF_n3->rows(), 3);
   }
 

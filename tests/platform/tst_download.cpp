@@ -1,11 +1,20 @@
+// Downloads from a server on 127.0.0.1 that the test starts: every outcome
+// and what it leaves behind, packed answers unpacked and counted against the
+// cap, the box over the owner with 中止, and every error reported once.
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLabel>
 #include <QNetworkProxy>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <zlib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,6 +26,7 @@
 #include <thread>
 
 #include "canned_server.h"
+#include "fixture.h"
 #include "platform/download.h"
 
 namespace {
@@ -35,6 +45,30 @@ QByteArray withoutLength(const QByteArray& body) {
 QByteArray redirect(int status, const QByteArray& location) {
   return withLength(QByteArray::number(status) + " Moved", "moved",
                     "Location: " + location + "\r\n");
+}
+
+// `plain` repeated `times` times, packed by zlib: a gzip file (windowBits
+// 15 + 16) or a zlib stream (15), as a server packs a body for
+// "Content-Encoding: gzip" or "deflate".
+QByteArray packed(const QByteArray& plain, int times, int windowBits) {
+  z_stream z{};
+  if (deflateInit2(&z, 9, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  QByteArray out;
+  char piece[16384];
+  for (int i = 0; i < times; ++i) {
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.constData()));
+    z.avail_in = uInt(plain.size());
+    const int flush = i + 1 == times ? Z_FINISH : Z_NO_FLUSH;
+    int rc = Z_OK;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(piece);
+      z.avail_out = sizeof piece;
+      rc = deflate(&z, flush);
+      out.append(piece, qsizetype(sizeof piece - z.avail_out));
+    } while (z.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
+  }
+  deflateEnd(&z);
+  return out;
 }
 
 QByteArray readFile(const QString& path) {
@@ -95,6 +129,44 @@ class EndlessServer {
   std::atomic<qint64> sent_{0};
 };
 
+// Answers each request with a canned answer and then keeps the program's own
+// thread from running for a moment, so that the network layer's thread has
+// read the whole answer, its error status included, before the program
+// handles any of it: the order in which an error the program stops on would
+// be reported twice.
+class SluggishServer : public QObject {
+ public:
+  explicit SluggishServer(QByteArray raw) : raw_(std::move(raw)) {
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* s = server_.nextPendingConnection()) {
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QTcpSocket::readyRead, this, [this, s] {
+          request_ += s->readAll();
+          if (!request_.contains("\r\n\r\n")) return;
+          request_.clear();
+          s->write(raw_);
+          s->waitForBytesWritten(5000);
+          QThread::msleep(300);
+          s->disconnectFromHost();
+        });
+      }
+    });
+  }
+  bool start() { return server_.listen(QHostAddress::LocalHost, 0); }
+  quint16 port() const { return server_.serverPort(); }
+
+ private:
+  QTcpServer server_;
+  QByteArray raw_;
+  QByteArray request_;
+};
+
+// The box shown over `owner` while a download runs, once it shows.
+QDialog* boxOver(QWidget* owner) {
+  auto* box = owner->findChild<QDialog*>(QStringLiteral("downloadProgress"));
+  return box && box->isVisible() && box->windowHandle() ? box : nullptr;
+}
+
 // The peak resident size of this process so far, in bytes.
 qint64 peakResident() {
   rusage u{};
@@ -108,6 +180,8 @@ class TstDownload : public QObject {
   Q_OBJECT
 
   QByteArray db_;  // a binary body of a few hundred kilobytes
+  QByteArray gzipped_;  // db_ packed as gzip
+  QByteArray bomb_;     // well under a hundred kilobytes that unpack to 80 MB
   quint16 closedPort_ = 0;
 
   QUrl url(const CannedServer& server, const QString& pathOrUrl) const {
@@ -145,6 +219,18 @@ class TstDownload : public QObject {
     server.route("/stall-headers", "", false);
     server.route("/stall-body",
                   "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789", false);
+    // Packed answers.
+    const QByteArray& gzipped = gzipped_;
+    server.route("/gzip", withLength("200 OK", gzipped, "Content-Encoding: gzip\r\n"));
+    server.route("/deflate", withLength("200 OK", packed(db_, 1, 15), "Content-Encoding: deflate\r\n"));
+    QByteArray broken = gzipped;
+    broken[broken.size() - 8] = char(~broken[broken.size() - 8]);  // the check sum of the unpacked bytes
+    server.route("/gzip-broken", withLength("200 OK", broken, "Content-Encoding: gzip\r\n"));
+    server.route("/gzip-cut", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nConnection: close\r\n\r\n" +
+                                  gzipped.left(gzipped.size() / 2));
+    server.route("/brotli", withLength("200 OK", "not really", "Content-Encoding: br\r\n"));
+    // The bomb on a connection the server keeps open.
+    server.route("/gzip-bomb", withLength("200 OK", bomb_, "Content-Encoding: gzip\r\n"), false);
   }
 
  private slots:
@@ -157,7 +243,14 @@ class TstDownload : public QObject {
       closedPort_ = probe.serverPort();
     }
     for (quint32 i = 0; i < 300000; ++i) db_ += char((i * 7919u + i / 251u) & 0xffu);
+    gzipped_ = packed(db_, 1, 15 + 16);
+    bomb_ = packed(QByteArray(1024 * 1024, '\0'), 80, 15 + 16);
+    QVERIFY(bomb_.size() < 100 * 1024);
   }
+
+  // An error the program stops on is reported by the network layer once,
+  // never a second time on the program's behalf.
+  void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Internal problem"))); }
 
   // Every outcome: the target holds the new body on success and is untouched
   // otherwise; no temporary file stays in the folder. A server that stalls
@@ -228,6 +321,19 @@ class TstDownload : public QObject {
                              << QByteArray() << L{};
     QTest::newRow("file url") << "file:///etc/hostname" << db << ample << cap << "http" << 0
                               << QByteArray() << L{};
+    // Packed answers: unpacked as they come, the cap counting unpacked bytes.
+    QTest::newRow("gzip") << "/gzip" << db << ample << cap << "" << 200 << d << L{"/gzip"};
+    QTest::newRow("deflate") << "/deflate" << db << ample << cap << "" << 200 << d << L{"/deflate"};
+    QTest::newRow("gzip bomb") << "/gzip-bomb" << db << ample << cap << "大きすぎ" << 200 << QByteArray()
+                               << L{"/gzip-bomb"};
+    QTest::newRow("gzip, cap passed") << "/gzip" << db << ample << qint64(db_.size() - 1) << "大きすぎ" << 200
+                                      << QByteArray() << L{"/gzip"};
+    QTest::newRow("gzip broken") << "/gzip-broken" << db << ample << cap << "壊れて" << 200 << QByteArray()
+                                 << L{"/gzip-broken"};
+    QTest::newRow("gzip cut") << "/gzip-cut" << db << ample << cap << "途中" << 200 << QByteArray()
+                              << L{"/gzip-cut"};
+    QTest::newRow("unknown packing") << "/brotli" << db << ample << cap << "圧縮形式" << 200 << QByteArray()
+                                     << L{"/brotli"};
   }
 
   void toFile() {
@@ -278,6 +384,101 @@ class TstDownload : public QObject {
              before);
   }
 
+  // The box over the owner while the download runs: it says how much has
+  // arrived of how much, and 中止 (clicked, Esc, or the box's close box)
+  // stops a stalled download at once, long before its time limit: nothing
+  // is left behind, the old file stays, the box is gone. A click on the
+  // owner meanwhile is dropped.
+  void cancelledFromItsBox_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("中止 clicked") << "click";
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("the close box") << "close";
+  }
+  void cancelledFromItsBox() {
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("Tessaly.db");
+    writeFile(path, "previous database");
+    CannedServer server;
+    QVERIFY(server.start());
+    server.route("/stall", "HTTP/1.1 200 OK\r\nContent-Length: 300000\r\n\r\n" + QByteArray(5000, 'x'), false);
+
+    QWidget owner(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    auto* button = new QPushButton(QStringLiteral("owner"), &owner);
+    int ownerClicks = 0;
+    connect(button, &QPushButton::clicked, this, [&] { ++ownerClicks; });
+    owner.resize(400, 300);
+    QVERIFY(testsupport::showActive(&owner));
+
+    QString shown;  // what the box said when the user stopped it
+    bool modal = false, onTop = false;
+    std::function<void()> whenReceived = [&] {
+      QDialog* box = boxOver(&owner);
+      auto* received = box ? box->findChild<QLabel*>(QStringLiteral("downloadReceived")) : nullptr;
+      if (!received || !received->text().contains(QStringLiteral("5 kB"))) {
+        QTimer::singleShot(10, this, whenReceived);
+        return;
+      }
+      shown = received->text();
+      modal = box->windowModality() == Qt::ApplicationModal && box->parentWidget() == &owner;
+      onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+      testsupport::clickThroughWindow(button);
+      if (how == "click")
+        testsupport::clickThroughWindow(box->findChild<QPushButton*>(QStringLiteral("downloadCancel")));
+      else if (how == "esc")
+        testsupport::keyThroughWindow(box, Qt::Key_Escape);
+      else
+        box->windowHandle()->close();
+    };
+    QTimer::singleShot(0, this, whenReceived);
+    download::Options options;
+    options.owner = &owner;
+    const download::Result r =
+        download::toFile(QUrl(QStringLiteral("http://127.0.0.1:%1/stall").arg(server.port())), path, options);
+
+    QVERIFY(r.cancelled);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.error, QStringLiteral("ダウンロードを中止しました。"));
+    QCOMPARE(shown, QStringLiteral("受信済み 5 kB / 293 kB"));
+    QVERIFY(modal);
+    QVERIFY(onTop);
+    QCOMPARE(readFile(path), QByteArray("previous database"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Tessaly.db"});
+    QVERIFY(!owner.findChild<QDialog*>(QStringLiteral("downloadProgress")));
+    QCoreApplication::processEvents();
+    QCOMPARE(ownerClicks, 0);
+  }
+
+  // An error answer that has come in whole before the program handles it
+  // (the network layer reports its error status itself) and an answer the
+  // program refuses by its headers: each reported once (init() fails the
+  // test on the network layer's warning of a second report).
+  void errorAnswersReportedOnce_data() {
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<QString>("errorPart");
+    QTest::newRow("404") << withLength("404 Not Found", "not found") << qint64(1000) << "404";
+    QTest::newRow("500") << withLength("500 Internal Server Error", "oops") << qint64(1000) << "500";
+    QTest::newRow("too large") << withLength("200 OK", QByteArray(5000, 'x')) << qint64(1000) << "大きすぎ";
+  }
+  void errorAnswersReportedOnce() {
+    QFETCH(QByteArray, raw);
+    QFETCH(qint64, maxBytes);
+    QFETCH(QString, errorPart);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    SluggishServer server(raw);
+    QVERIFY(server.start());
+    const download::Result r = download::toFile(QUrl(QStringLiteral("http://127.0.0.1:%1/loto/Tessaly.db").arg(server.port())),
+                                                dir.filePath("Tessaly.db"), {60000, maxBytes});
+    QVERIFY2(r.error.contains(errorPart), qPrintable(r.error));
+    // Whatever the network layer still had queued for the answer comes now.
+    QCoreApplication::processEvents();
+  }
+
   // An answer that never ends and names no length is stopped once the cap is
   // passed, and the body goes to the file as it arrives: the program never
   // holds much more of it than the network layer's small buffer, however
@@ -322,5 +523,5 @@ class TstDownload : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TstDownload)
+QTEST_MAIN(TstDownload)
 #include "tst_download.moc"

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include "app/quorv_bas.h"
 #include "app/windows.h"
@@ -80,6 +81,21 @@ bool testsupport::showActive(QWidget* w) {
   QApplication::setActiveWindow(w);
   w->activateWindow();
   return QTest::qWaitForWindowActive(w);
+}
+
+bool testsupport::clickThroughWindow(QWidget* control) {
+  QWidget* top = control->window();
+  QWindow* handle = top->windowHandle();
+  if (!handle) return false;
+  QTest::mouseClick(handle, Qt::LeftButton, {}, control->mapTo(top, control->rect().center()));
+  return true;
+}
+
+bool testsupport::keyThroughWindow(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QWindow* handle = window->window()->windowHandle();
+  if (!handle) return false;
+  QTest::keyClick(handle, key, modifiers);
+  return true;
 }
 
 bool testsupport::pickInList(QComboBox* box, int index) {

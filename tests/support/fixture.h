@@ -75,6 +75,13 @@ template <class W, class Control>
 std::function<void(W*)> clickOn(Control* W::*control) {
   return [control](W* w) { QTest::mouseClick(w->*control, Qt::LeftButton); };
 }
+// A left click on `control`, and a key typed in the window that holds it,
+// as the window system hands them to the program: through the control's
+// window (QWindow), so that Qt's modal blocking and every application
+// filter apply as for a user's input (a click sent to the widget itself
+// passes them by). False when the window has no platform window yet.
+bool clickThroughWindow(QWidget* control);
+bool keyThroughWindow(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Item `index` of `box`'s list picked as a user picks it: the list opened
 // and the item clicked; false when the list did not open or did not close.
 bool pickInList(QComboBox* box, int index);

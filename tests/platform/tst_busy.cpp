@@ -1,0 +1,235 @@
+// Input while the program is busy: dropped, then and afterwards, whether it
+// comes through the window system or straight to a widget; a modal box shown
+// meanwhile answers real keys and clicks; guards nest; close requests are
+// ignored; input still queued when the last guard ends is dropped; the
+// pointer shows the program busy.
+#include <QDialog>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QWindow>
+#include <QtTest>
+#include <functional>
+
+#include "fixture.h"
+#include "platform/busy.h"
+#include "platform/messagebox.h"
+
+namespace {
+// A window with two buttons, a spin box and a shortcut that log what they
+// were given.
+struct Panel {
+  QWidget window;
+  QPushButton* a = new QPushButton(QStringLiteral("A"), &window);
+  QPushButton* b = new QPushButton(QStringLiteral("B"), &window);
+  QSpinBox* spin = new QSpinBox(&window);
+  QStringList got;
+  Panel() {
+    b->move(0, 40);
+    spin->move(100, 0);
+    QObject::connect(spin, &QSpinBox::valueChanged, [this] { got << QStringLiteral("wheel"); });
+    QObject::connect(a, &QPushButton::clicked, [this] { got << QStringLiteral("A"); });
+    QObject::connect(b, &QPushButton::clicked, [this] { got << QStringLiteral("B"); });
+    auto* save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), &window);
+    QObject::connect(save, &QShortcut::activated, [this] { got << QStringLiteral("Ctrl+S"); });
+    window.resize(200, 100);
+  }
+};
+
+// Runs `act` on the message box once it shows (a real one, modal); a box
+// that `act` did not close is rejected, so that a broken guard fails the
+// test instead of hanging it.
+void whenBoxShows(std::function<void(QMessageBox*)> act) {
+  QTimer::singleShot(10, qApp, [act] {
+    QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || !box->windowHandle()) return whenBoxShows(act);
+    act(box);
+    if (box && box->isVisible()) box->reject();
+  });
+}
+
+// A button of a message box by its text.
+QPushButton* buttonOf(QMessageBox* box, const QString& text) {
+  for (QAbstractButton* b : box->buttons())
+    if (b->text() == text) return qobject_cast<QPushButton*>(b);
+  return nullptr;
+}
+
+// A turn of the wheel sent to `target` itself (Qt's test library has no
+// wheel through the window, and a wheel event sent to the window by hand is
+// not the window system's: the window hands it to no parent of the widget
+// under the pointer).
+void turnWheel(QWidget* target) {
+  const QPointF at = target->rect().center();
+  QWheelEvent wheel(at, target->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(target, &wheel);
+}
+
+// A left click on `target` posted to its window as the window system queues
+// it: delivered only when events next run.
+void postClick(QWidget* target) {
+  QWindow* window = target->window()->windowHandle();
+  const QPointF at = target->mapTo(target->window(), target->rect().center());
+  const QPointF global = window->mapToGlobal(at.toPoint());
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    QCoreApplication::postEvent(window, new QMouseEvent(type, at, at, global, Qt::LeftButton,
+                                                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                        Qt::NoModifier));
+}
+}  // namespace
+
+using PanelInput = std::function<void(Panel&)>;
+Q_DECLARE_METATYPE(PanelInput)
+
+class TstBusy : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    MsgBoxService::clearResponder();
+    MsgBoxService::clearCalls();
+  }
+
+  // Each kind of input: dropped while busy, not delivered afterwards either;
+  // the same input without a guard is taken (so the row sends real input).
+  void inputWhileBusyIsDropped_data() {
+    QTest::addColumn<PanelInput>("input");
+    QTest::addColumn<QString>("taken");
+    using testsupport::clickThroughWindow;
+    using testsupport::keyThroughWindow;
+    QTest::newRow("a click through the window") << PanelInput([](Panel& p) { clickThroughWindow(p.b); }) << "B";
+    QTest::newRow("a click on the widget") << PanelInput([](Panel& p) { QTest::mouseClick(p.b, Qt::LeftButton); })
+                                           << "B";
+    QTest::newRow("a double-click through the window") << PanelInput([](Panel& p) {
+      QTest::mouseDClick(p.window.windowHandle(), Qt::LeftButton, {}, p.a->geometry().center());
+    }) << "A";
+    QTest::newRow("a key through the window") << PanelInput([](Panel& p) {
+      p.a->setFocus();
+      keyThroughWindow(&p.window, Qt::Key_Space);
+    }) << "A";
+    QTest::newRow("a key on the widget") << PanelInput([](Panel& p) { QTest::keyClick(p.a, Qt::Key_Space); }) << "A";
+    QTest::newRow("a shortcut") << PanelInput([](Panel& p) {
+      keyThroughWindow(&p.window, Qt::Key_S, Qt::ControlModifier);
+    }) << "Ctrl+S";
+    QTest::newRow("the wheel on the widget") << PanelInput([](Panel& p) { turnWheel(p.spin); }) << "wheel";
+  }
+  void inputWhileBusyIsDropped() {
+    QFETCH(PanelInput, input);
+    QFETCH(QString, taken);
+    Panel p;
+    QVERIFY(testsupport::showActive(&p.window));
+    {
+      BusyGuard busy;
+      input(p);
+      QCoreApplication::processEvents();
+      QCOMPARE(p.got, QStringList{});
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(p.got, QStringList{});
+    input(p);
+    QVERIFY2(p.got.contains(taken), qPrintable(p.got.join(',')));
+  }
+
+  // Real message boxes shown while busy: one answered with Enter through
+  // its window, one with a click on its キャンセル; a click on the window
+  // behind meanwhile is dropped.
+  void aModalBoxTakesItsOwnInput() {
+    const QByteArray test = qgetenv("LUMARIX_TEST");
+    qunsetenv("LUMARIX_TEST");  // real dialogs
+    Panel p;
+    QVERIFY(testsupport::showActive(&p.window));
+    int first = 0, second = 0;
+    {
+      BusyGuard busy;
+      whenBoxShows([&p](QMessageBox* box) {
+        testsupport::clickThroughWindow(p.b);
+        testsupport::keyThroughWindow(box, Qt::Key_Return);
+      });
+      first = MsgBox(nullptr, QStringLiteral("続けますか？"), vbOKCancel);
+      whenBoxShows([](QMessageBox* box) {
+        testsupport::clickThroughWindow(buttonOf(box, QStringLiteral("キャンセル")));
+      });
+      second = MsgBox(nullptr, QStringLiteral("やめますか？"), vbOKCancel);
+    }
+    qputenv("LUMARIX_TEST", test);
+    QCOMPARE(first, vbOK);
+    QCOMPARE(second, vbCancel);
+    QCoreApplication::processEvents();
+    QCOMPARE(p.got, QStringList{});
+  }
+
+  // Guards nest: input is dropped until the outer one ends; the busy
+  // pointer is set once and taken away when the last guard ends.
+  void guardsNestAndShowTheBusyPointer() {
+    Panel p;
+    QVERIFY(testsupport::showActive(&p.window));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    {
+      BusyGuard outer;
+      QVERIFY(BusyGuard::active());
+      QVERIFY(QGuiApplication::overrideCursor());
+      QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+      {
+        BusyGuard inner;
+        testsupport::clickThroughWindow(p.a);
+      }
+      QVERIFY(BusyGuard::active());
+      QVERIFY(QGuiApplication::overrideCursor());
+      testsupport::clickThroughWindow(p.b);
+      QCoreApplication::processEvents();
+      QCOMPARE(p.got, QStringList{});
+    }
+    QVERIFY(!BusyGuard::active());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCoreApplication::processEvents();
+    QCOMPARE(p.got, QStringList{});
+    testsupport::clickThroughWindow(p.a);
+    QCOMPARE(p.got, QStringList{"A"});
+  }
+
+  // A close request while busy is refused and the window stays, then and
+  // afterwards; a dialog that is done closes itself meanwhile.
+  void closeRequestsAreIgnored() {
+    QWidget other;
+    other.resize(100, 100);
+    QVERIFY(testsupport::showActive(&other));
+    QDialog done;
+    done.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&done));
+    {
+      BusyGuard busy;
+      QVERIFY(!other.windowHandle()->close());  // the close box
+      QVERIFY(other.isVisible());
+      QVERIFY(done.close());
+      QVERIFY(!done.isVisible());
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(other.isVisible());
+    QVERIFY(other.windowHandle()->close());
+    QVERIFY(!other.isVisible());
+  }
+
+  // Input that came while busy but was still queued when the last guard
+  // ended is read and dropped before input passes again; queued the same
+  // way without a guard, it is a click.
+  void inputQueuedWhenTheGuardEndsIsDropped() {
+    Panel p;
+    QVERIFY(testsupport::showActive(&p.window));
+    {
+      BusyGuard busy;
+      postClick(p.b);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(p.got, QStringList{});
+    postClick(p.b);
+    QCoreApplication::processEvents();
+    QCOMPARE(p.got, QStringList{"B"});
+  }
+};
+
+QTEST_MAIN(TstBusy)
+#include "tst_busy.moc"
