@@ -68,6 +68,14 @@ void frmPRINT::Command3_Click() {
       if (!marksheet::onCard(g, m)) off << QString::number(m.number);
     if (!off.isEmpty()) lost << QStringLiteral("%1口目 (%2): %3").arg(i + 1).arg(tickets[i], off.join(QLatin1Char(',')));
   }
+  // The first few named: a box as tall as the whole list would leave its
+  // buttons below the screen.
+  constexpr int kNamed = 10;
+  if (lost.size() > kNamed) {
+    const qsizetype more = lost.size() - kNamed;
+    lost.resize(kNamed);
+    lost << QStringLiteral("ほか%1口").arg(more);
+  }
   if (!lost.isEmpty() &&
       MsgBox(this, QStringLiteral("次の数字はマークカードの外にかかるため、正しくマークできません。\r\n%1\r\n\r\n印刷しますか。")
                  .arg(lost.join(QStringLiteral("\r\n"))),

@@ -511,6 +511,26 @@ class TestFrmPrint : public ProgramTest {
     QVERIFY(!g->colFitNumbers(1));
   }
 
+  // Marks off the card are named for the first ten tickets, then counted,
+  // so that the question's buttons stay on the screen.
+  void marksOffTheCardNamedShortly() {
+    frmPRINT* w = open(1, {"1", "2", "3", "4", "5", "6", "7", "10"});  // 28 tickets, 21 with a ten
+    QVERIFY(w);
+    w->Image18_Click();
+    QCOMPARE(w->Y2->rows(), 28);
+    Put_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET"), QStringLiteral("LumarixTestMark"));
+    Put_INI(QStringLiteral("PRINTER"), QStringLiteral("DEFAULT"), QStringLiteral("LumarixTestNormal"));
+    answer_ = vbCancel;
+    MsgBoxService::setResponder([](const MsgBoxCall& c) { return c.title == "大量印刷の確認" ? vbOK : vbCancel; });
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    const QStringList lines = MsgBoxService::calls().last().prompt.split("\r\n");
+    QVERIFY2(lines.first().startsWith("次の数字はマークカードの外にかかるため"), qPrintable(lines.first()));
+    QCOMPARE(lines.size(), 1 + 10 + 1 + 2);
+    QCOMPARE(lines[1], QStringLiteral("3口目 (1,2,3,4,5,10): 10"));
+    QCOMPARE(lines[11], QStringLiteral("ほか11口"));
+    QCOMPARE(lines.last(), QStringLiteral("印刷しますか。"));
+  }
+
   void randomPickAddsAtMostFive() {
     markcard::seedPickGenerator(7);
     frmPRINT* w = open(1, range(1, 9));  // 84 combinations
