@@ -406,7 +406,7 @@ void frmANALIZE::paintTile(FlexGrid* grid, int row, int col, SpriteCell cell) {
 
 void frmANALIZE::reportReadError() {
   if (LOAD_FLG != 0) return;
-  MsgBox(this, QStringLiteral("当選番号を読み込めませんでした。\n%1").arg(DB_CONN.lastError()), vbExclamation, kTitle);
+  MsgBox(this, QStringLiteral("当選番号を読み込めませんでした。\n%1").arg(DB_CONN.lastError()), MsgIcon::Exclamation, kTitle);
 }
 
 void frmANALIZE::showRow(int k, bool shown) {
@@ -553,7 +553,7 @@ void frmANALIZE::Command8_Click() {
   for (int i = 0; i < BALL_CNT && i < kPositions; ++i) Check2(i)->setValue(Check2(i)->value() == 1 ? 0 : 1);
 }
 
-void frmANALIZE::Command1_Click() { unload(vbFormCode); }
+void frmANALIZE::Command1_Click() { unload(UnloadMode::Code); }
 
 void frmANALIZE::Command2_Click() {
   if (BALL_CNT < 3 || BALL_CNT > 7) return;
@@ -578,7 +578,7 @@ void frmANALIZE::Combo1_Click() {
   }
   if (!found) {
     // Refused before anything changes: the tables keep the draw they show.
-    MsgBox(this, QStringLiteral("第%1回の当選番号は登録されていません。").arg(typed), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("第%1回の当選番号は登録されていません。").arg(typed), MsgIcon::Exclamation, kTitle);
     Combo1->setText(QString::number(appliedDraw_));
     return;
   }

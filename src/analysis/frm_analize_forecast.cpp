@@ -183,7 +183,7 @@ void frmANALIZE::pressChange(int k, forecast::Change c) {
 
 void frmANALIZE::closingMessage(const QString& title) {
   PB->setVisible(false);
-  MsgBox(this, QStringLiteral("予測終了\r\n候補数字が多い場合は適宜\r\n出現間隔などを見て減らして下さい。"), vbInformation + vbOKOnly,
+  MsgBox(this, QStringLiteral("予測終了\r\n候補数字が多い場合は適宜\r\n出現間隔などを見て減らして下さい。"), MsgIcon::Information | MsgButtons::OK,
          title);
 }
 
@@ -201,7 +201,7 @@ void frmANALIZE::MAGIC_YOSO(const FlexGrid* grid) {
   if (draws < forecast::kWandLeastDraws) {
     // The patterns read the 3rd to the 11th newest draws.
     MsgBox(this, QStringLiteral("魔法の杖の予想には当選番号が%1回分以上必要です。").arg(forecast::kWandLeastDraws),
-           vbExclamation, kRefusedTitle);
+           MsgIcon::Exclamation, kRefusedTitle);
     return;
   }
   PB->setValue(0);
@@ -244,15 +244,15 @@ void frmANALIZE::MAGIC_SUISHOU(const FlexGrid* grid) {
   const int s = appliedPlace();  // the draws up to it, a gap taking none
   const int newest = newestPlace();
   if (s < 1 && appliedDraw_ >= forecast::kCrystalLeastDraw) {
-    MsgBox(this, QStringLiteral("第%1回の当選番号は登録されていません。").arg(appliedDraw_), vbExclamation, kRefusedTitle);
+    MsgBox(this, QStringLiteral("第%1回の当選番号は登録されていません。").arg(appliedDraw_), MsgIcon::Exclamation, kRefusedTitle);
     return;
   }
   if (s < forecast::kCrystalLeastDraw) {
-    MsgBox(this, QStringLiteral("自動予想は最低15回以上に設定して下さい。"), vbOKOnly);
+    MsgBox(this, QStringLiteral("自動予想は最低15回以上に設定して下さい。"), MsgButtons::OK);
     return;
   }
   if (s > newest) {
-    MsgBox(this, QStringLiteral("第%1回の当選番号は登録されていません。").arg(appliedDraw_), vbExclamation, kRefusedTitle);
+    MsgBox(this, QStringLiteral("第%1回の当選番号は登録されていません。").arg(appliedDraw_), MsgIcon::Exclamation, kRefusedTitle);
     return;
   }
   PB->setValue(0);

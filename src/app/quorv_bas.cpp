@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include "platform/controls.h"
 #include "platform/printers.h"
 #include "base/profile.h"
 #include "platform/windowservices.h"
@@ -77,10 +78,10 @@ void SET_COMBO_ROWS(QComboBox* combo, int rows) {
 
 void KEY_MOVE(int& keyCode, int shift) {
   if (shift != 0) return;
-  if (keyCode == vbKeyReturn || keyCode == vbKeyDown) {
+  if (keyCode == keys::Key::Return || keyCode == keys::Key::Down) {
     SEND_TAB(0);
     keyCode = 0;
-  } else if (keyCode == vbKeyUp) {
+  } else if (keyCode == keys::Key::Up) {
     SEND_TAB(1);
     keyCode = 0;
   }

@@ -56,13 +56,6 @@ void TOPMOST_OFF(QWidget* window);
 void keepOnTopAsChecked(QWidget* window, int checkValue);
 void SET_COMBO_ROWS(QComboBox* combo, int rows);
 
-// Key codes as the windows' key handlers see them.
-constexpr int vbKeyReturn = 13;
-constexpr int vbKeyTab = 9;
-constexpr int vbKeyShift = 16;
-constexpr int vbKeyUp = 38;
-constexpr int vbKeyDown = 40;
-
 // Enter and Down act as Tab, Up as Shift+Tab, only with no Shift, Ctrl or Alt
 // held; the key itself is then swallowed (keyCode = 0).
 void KEY_MOVE(int& keyCode, int shift);

@@ -227,7 +227,7 @@ void frmINPUT::Form_Load() {
     MsgBox(this, QStringLiteral("当選番号データベース（%1）を読めませんでした（%2）。\n%3の回数の一覧は空のままです。"
                           "読めるようになってから当選番号登録を開き直して下さい。")
                .arg(DB_CONN.path(), why, unread.join(QStringLiteral("、"))),
-           vbOKOnly + vbExclamation, kTitle);
+           MsgButtons::OK | MsgIcon::Exclamation, kTitle);
   for (int g = 3; g < 5; ++g)
     for (int b : drawentry::boxesOf(g)) {
       if (drawentry::isDrawNumberBox(b)) continue;
@@ -257,7 +257,7 @@ void frmINPUT::store(int game) {
   if (!listRead_[size_t(game)]) {
     MsgBox(this, QStringLiteral("%1の回数の一覧を読めなかったため、保存できません。当選番号登録を開き直して下さい。")
                .arg(QString::fromLatin1(gameByIndex(game).name)),
-           vbOKOnly + vbExclamation, kTitle);
+           MsgButtons::OK | MsgIcon::Exclamation, kTitle);
     return;
   }
   QStringList texts;
@@ -266,13 +266,13 @@ void frmINPUT::store(int game) {
   if (!draw.ok) {
     // An empty box is the plain notice; anything else names the box.
     const bool missing = draw.error == QStringLiteral("データが不足しています。");
-    MsgBox(this, draw.error, missing ? vbOKOnly : vbOKOnly + vbExclamation);
+    MsgBox(this, draw.error, missing ? MsgButtons::OK : MsgButtons::OK | MsgIcon::Exclamation);
     return;
   }
   const QString drawText = texts[0];
   QString error;
   if (!drawentry::storeDraw(DB_CONN, game, draw.drawNumber, draw.values, &error)) {
-    MsgBox(this, QStringLiteral("第%1回の当選番号を登録できませんでした。\n%2").arg(drawText, error), vbOKOnly + vbExclamation);
+    MsgBox(this, QStringLiteral("第%1回の当選番号を登録できませんでした。\n%2").arg(drawText, error), MsgButtons::OK | MsgIcon::Exclamation);
     return;
   }
   tablesStale_ = true;
@@ -285,16 +285,16 @@ void frmINPUT::remove(int game) {
   qint64 n = 0;
   QString error;
   if (!drawentry::checkDrawNumber(game, drawText, &n, &error, drawentry::kMaxTableDrawNumber)) {
-    MsgBox(this, error, vbOKOnly + vbExclamation);
+    MsgBox(this, error, MsgButtons::OK | MsgIcon::Exclamation);
     return;
   }
   bool deleted = false;
   if (!drawentry::deleteDraw(DB_CONN, game, n, &deleted, &error)) {
-    MsgBox(this, QStringLiteral("第%1回の当選番号を削除できませんでした。\n%2").arg(drawText, error), vbOKOnly + vbExclamation);
+    MsgBox(this, QStringLiteral("第%1回の当選番号を削除できませんでした。\n%2").arg(drawText, error), MsgButtons::OK | MsgIcon::Exclamation);
     return;
   }
   if (!deleted) {
-    MsgBox(this, QStringLiteral("第%1回の当選番号は登録されていません。").arg(n), vbOKOnly + vbExclamation);
+    MsgBox(this, QStringLiteral("第%1回の当選番号は登録されていません。").arg(n), MsgButtons::OK | MsgIcon::Exclamation);
     return;
   }
   tablesStale_ = true;
@@ -327,8 +327,8 @@ void frmINPUT::Form_Unload() {
 
 void frmINPUT::Command12_Click() {
   const QString path = drawdb::drawDatabasePath();
-  if (MsgBox(this, QStringLiteral("インターネットに接続してデータベースを更新します。"), vbOKCancel + vbExclamation,
-             QStringLiteral("データベース更新")) != vbOK)
+  if (MsgBox(this, QStringLiteral("インターネットに接続してデータベースを更新します。"), MsgButtons::OKCancel | MsgIcon::Exclamation,
+             QStringLiteral("データベース更新")) != MsgAnswer::OK)
     return;
   // The download and the lists read again afterwards let events run: the
   // user's input (a click on 閉じる above all) is dropped until this has
@@ -337,7 +337,7 @@ void frmINPUT::Command12_Click() {
   QString error;
   const QUrl url = drawupdate::downloadUrl(Get_INI(QStringLiteral("UPDATE"), QStringLiteral("URL")), &error);
   if (url.isEmpty()) {
-    MsgBox(this, QStringLiteral("更新に失敗しました。\n") + error, vbOKOnly + vbExclamation);
+    MsgBox(this, QStringLiteral("更新に失敗しました。\n") + error, MsgButtons::OK | MsgIcon::Exclamation);
     return;
   }
   download::Options options = updateOptions;
@@ -361,7 +361,7 @@ void frmINPUT::Command12_Click() {
     MsgBox(this, r.changes.isEmpty() ? QStringLiteral("更新に成功しました。")
                                      : QStringLiteral("更新に成功しました。\n") + r.changes);
   else
-    MsgBox(this, QStringLiteral("更新に失敗しました。\n") + r.error, vbOKOnly + vbExclamation);
+    MsgBox(this, QStringLiteral("更新に失敗しました。\n") + r.error, MsgButtons::OK | MsgIcon::Exclamation);
 
   // Every list again from the file now in place, ending on the current game.
   KOSIN_FLG.fill(TRUE_FLG);

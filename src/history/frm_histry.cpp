@@ -159,10 +159,10 @@ void frmHISTRY::fillList() {
   std::vector<history::SavedRow> saved;
   QString error;
   if (!history::open(cnn2, &error)) {
-    MsgBox(this, QStringLiteral("購入履歴のファイルを開けません。\n%1").arg(error), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("購入履歴のファイルを開けません。\n%1").arg(error), MsgIcon::Exclamation, kTitle);
   } else if (listedBallCnt_ != 0 && !history::listTickets(cnn2, listedBallCnt_, &saved, &error)) {
     saved.clear();
-    MsgBox(this, QStringLiteral("購入履歴を読み込めませんでした。\n%1").arg(error), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("購入履歴を読み込めませんでした。\n%1").arg(error), MsgIcon::Exclamation, kTitle);
   }
 
   VSF->setRedraw(false);
@@ -194,7 +194,7 @@ void frmHISTRY::Form_Unload() { cnn2.close(); }
 
 void frmHISTRY::Check1_Click() { keepOnTopAsChecked(this, Check1->value()); }
 
-void frmHISTRY::Command1_Click() { unload(vbFormCode); }
+void frmHISTRY::Command1_Click() { unload(UnloadMode::Code); }
 
 // ---------------------------------------------------------------- the list's click
 
@@ -213,22 +213,22 @@ void frmHISTRY::buyAgain(int row) {
   // A ticket goes into the purchase list only in its own game's format.
   const QString otherGame = QStringLiteral("別のゲームの予想番号は再購入できません。");
   if (BALL_CNT != listedBallCnt_) {
-    MsgBox(this, otherGame, vbExclamation, kTitle);
+    MsgBox(this, otherGame, MsgIcon::Exclamation, kTitle);
     return;
   }
   if (!ticketCells(ticket, listedBallCnt_)) {
-    MsgBox(this, QStringLiteral("予想番号「%1」は再購入できません。").arg(ticket), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("予想番号「%1」は再購入できません。").arg(ticket), MsgIcon::Exclamation, kTitle);
     return;
   }
   frmPRINT* print = windows::load<frmPRINT>();
   if (!print) return;
   if (print->loadedBallCnt() != listedBallCnt_) {
-    MsgBox(this, otherGame, vbExclamation, kTitle);
+    MsgBox(this, otherGame, MsgIcon::Exclamation, kTitle);
     return;
   }
   if (print->Y2->findRow(ticket, 1, 0) >= 0) return;  // bought already: nothing to do
   if (!print->appendPurchase(ticket)) {
-    MsgBox(this, QStringLiteral("予想番号「%1」は再購入できません。").arg(ticket), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("予想番号「%1」は再購入できません。").arg(ticket), MsgIcon::Exclamation, kTitle);
     return;
   }
   paintCells(VSF, row, ColBuyAgain, {sprite::buttonBuyAgainUsed});
@@ -236,13 +236,13 @@ void frmHISTRY::buyAgain(int row) {
 }
 
 void frmHISTRY::deleteRow(int row) {
-  if (MsgBox(this, QStringLiteral("購入履歴を削除します。"), vbOKCancel + vbExclamation, QStringLiteral("履歴データの削除")) !=
-      vbOK)
+  if (MsgBox(this, QStringLiteral("購入履歴を削除します。"), MsgButtons::OKCancel | MsgIcon::Exclamation, QStringLiteral("履歴データの削除")) !=
+      MsgAnswer::OK)
     return;
   const int draw = int(numbers::leadingNumber(VSF->textMatrix(row, ColDraw)));
   QString error;
   if (!history::deleteTicket(cnn2, draw, VSF->textMatrix(row, ColTicket), &error)) {
-    MsgBox(this, QStringLiteral("購入履歴を削除できませんでした。\n%1").arg(error), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("購入履歴を削除できませんでした。\n%1").arg(error), MsgIcon::Exclamation, kTitle);
     return;
   }
   VSF->removeItem(row);

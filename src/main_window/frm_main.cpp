@@ -221,7 +221,7 @@ void frmMAIN::Form_Load() {
     loadErrors_.clear();
     DB_CONN.close();
     MsgBox(this, QStringLiteral("当選番号データベースを開けません。\n%1\n\n%2\n\nLumarixを終了します。").arg(path, why),
-           vbCritical, QStringLiteral("Lumarix"));
+           MsgIcon::Critical, QStringLiteral("Lumarix"));
   };
   // The file may have been opened and read while the program started.
   std::unique_ptr<StartupRead> ahead = takeStartupRead(path);
@@ -246,7 +246,7 @@ void frmMAIN::Form_Load() {
   inLoad_ = false;
   for (auto& b : aheadLists_) b.reset();
   if (!loadErrors_.isEmpty()) {
-    MsgBox(this, loadErrors_.join(QStringLiteral("\n\n")), vbExclamation, kTitle);
+    MsgBox(this, loadErrors_.join(QStringLiteral("\n\n")), MsgIcon::Exclamation, kTitle);
     loadErrors_.clear();
   }
 }
@@ -256,7 +256,7 @@ void frmMAIN::reportError(const QString& text) {
     if (!loadErrors_.contains(text)) loadErrors_ << text;
     return;
   }
-  MsgBox(this, text, vbExclamation, kTitle);
+  MsgBox(this, text, MsgIcon::Exclamation, kTitle);
 }
 
 void frmMAIN::Form_Activate() {
@@ -266,7 +266,7 @@ void frmMAIN::Form_Activate() {
 }
 
 void frmMAIN::Form_KeyPress(int& keyAscii) {
-  if (keyAscii == vbKeyReturn) keyAscii = 0;
+  if (keyAscii == keys::Key::Return) keyAscii = 0;
 }
 
 void frmMAIN::Form_KeyDown(int& keyCode, int shift) { KEY_MOVE(keyCode, shift); }
@@ -586,16 +586,16 @@ void frmMAIN::Command6_Click() {
 }
 
 void frmMAIN::Command3_Click() {
-  if (MsgBox(this, QStringLiteral("Lumarixを終了します。"), vbYesNo + vbInformation, QStringLiteral("終了確認")) != vbYes)
+  if (MsgBox(this, QStringLiteral("Lumarixを終了します。"), MsgButtons::YesNo | MsgIcon::Information, QStringLiteral("終了確認")) != MsgAnswer::Yes)
     return;
-  unload(vbFormCode);
+  unload(UnloadMode::Code);
 }
 
 void frmMAIN::Form_QueryUnload(bool& cancel) {
   // The exit button and the close box take the same way out. Every other
   // window is asked first; one that refuses (a save answered Cancel, a save
   // that failed) keeps the program as it was, database open.
-  if (!Forms::unloadAllOrNone(vbAppWindows, this)) cancel = true;
+  if (!Forms::unloadAllOrNone(UnloadMode::EndOfProgram, this)) cancel = true;
 }
 
 void frmMAIN::Form_Unload() { endProgram(); }

@@ -72,7 +72,7 @@ void frmPRINT::Get_KUMIAWASE() {
     }
   }
   if (int(chosen.size()) < k) {
-    MsgBox(this, QStringLiteral("選択数字が少ないです。"), vbExclamation);
+    MsgBox(this, QStringLiteral("選択数字が少ないです。"), MsgIcon::Exclamation);
     Y1->setRedraw(true);
     Label1->setCaption(g.ballCnt >= 6 ? QStringLiteral("0") : numbers::groupedCount(0));
     return;
@@ -210,7 +210,7 @@ void frmPRINT::Y2_Click() {
 
 void frmPRINT::Image19_Click() {
   if (Y2->rows() < 1) return;
-  if (MsgBox(this, QStringLiteral("予想を全て削除します。"), vbYesNo + vbExclamation, QStringLiteral("予想全部削除")) != vbYes)
+  if (MsgBox(this, QStringLiteral("予想を全て削除します。"), MsgButtons::YesNo | MsgIcon::Exclamation, QStringLiteral("予想全部削除")) != MsgAnswer::Yes)
     return;
   Y2->setRows(0);
   Label3->setCaption(QStringLiteral("0"));
@@ -258,7 +258,7 @@ void frmPRINT::Image20_Click() {
   const QString notice = QStringLiteral(
       "適当に全組み合わせの中から５つ選びます。\r\n既に選択済みの組合せがあった場合は登録されません｡ \r\n\r\n"
       "重複した場合、5個より少なく選択する場合があります。\r\n\r\nお任せ機能をつかいますか。");
-  if (MsgBox(this, notice, vbOKCancel + vbInformation) != vbOK) return;
+  if (MsgBox(this, notice, MsgButtons::OKCancel | MsgIcon::Information) != MsgAnswer::OK) return;
   Y2->setRedraw(false);
   for (int i = 0; i < markcard::kRandomDraws; ++i) {
     const int d = markcard::pickGenerator()(Y1->rows());
@@ -277,7 +277,7 @@ void frmPRINT::Image20_Click() {
 bool frmPRINT::openHistory() {
   QString error;
   if (history::open(cnn2, &error)) return true;
-  MsgBox(this, QStringLiteral("予想履歴データベースを開けません。\n%1").arg(error), vbExclamation, kTitle);
+  MsgBox(this, QStringLiteral("予想履歴データベースを開けません。\n%1").arg(error), MsgIcon::Exclamation, kTitle);
   return false;
 }
 
@@ -285,9 +285,9 @@ std::optional<int> frmPRINT::drawToSaveFor() {
   const std::optional<int> draw = drawrows::wholeNumber(Label4->caption());
   if (draw && *draw >= 1) return draw;
   if (lastDrawIsLargest_)
-    MsgBox(this, QStringLiteral("第%1回の次の回数はないため保存できません。").arg(INT_MAX), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("第%1回の次の回数はないため保存できません。").arg(INT_MAX), MsgIcon::Exclamation, kTitle);
   else
-    MsgBox(this, QStringLiteral("次回の回数がわからないため保存できません。"), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("次回の回数がわからないため保存できません。"), MsgIcon::Exclamation, kTitle);
   return std::nullopt;
 }
 
@@ -303,10 +303,10 @@ bool frmPRINT::savePurchaseList() {
   const bool saved = history::saveTickets(cnn2, *draw, loadedBallCnt_, tickets, QDateTime::currentDateTime(), &error);
   cnn2.close();
   if (!saved) {
-    MsgBox(this, QStringLiteral("予想番号を保存できませんでした。\n%1").arg(error), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("予想番号を保存できませんでした。\n%1").arg(error), MsgIcon::Exclamation, kTitle);
     return false;
   }
-  MsgBox(this, QStringLiteral("第%1回の予想番号を登録しました。").arg(Label4->caption()), vbOKOnly);
+  MsgBox(this, QStringLiteral("第%1回の予想番号を登録しました。").arg(Label4->caption()), MsgButtons::OK);
   return true;
 }
 
@@ -325,10 +325,10 @@ void frmPRINT::Command7_Click() {
                                          QDateTime::currentDateTime(), &error);
   cnn2.close();
   if (!saved) {
-    MsgBox(this, QStringLiteral("選択番号を保存できませんでした。\n%1").arg(error), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("選択番号を保存できませんでした。\n%1").arg(error), MsgIcon::Exclamation, kTitle);
     return;
   }
-  MsgBox(this, QStringLiteral("第%1回の予想選択番号を登録しました。").arg(Label4->caption()), vbOKOnly);
+  MsgBox(this, QStringLiteral("第%1回の予想選択番号を登録しました。").arg(Label4->caption()), MsgButtons::OK);
   if (!S2->isHidden()) {
     RELOAD_FLG = TRUE_FLG;
     Command8_Click();
@@ -351,7 +351,7 @@ void frmPRINT::Command8_Click() {
   cnn2.close();
   RELOAD_FLG = FALSE_FLG;
   if (!read) {
-    MsgBox(this, QStringLiteral("保存した選択番号を読み込めませんでした。\n%1").arg(error), vbExclamation, kTitle);
+    MsgBox(this, QStringLiteral("保存した選択番号を読み込めませんでした。\n%1").arg(error), MsgIcon::Exclamation, kTitle);
     return;
   }
   S2->clear();
@@ -409,15 +409,15 @@ void frmPRINT::S2_Click() {
     Form_Load();
   } else if (S2->col() == 3) {
     const QString n = S2->textMatrix(r, 0), t = S2->textMatrix(r, 1);
-    if (MsgBox(this, QStringLiteral("第%1回の予想選択番号を削除しますか。").arg(n), vbYesNo + vbQuestion,
-               QStringLiteral("予想削除")) != vbYes)
+    if (MsgBox(this, QStringLiteral("第%1回の予想選択番号を削除しますか。").arg(n), MsgButtons::YesNo | MsgIcon::Question,
+               QStringLiteral("予想削除")) != MsgAnswer::Yes)
       return;
     if (!openHistory()) return;
     QString error;
     const bool deleted = history::deleteChosen(cnn2, loadedBallCnt_, drawrows::wholeNumber(n).value_or(0), t, &error);
     cnn2.close();
     if (!deleted) {
-      MsgBox(this, QStringLiteral("選択番号を削除できませんでした。\n%1").arg(error), vbExclamation, kTitle);
+      MsgBox(this, QStringLiteral("選択番号を削除できませんでした。\n%1").arg(error), MsgIcon::Exclamation, kTitle);
       return;
     }
     if (!S2->isHidden()) {

@@ -22,7 +22,7 @@ bool frmPRINT::printersSet() {
   if (!Get_INI(QStringLiteral("PRINTER"), QStringLiteral("DEFAULT")).isEmpty() &&
       !Get_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET")).isEmpty())
     return true;
-  MsgBox(this, QStringLiteral("プリンタ設定をして下さい。"), vbOKOnly);
+  MsgBox(this, QStringLiteral("プリンタ設定をして下さい。"), MsgButtons::OK);
   return false;
 }
 
@@ -34,7 +34,7 @@ bool frmPRINT::ticketsToPrint(QStringList* tickets) {
     if (!markcard::isTicketOf(game(), t)) {
       MsgBox(this, QStringLiteral("%1番の予想番号「%2」は%3の予想番号ではないため印刷できません。")
                  .arg(Y2->textMatrix(i, 0), t, QString::fromLatin1(game().name)),
-             vbExclamation, kTitle);
+             MsgIcon::Exclamation, kTitle);
       return false;
     }
     *tickets << t;
@@ -43,7 +43,7 @@ bool frmPRINT::ticketsToPrint(QStringList* tickets) {
 }
 
 void frmPRINT::Command3_KeyDown(int& keyCode, int) {
-  if (keyCode == vbKeyShift) DIRECT_FLG = TRUE_FLG;
+  if (keyCode == keys::Key::Shift) DIRECT_FLG = TRUE_FLG;
 }
 
 void frmPRINT::Command3_Click() {
@@ -54,7 +54,7 @@ void frmPRINT::Command3_Click() {
   const GameInfo& g = game();
   const int n = int(tickets.size());
   if (n > marksheet::kLargeRun &&
-      MsgBox(this, marksheet::largeRunText(g, n), vbOKCancel + vbExclamation, QStringLiteral("大量印刷の確認")) != vbOK)
+      MsgBox(this, marksheet::largeRunText(g, n), MsgButtons::OKCancel | MsgIcon::Exclamation, QStringLiteral("大量印刷の確認")) != MsgAnswer::OK)
     return;
   // Marks that fall off the card cannot be printed: say which, and go on only on OK.
   QStringList lost;
@@ -79,7 +79,7 @@ void frmPRINT::Command3_Click() {
   if (!lost.isEmpty() &&
       MsgBox(this, QStringLiteral("次の数字はマークカードの外にかかるため、正しくマークできません。\r\n%1\r\n\r\n印刷しますか。")
                  .arg(lost.join(QStringLiteral("\r\n"))),
-             vbOKCancel + vbExclamation, kTitle) != vbOK)
+             MsgButtons::OKCancel | MsgIcon::Exclamation, kTitle) != MsgAnswer::OK)
     return;
   SEL_PRINTER(Get_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET")));
   switch (g.ballCnt) {
@@ -145,7 +145,7 @@ void frmPRINT::REPORT_OUT() {
     r.ReportSetting8 = -1;
     done = r.Preview(400, 700);
   }
-  if (!done) MsgBox(this, QStringLiteral("印刷できませんでした。\n%1").arg(r.lastError()), vbExclamation, kTitle);
+  if (!done) MsgBox(this, QStringLiteral("印刷できませんでした。\n%1").arg(r.lastError()), MsgIcon::Exclamation, kTitle);
 }
 
 void frmPRINT::Command9_Click() {
@@ -174,5 +174,5 @@ void frmPRINT::Command9_Click() {
   r.ReportSetting4 = -1;
   r.ReportSetting7 = -1;
   r.ReportSetting2 = -1;
-  if (!r.Preview(800, 700)) MsgBox(this, QStringLiteral("印刷できませんでした。\n%1").arg(r.lastError()), vbExclamation, kTitle);
+  if (!r.Preview(800, 700)) MsgBox(this, QStringLiteral("印刷できませんでした。\n%1").arg(r.lastError()), MsgIcon::Exclamation, kTitle);
 }

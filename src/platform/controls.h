@@ -46,7 +46,7 @@ void setBack(QWidget* w, const QColor& c);  // opaque back colour of any control
 // Keys as the handlers see them.
 
 namespace keys {
-// Key code of a key event (the classic virtual-key numbering: Backspace 8,
+// Key code of a key event, in the numbering the handlers use (Backspace 8,
 // Tab 9, Enter 13, Shift 16, Ctrl 17, Alt 18, Esc 27, Space 32, Left 37,
 // Up 38, Right 39, Down 40, Delete 46, '0'..'9' 48..57, 'A'..'Z' 65..90,
 // keypad digits 96..105, F1.. 112..); 0 for a key without such a code.
@@ -56,6 +56,10 @@ int shiftState(Qt::KeyboardModifiers m);
 // Character code of the key (8 Backspace, 13 Enter, 27 Esc, the character's
 // code for a typed character); 0 when the key types no character.
 int keyAscii(const QKeyEvent* e);
+// The codes the windows' key handlers compare with (Enter is 13 as a key
+// code and as a character code alike).
+enum class Key { Tab = 9, Return = 13, Shift = 16, Up = 38, Down = 40 };
+constexpr bool operator==(int code, Key k) { return code == int(k); }
 }  // namespace keys
 
 // The focus and key events of a focusable control, raised by one object
@@ -296,7 +300,7 @@ class TextBox : public QLineEdit {
   void setRightAligned(bool right) {
     setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   }
-  // Selection in the classic form: start and length.
+  // The selection as its start and length.
   void setSel(int start, int length) { setSelection(start, length); }
 
  signals:

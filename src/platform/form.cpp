@@ -96,7 +96,7 @@ void Form::closeEvent(QCloseEvent* e) {
     e->accept();
     return;
   }
-  if (unload(vbFormControlMenu))
+  if (unload(UnloadMode::CloseBox))
     e->accept();
   else
     e->ignore();
@@ -219,7 +219,7 @@ bool unloadAll() {
     // An earlier window's unload may have unloaded this one already.
     const auto& now = registry();
     if (std::find(now.begin(), now.end(), f) == now.end()) continue;
-    if (!f->unload(Form::vbFormCode)) all = false;
+    if (!f->unload(Form::UnloadMode::Code)) all = false;
   }
   return all;
 }

@@ -31,8 +31,10 @@
 class Form : public QWidget, public KeyPreviewer {
   Q_OBJECT
  public:
-  // Why a window is being unloaded (passed to Form_QueryUnload via unloadMode()).
-  enum UnloadMode { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2 };
+  // Why a window is being unloaded (passed to Form_QueryUnload via
+  // unloadMode()): its close box, the program's own code, or the program
+  // ending.
+  enum class UnloadMode { CloseBox, Code, EndOfProgram };
   enum BorderStyle { BorderNone = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3 };
 
   explicit Form(QWidget* parent = nullptr);
@@ -54,7 +56,7 @@ class Form : public QWidget, public KeyPreviewer {
   bool isLoaded() const { return loaded_; }
   // Closes the window as the code's Unload does: Form_QueryUnload (may
   // cancel: returns false), Form_Unload, then hides it and deletes it later.
-  bool unload(UnloadMode mode = vbFormCode);
+  bool unload(UnloadMode mode = UnloadMode::Code);
   // The two steps of unload, for closing several windows as one: ask every
   // window first, then unload them all. queryUnload runs Form_QueryUnload
   // and answers whether the window may close.
@@ -116,7 +118,7 @@ class Form : public QWidget, public KeyPreviewer {
   bool loaded_ = false;
   bool unloading_ = false;
   bool keyPreview_ = false;
-  UnloadMode mode_ = vbFormCode;
+  UnloadMode mode_ = UnloadMode::Code;
   BorderStyle border_ = Sizable;
   bool controlBox_ = true, minButton_ = true, maxButton_ = true;
   bool frameSetByWindow_ = false;

@@ -39,76 +39,79 @@ QList<MsgBoxCall>& callLog() {
   return log;
 }
 
-QString buttonText(int answer) {
+QString buttonText(MsgAnswer answer) {
   switch (answer) {
-    case vbOK: return QStringLiteral("OK");
-    case vbCancel: return QStringLiteral("キャンセル");
-    case vbAbort: return QStringLiteral("中止(&A)");
-    case vbRetry: return QStringLiteral("再試行(&R)");
-    case vbIgnore: return QStringLiteral("無視(&I)");
-    case vbYes: return QStringLiteral("はい(&Y)");
-    case vbNo: return QStringLiteral("いいえ(&N)");
-    default: return QString();
+    case MsgAnswer::OK: return QStringLiteral("OK");
+    case MsgAnswer::Cancel: return QStringLiteral("キャンセル");
+    case MsgAnswer::Abort: return QStringLiteral("中止(&A)");
+    case MsgAnswer::Retry: return QStringLiteral("再試行(&R)");
+    case MsgAnswer::Ignore: return QStringLiteral("無視(&I)");
+    case MsgAnswer::Yes: return QStringLiteral("はい(&Y)");
+    case MsgAnswer::No: return QStringLiteral("いいえ(&N)");
   }
+  return QString();
 }
 
-QMessageBox::ButtonRole buttonRole(int answer) {
+QMessageBox::ButtonRole buttonRole(MsgAnswer answer) {
   switch (answer) {
-    case vbCancel:
-    case vbAbort: return QMessageBox::RejectRole;
-    case vbYes: return QMessageBox::YesRole;
-    case vbNo: return QMessageBox::NoRole;
+    case MsgAnswer::Cancel:
+    case MsgAnswer::Abort: return QMessageBox::RejectRole;
+    case MsgAnswer::Yes: return QMessageBox::YesRole;
+    case MsgAnswer::No: return QMessageBox::NoRole;
     default: return QMessageBox::AcceptRole;
   }
 }
 
-QMessageBox::Icon iconOf(int style) {
-  switch (style & 0x70) {
-    case vbCritical: return QMessageBox::Critical;
-    case vbQuestion: return QMessageBox::Question;
-    case vbExclamation: return QMessageBox::Warning;
-    case vbInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+QMessageBox::Icon iconOf(MsgIcon icon) {
+  switch (icon) {
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::None: break;
   }
+  return QMessageBox::NoIcon;
 }
 
-int showDialog(const MsgBoxCall& call) {
+MsgAnswer showDialog(const MsgBoxCall& call) {
   // A child dialog of its owner: the window system keeps it above the
   // owner (also above a window kept on top) and Qt centres it there.
-  QMessageBox box(iconOf(call.style), call.title, call.prompt, QMessageBox::NoButton, call.owner.data());
+  QMessageBox box(iconOf(call.style.icon), call.title, call.prompt, QMessageBox::NoButton, call.owner.data());
   if (call.owner && keptOnTop(call.owner)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  QHash<QAbstractButton*, int> answerOf;
-  const QList<int> answers = MsgBoxService::answersOf(call.style);
-  const int def = MsgBoxService::defaultAnswer(call.style);
-  for (int a : answers) {
+  QHash<QAbstractButton*, MsgAnswer> answerOf;
+  const QList<MsgAnswer> answers = MsgBoxService::answersOf(call.style);
+  const MsgAnswer def = MsgBoxService::defaultAnswer(call.style);
+  for (MsgAnswer a : answers) {
     QPushButton* b = box.addButton(buttonText(a), buttonRole(a));
     answerOf.insert(b, a);
     if (a == def) box.setDefaultButton(b);
-    if (a == vbCancel || (answers.size() == 1)) box.setEscapeButton(b);
+    if (a == MsgAnswer::Cancel || (answers.size() == 1)) box.setEscapeButton(b);
   }
   // A box that a busy handler shows is answered with the ordinary pointer.
   const bool busy = QApplication::overrideCursor() != nullptr;
   if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
   box.exec();
   if (busy) QApplication::restoreOverrideCursor();
-  return answerOf.value(box.clickedButton(), answers.contains(vbCancel) ? vbCancel : def);
+  return answerOf.value(box.clickedButton(), answers.contains(MsgAnswer::Cancel) ? MsgAnswer::Cancel : def);
 }
 }  // namespace
 
-QList<int> MsgBoxService::answersOf(int style) {
-  switch (style & 7) {
-    case vbOKCancel: return {vbOK, vbCancel};
-    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
-    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
-    case vbYesNo: return {vbYes, vbNo};
-    case vbRetryCancel: return {vbRetry, vbCancel};
-    default: return {vbOK};
+QList<MsgAnswer> MsgBoxService::answersOf(MsgStyle style) {
+  using A = MsgAnswer;
+  switch (style.buttons) {
+    case MsgButtons::OKCancel: return {A::OK, A::Cancel};
+    case MsgButtons::AbortRetryIgnore: return {A::Abort, A::Retry, A::Ignore};
+    case MsgButtons::YesNoCancel: return {A::Yes, A::No, A::Cancel};
+    case MsgButtons::YesNo: return {A::Yes, A::No};
+    case MsgButtons::RetryCancel: return {A::Retry, A::Cancel};
+    case MsgButtons::OK: break;
   }
+  return {A::OK};
 }
 
-int MsgBoxService::defaultAnswer(int style) {
-  const QList<int> answers = answersOf(style);
-  const int i = (style & 0x300) >> 8;
+MsgAnswer MsgBoxService::defaultAnswer(MsgStyle style) {
+  const QList<MsgAnswer> answers = answersOf(style);
+  const int i = int(style.defaultButton);
   return answers.value(i < answers.size() ? i : 0);
 }
 
@@ -134,7 +137,7 @@ const QList<MsgBoxCall>& MsgBoxService::calls() { return callLog(); }
 
 void MsgBoxService::clearCalls() { callLog().clear(); }
 
-int MsgBox(QWidget* owner, const QString& prompt, int style, const QString& title) {
+MsgAnswer MsgBox(QWidget* owner, const QString& prompt, MsgStyle style, const QString& title) {
   MsgBoxCall call;
   call.prompt = prompt;
   call.style = style;
@@ -146,8 +149,8 @@ int MsgBox(QWidget* owner, const QString& prompt, int style, const QString& titl
              (qEnvironmentVariableIsSet("LUMARIX_TEST") && !showDialogsInTests())) {
     // Tests never wait for a person: take the default button.
     call.answer = MsgBoxService::defaultAnswer(style);
-    std::fprintf(stderr, "MsgBox [%s] %s (style %d) -> %d\n", qPrintable(call.title),
-                 qPrintable(call.prompt), style, call.answer);
+    std::fprintf(stderr, "MsgBox [%s] %s -> %s\n", qPrintable(call.title), qPrintable(call.prompt),
+                 qPrintable(buttonText(call.answer).remove(QLatin1Char('&'))));
   } else {
     call.answer = showDialog(call);
   }

@@ -1,7 +1,6 @@
 #pragma once
 
-// Every message box of the program goes through MsgBox. Styles and answers
-// use the classic constants. A test installs a responder that answers in
+// Every message box of the program goes through MsgBox. A test installs a responder that answers in
 // place of the user; with LUMARIX_TEST set and no responder, no dialog ever
 // opens: the call is recorded, printed to stderr and answered with the
 // default button.
@@ -18,36 +17,51 @@
 #include <QWidget>
 #include <functional>
 
-// Buttons (style & 7)
-constexpr int vbOKOnly = 0;
-constexpr int vbOKCancel = 1;
-constexpr int vbAbortRetryIgnore = 2;
-constexpr int vbYesNoCancel = 3;
-constexpr int vbYesNo = 4;
-constexpr int vbRetryCancel = 5;
-// Icons (style & 0x70)
-constexpr int vbCritical = 16;
-constexpr int vbQuestion = 32;
-constexpr int vbExclamation = 48;
-constexpr int vbInformation = 64;
-// Default button (style & 0x300); the first button when none is given.
-constexpr int vbDefaultButton1 = 0;
-constexpr int vbDefaultButton2 = 256;
-constexpr int vbDefaultButton3 = 512;
-// Answers
-constexpr int vbOK = 1;
-constexpr int vbCancel = 2;
-constexpr int vbAbort = 3;
-constexpr int vbRetry = 4;
-constexpr int vbIgnore = 5;
-constexpr int vbYes = 6;
-constexpr int vbNo = 7;
+// The buttons a box offers, its icon and which button is the default (the
+// first when none is given); a style names any of them, joined with |:
+//   MsgBox(this, text, MsgButtons::OKCancel | MsgIcon::Exclamation, title)
+enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgDefault { First, Second, Third };
+// What the user answered: the button clicked (Cancel also for Esc and the
+// close box where the box has a Cancel button).
+enum class MsgAnswer { OK = 1, Cancel, Abort, Retry, Ignore, Yes, No };
+
+struct MsgStyle {
+  MsgButtons buttons = MsgButtons::OK;
+  MsgIcon icon = MsgIcon::None;
+  MsgDefault defaultButton = MsgDefault::First;
+
+  constexpr MsgStyle() = default;
+  constexpr MsgStyle(MsgButtons b) : buttons(b) {}
+  constexpr MsgStyle(MsgIcon i) : icon(i) {}
+  constexpr MsgStyle(MsgDefault d) : defaultButton(d) {}
+  constexpr bool operator==(const MsgStyle&) const = default;
+};
+
+// The parts of two styles together (each part taken from the side that
+// names it).
+constexpr MsgStyle operator|(MsgStyle a, MsgStyle b) {
+  MsgStyle s = a;
+  if (b.buttons != MsgButtons::OK) s.buttons = b.buttons;
+  if (b.icon != MsgIcon::None) s.icon = b.icon;
+  if (b.defaultButton != MsgDefault::First) s.defaultButton = b.defaultButton;
+  return s;
+}
+// Two parts named directly (an operator on two enumerations is only looked
+// up with those types).
+constexpr MsgStyle operator|(MsgButtons a, MsgIcon b) { return MsgStyle(a) | MsgStyle(b); }
+constexpr MsgStyle operator|(MsgIcon a, MsgButtons b) { return MsgStyle(a) | MsgStyle(b); }
+constexpr MsgStyle operator|(MsgButtons a, MsgDefault b) { return MsgStyle(a) | MsgStyle(b); }
+constexpr MsgStyle operator|(MsgDefault a, MsgButtons b) { return MsgStyle(a) | MsgStyle(b); }
+constexpr MsgStyle operator|(MsgIcon a, MsgDefault b) { return MsgStyle(a) | MsgStyle(b); }
+constexpr MsgStyle operator|(MsgDefault a, MsgIcon b) { return MsgStyle(a) | MsgStyle(b); }
 
 struct MsgBoxCall {
   QString prompt;
-  int style = 0;
+  MsgStyle style;
   QString title;
-  int answer = 0;          // what MsgBox returned
+  MsgAnswer answer = MsgAnswer::OK;  // what MsgBox returned
   QPointer<QWidget> owner;  // the window the box stands over (null: none shown)
 };
 
@@ -56,13 +70,13 @@ struct MsgBoxCall {
 inline constexpr char16_t kApplicationTitle[] = u"Tessaly";
 
 // Shows the message over `owner` (the window whose handler asks; any
-// widget of it will do) and returns the answer (vbOK .. vbNo). An empty
-// title shows the application title.
-int MsgBox(QWidget* owner, const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+// widget of it will do) and returns the answer. An empty title shows the
+// application title.
+MsgAnswer MsgBox(QWidget* owner, const QString& prompt, MsgStyle style = {}, const QString& title = QString());
 
 class MsgBoxService {
  public:
-  using Responder = std::function<int(const MsgBoxCall&)>;
+  using Responder = std::function<MsgAnswer(const MsgBoxCall&)>;
   // Answers every later MsgBox instead of a dialog; an empty function removes it.
   static void setResponder(Responder r);
   static void clearResponder() { setResponder(nullptr); }
@@ -71,8 +85,8 @@ class MsgBoxService {
   static void clearCalls();
 
   // The answers a style offers, in button order, and its default answer.
-  static QList<int> answersOf(int style);
-  static int defaultAnswer(int style);
+  static QList<MsgAnswer> answersOf(MsgStyle style);
+  static MsgAnswer defaultAnswer(MsgStyle style);
 
   // The window a box asked for by `owner` stands over (see above).
   static QWidget* ownerFor(QWidget* owner);

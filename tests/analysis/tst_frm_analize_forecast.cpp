@@ -174,7 +174,7 @@ class TestFrmAnalizeForecast : public AnalysisTest {
     QCOMPARE(MsgBoxService::calls()[0].title, QStringLiteral("魔法の杖予想結果"));
     QCOMPARE(MsgBoxService::calls()[0].prompt,
              QStringLiteral("予測終了\r\n候補数字が多い場合は適宜\r\n出現間隔などを見て減らして下さい。"));
-    QCOMPARE(MsgBoxService::calls()[0].style, vbInformation);
+    QCOMPARE(MsgBoxService::calls()[0].style, MsgIcon::Information);
   }
 
   void magicCrystalEndToEnd() {

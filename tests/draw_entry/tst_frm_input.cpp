@@ -309,7 +309,7 @@ class TestFrmInput : public ProgramTest {
 
     // Closing by the title bar after a store re-reads the hidden draw tables.
     QCOMPARE(m->loto6->rows(), 3);
-    QVERIFY(w->unload(Form::vbFormControlMenu));
+    QVERIFY(w->unload(Form::UnloadMode::CloseBox));
     QCOMPARE(m->loto6->rows(), 4);
   }
 
@@ -357,7 +357,7 @@ class TestFrmInput : public ProgramTest {
     w->Command12_Click();
     QVERIFY(lastMessage().contains(QStringLiteral("http")));
     Put_INI("UPDATE", "URL", url() + "/good");
-    MsgBoxService::setResponder([](const MsgBoxCall&) { return vbCancel; });
+    MsgBoxService::setResponder([](const MsgBoxCall&) { return MsgAnswer::Cancel; });
     w->Command12_Click();
     MsgBoxService::clearResponder();
     QCOMPARE(readAll(dbPath_), before);
@@ -563,7 +563,7 @@ class TestFrmInput : public ProgramTest {
     MsgBoxService::setResponder([&asked](const MsgBoxCall& c) {
       if (c.prompt != QStringLiteral("インターネットに接続してデータベースを更新します。"))
         return MsgBoxService::defaultAnswer(c.style);
-      return ++asked == 1 ? vbOK : vbCancel;
+      return ++asked == 1 ? MsgAnswer::OK : MsgAnswer::Cancel;
     });
     // Once the server has the request: the row's input, then 中止 on the
     // download's box.

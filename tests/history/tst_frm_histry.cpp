@@ -165,7 +165,7 @@ class TestFrmHistry : public ProgramTest {
     QPointer<frmHISTRY> w = open(1);
     QVERIFY(w);
     QCOMPARE(listed(w), (QStringList{"300 1,5,12,20,28,33", "300 2,6,13,21,29,34"}));
-    MsgBoxService::setResponder([](const MsgBoxCall&) { return vbOK; });
+    MsgBoxService::setResponder([](const MsgBoxCall&) { return MsgAnswer::OK; });
     QVERIFY(testsupport::showActive(w));
     // The event changes what the windows show: not every effect is there before it.
     QVERIFY(std::any_of(effects.begin(), effects.end(), [&](const QString& e) {
@@ -445,13 +445,13 @@ class TestFrmHistry : public ProgramTest {
     frmHISTRY* w = open(1);
     QVERIFY(w);
     QCOMPARE(listed(w), (QStringList{"301 1,5,12,20,28,33", "300 1,5,12,20,28,33", "300 2,6,13,21,29,34"}));
-    MsgBoxService::setResponder([](const MsgBoxCall&) { return vbOK; });
+    MsgBoxService::setResponder([](const MsgBoxCall&) { return MsgAnswer::OK; });
     click(w, 1, frmHISTRY::ColDelete);
     QCOMPARE(MsgBoxService::calls().size(), 1);
     const MsgBoxCall ask = MsgBoxService::calls()[0];
     QCOMPARE(ask.prompt, QStringLiteral("購入履歴を削除します。"));
     QCOMPARE(ask.title, QStringLiteral("履歴データの削除"));
-    QCOMPARE(ask.style, vbOKCancel + vbExclamation);
+    QCOMPARE(ask.style, MsgButtons::OKCancel | MsgIcon::Exclamation);
     QCOMPARE(listed(w), (QStringList{"301 1,5,12,20,28,33", "300 2,6,13,21,29,34"}));
     // The rows below moved up with their pictures.
     QCOMPARE(cells(w->VSF->cellPicture(1, 2)), shows({sprite::ball(2), sprite::ball(6), sprite::ball(13), sprite::ball(21), sprite::ball(29), sprite::ball(34)}));
@@ -469,7 +469,7 @@ class TestFrmHistry : public ProgramTest {
     QVERIFY(save(300, 6, {"1,5,12,20,28,33"}));
     frmHISTRY* w = open(1);
     QVERIFY(w);
-    MsgBoxService::setResponder([](const MsgBoxCall&) { return vbCancel; });
+    MsgBoxService::setResponder([](const MsgBoxCall&) { return MsgAnswer::Cancel; });
     click(w, 0, frmHISTRY::ColDelete);
     QCOMPARE(MsgBoxService::calls().size(), 1);
     QCOMPARE(listed(w), QStringList{"300 1,5,12,20,28,33"});
@@ -487,7 +487,7 @@ class TestFrmHistry : public ProgramTest {
       QVERIFY(other.execScript("CREATE TRIGGER keep_all BEFORE DELETE ON HISTRY "
                                "BEGIN SELECT RAISE(ABORT,'kept by the test'); END;"));
     }
-    MsgBoxService::setResponder([](const MsgBoxCall&) { return vbOK; });
+    MsgBoxService::setResponder([](const MsgBoxCall&) { return MsgAnswer::OK; });
     click(w, 0, frmHISTRY::ColDelete);
     QCOMPARE(MsgBoxService::calls().size(), 2);
     const MsgBoxCall why = MsgBoxService::calls()[1];

@@ -98,7 +98,7 @@ class TestFrmMain : public ProgramTest {
   Q_OBJECT
   QTemporaryDir dir_;
   QString dbPath_;
-  int answer_ = vbYes;
+  MsgAnswer answer_ = MsgAnswer::Yes;
 
   // A fresh main window loaded on the given day from `draws`.
   frmMAIN* start(const QDate& day, const QMap<int, QList<QList<int>>>& draws = smallDraws()) {
@@ -111,7 +111,7 @@ class TestFrmMain : public ProgramTest {
   }
 
   void setUp() override {
-    answer_ = vbYes;
+    answer_ = MsgAnswer::Yes;
     windows::provide<frmMAIN>();
     MsgBoxService::setResponder([this](const MsgBoxCall&) { return answer_; });
   }
@@ -587,14 +587,14 @@ class TestFrmMain : public ProgramTest {
   void exitAsksFirst() {
     frmMAIN* w = start(QDate(2026, 12, 17));
     QSignalSpy ended(w, &frmMAIN::programEnded);
-    answer_ = vbNo;
+    answer_ = MsgAnswer::No;
     w->Command3_Click();
     QCOMPARE(MsgBoxService::calls().last().prompt, QStringLiteral("Lumarixを終了します。"));
     QCOMPARE(MsgBoxService::calls().last().title, QStringLiteral("終了確認"));
-    QCOMPARE(MsgBoxService::calls().last().style, vbYesNo + vbInformation);
+    QCOMPARE(MsgBoxService::calls().last().style, MsgButtons::YesNo | MsgIcon::Information);
     QVERIFY(DB_CONN.isOpen());
     QCOMPARE(ended.count(), 0);
-    answer_ = vbYes;
+    answer_ = MsgAnswer::Yes;
     w->Command3_Click();
     QVERIFY(!DB_CONN.isOpen());
     QCOMPARE(ended.count(), 1);
@@ -607,7 +607,7 @@ class TestFrmMain : public ProgramTest {
     auto* other = static_cast<ClosingWindow*>(windows::load(Window::MarkCard));
     QVERIFY(other);
     other->refuse = true;
-    answer_ = vbYes;
+    answer_ = MsgAnswer::Yes;
     w->Command3_Click();
     w->close();  // the close box takes the same way
     QVERIFY(mainWindowLoaded());

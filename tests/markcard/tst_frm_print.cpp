@@ -67,7 +67,7 @@ class TestFrmPrint : public ProgramTest {
   Q_OBJECT
   QTemporaryDir dir_;
   QString dbPath_;
-  int answer_ = vbYes;
+  MsgAnswer answer_ = MsgAnswer::Yes;
 
   // The main window on the fixture with `game` current and the mark-card
   // window loaded with the hand-over `entries`.
@@ -111,8 +111,7 @@ class TestFrmPrint : public ProgramTest {
     MsgBoxService::clearCalls();
     preview_.clear();
     MsgBoxService::setResponder([](const MsgBoxCall& c) {
-      const int buttons = c.style & 7;
-      return buttons == vbYesNo ? vbYes : vbOK;
+      return c.style.buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::OK;
     });
     XlsReport::setPreviewHook([this](const QList<QImage>& pages, QSize size) {
       preview_ = QStringLiteral("%1 pages %2x%3").arg(pages.size()).arg(size.width()).arg(size.height());
@@ -309,7 +308,7 @@ class TestFrmPrint : public ProgramTest {
 
   void initTestCase() { dbPath_ = testsupport::useDataFolder(dir_.path()); }
   void setUp() override {
-    answer_ = vbYes;
+    answer_ = MsgAnswer::Yes;
     windows::provide<frmMAIN>();
     windows::provide<frmPRINT>();
     MsgBoxService::setResponder([this](const MsgBoxCall&) { return answer_; });
@@ -412,10 +411,10 @@ class TestFrmPrint : public ProgramTest {
     QCOMPARE(w->Y2->textMatrix(2, 0), QStringLiteral("3"));
 
     // The whole list: No keeps it, Yes empties it and frees every row.
-    answer_ = vbNo;
+    answer_ = MsgAnswer::No;
     w->Image19_Click();
     QCOMPARE(w->Y2->rows(), 3);
-    answer_ = vbYes;
+    answer_ = MsgAnswer::Yes;
     w->Image19_Click();
     QCOMPARE(w->Y2->rows(), 0);
     QCOMPARE(w->Label3->caption(), QStringLiteral("0"));
@@ -520,8 +519,8 @@ class TestFrmPrint : public ProgramTest {
     QCOMPARE(w->Y2->rows(), 28);
     Put_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET"), QStringLiteral("LumarixTestMark"));
     Put_INI(QStringLiteral("PRINTER"), QStringLiteral("DEFAULT"), QStringLiteral("LumarixTestNormal"));
-    answer_ = vbCancel;
-    MsgBoxService::setResponder([](const MsgBoxCall& c) { return c.title == "大量印刷の確認" ? vbOK : vbCancel; });
+    answer_ = MsgAnswer::Cancel;
+    MsgBoxService::setResponder([](const MsgBoxCall& c) { return c.title == "大量印刷の確認" ? MsgAnswer::OK : MsgAnswer::Cancel; });
     QTest::mouseClick(w->Command3, Qt::LeftButton);
     const QStringList lines = MsgBoxService::calls().last().prompt.split("\r\n");
     QVERIFY2(lines.first().startsWith("次の数字はマークカードの外にかかるため"), qPrintable(lines.first()));
@@ -535,10 +534,10 @@ class TestFrmPrint : public ProgramTest {
     markcard::seedPickGenerator(7);
     frmPRINT* w = open(1, range(1, 9));  // 84 combinations
     QVERIFY(w);
-    answer_ = vbCancel;
+    answer_ = MsgAnswer::Cancel;
     w->Image20_Click();
     QCOMPARE(w->Y2->rows(), 0);
-    answer_ = vbOK;
+    answer_ = MsgAnswer::OK;
     w->Image20_Click();
     const int first = w->Y2->rows();
     QVERIFY(first >= 1 && first <= 5);
@@ -632,11 +631,11 @@ class TestFrmPrint : public ProgramTest {
 
     // Deleting: No keeps it, Yes removes it and refills the shown panel.
     w->Command8_Click();
-    answer_ = vbNo;
+    answer_ = MsgAnswer::No;
     clickY(w->S2, 0, 3);
     w->S2_Click();
     QCOMPARE(w->S2->rows(), 1);
-    answer_ = vbYes;
+    answer_ = MsgAnswer::Yes;
     w->S2_Click();
     QVERIFY(!w->S2->isHidden());
     QCOMPARE(w->S2->rows(), 0);
@@ -677,7 +676,7 @@ class TestFrmPrint : public ProgramTest {
     QVERIFY(w);
     clickY(w->Y1, 0, 2);
     w->Y1_Click();
-    answer_ = vbNo;
+    answer_ = MsgAnswer::No;
     w->Command1_Click();
     QVERIFY(!windows::isLoaded(Window::MarkCard));
     QCOMPARE(MsgBoxService::calls().last().title, QStringLiteral("予想の保存"));
@@ -688,7 +687,7 @@ class TestFrmPrint : public ProgramTest {
     // The history file cannot be made: the save fails, the window stays.
     QFile::remove(drawdb::historyDatabasePath());
     QDir().mkpath(drawdb::historyDatabasePath());
-    answer_ = vbYes;
+    answer_ = MsgAnswer::Yes;
     w->close();  // the title bar's close box
     QVERIFY(windows::isLoaded(Window::MarkCard));
     QCOMPARE(w->Y2->rows(), 1);

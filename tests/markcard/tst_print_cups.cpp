@@ -38,7 +38,7 @@ class TestPrintCups : public ProgramTest {
   QTemporaryDir dir_;
   QString dbPath_;
   std::unique_ptr<testsupport::DefaultPrinterKept> printerKept_;
-  int answer_ = vbOK;
+  MsgAnswer answer_ = MsgAnswer::OK;
 
   frmPRINT* open(int game, const QStringList& entries) {
     if (!testsupport::startMainOn(dbPath_, draws(), game, QDate(2026, 12, 17))) return nullptr;
@@ -61,7 +61,7 @@ class TestPrintCups : public ProgramTest {
   // The printed PDF of one Command3 click that prints at once.
   QString printDirect(frmPRINT* w) {
     const int last = pdfcheck::lastJobId();
-    int shift = vbKeyShift;
+    int shift = int(keys::Key::Shift);
     w->Command3_KeyDown(shift, 1);
     w->Command3_Click();
     return pdfcheck::waitForJobPdf(last);
@@ -75,7 +75,7 @@ class TestPrintCups : public ProgramTest {
   }
   void cleanupTestCase() { printerKept_.reset(); }
   void setUp() override {
-    answer_ = vbOK;
+    answer_ = MsgAnswer::OK;
     windows::provide<frmMAIN>();
     windows::provide<frmPRINT>();
     MsgBoxService::setResponder([this](const MsgBoxCall&) { return answer_; });
@@ -141,15 +141,15 @@ class TestPrintCups : public ProgramTest {
       w->Y1_Click();
     }
     QCOMPARE(w->Y2->textMatrix(4, 1), QStringLiteral("31,32,33,34,35,36,37"));
-    answer_ = vbCancel;
+    answer_ = MsgAnswer::Cancel;
     const int last = pdfcheck::lastJobId();
-    int shift = vbKeyShift;
+    int shift = int(keys::Key::Shift);
     w->Command3_KeyDown(shift, 1);
     w->Command3_Click();
     QVERIFY(MsgBoxService::calls().last().prompt.contains(QStringLiteral("5口目")));
     QVERIFY(MsgBoxService::calls().last().prompt.contains(QStringLiteral("31,32,33,34,35,36,37")));
     QCOMPARE(pdfcheck::lastJobId(), last);  // no job was handed to the server
-    answer_ = vbOK;
+    answer_ = MsgAnswer::OK;
     const QString pdf = printDirect(w);
     QVERIFY(!pdf.isEmpty());
     const QVector<QRectF> marks = pdfcheck::marks(pdfcheck::render(pdf, 1, kDpi), kDpi);
@@ -189,8 +189,8 @@ class TestPrintCups : public ProgramTest {
     adoptAll(w);
     QVERIFY(!printDirect(w).isEmpty());
     QCOMPARE(printers::defaultPrinter(), QString::fromLatin1(kMark));
-    answer_ = vbNo;  // the offer to save
-    QVERIFY(Forms::unloadAllOrNone(Form::vbAppWindows));
+    answer_ = MsgAnswer::No;  // the offer to save
+    QVERIFY(Forms::unloadAllOrNone(Form::UnloadMode::EndOfProgram));
     QCOMPARE(printers::defaultPrinter(), QString::fromLatin1(kNormal));
   }
 };

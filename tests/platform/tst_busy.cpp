@@ -142,22 +142,22 @@ class TstBusy : public QObject {
     qunsetenv("LUMARIX_TEST");  // real dialogs
     Panel p;
     QVERIFY(testsupport::showActive(&p.window));
-    int first = 0, second = 0;
+    MsgAnswer first = MsgAnswer::OK, second = MsgAnswer::OK;
     {
       BusyGuard busy;
       whenBoxShows([&p](QMessageBox* box) {
         testsupport::clickThroughWindow(p.b);
         testsupport::keyThroughWindow(box, Qt::Key_Return);
       });
-      first = MsgBox(nullptr, QStringLiteral("続けますか？"), vbOKCancel);
+      first = MsgBox(nullptr, QStringLiteral("続けますか？"), MsgButtons::OKCancel);
       whenBoxShows([](QMessageBox* box) {
         testsupport::clickThroughWindow(buttonOf(box, QStringLiteral("キャンセル")));
       });
-      second = MsgBox(nullptr, QStringLiteral("やめますか？"), vbOKCancel);
+      second = MsgBox(nullptr, QStringLiteral("やめますか？"), MsgButtons::OKCancel);
     }
     qputenv("LUMARIX_TEST", test);
-    QCOMPARE(first, vbOK);
-    QCOMPARE(second, vbCancel);
+    QCOMPARE(first, MsgAnswer::OK);
+    QCOMPARE(second, MsgAnswer::Cancel);
     QCoreApplication::processEvents();
     QCOMPARE(p.got, QStringList{});
   }

@@ -119,7 +119,7 @@ void TstForm::closeUnloadsAndNextUseLoadsAfresh() {
   first->Text1(0)->setText("typed");
   QVERIFY(first->close());  // the close box
   QCOMPARE(g_log, (QStringList{"A load", "A query", "A unload"}));
-  QCOMPARE(first->unloadMode(), Form::vbFormControlMenu);
+  QCOMPARE(first->unloadMode(), Form::UnloadMode::CloseBox);
   QVERIFY(!slot.isLoaded());
   QVERIFY(!first->isVisible());
   flushDeletes();

@@ -6,6 +6,9 @@
 
 #include "platform/messagebox.h"
 
+Q_DECLARE_METATYPE(MsgStyle)
+Q_DECLARE_METATYPE(MsgAnswer)
+
 class TstMessageBox : public QObject {
   Q_OBJECT
 
@@ -25,11 +28,11 @@ void TstMessageBox::responderAnswersAndCallsAreRecorded() {
   QList<MsgBoxCall> seen;
   MsgBoxService::setResponder([&](const MsgBoxCall& c) {
     seen << c;
-    return vbNo;
+    return MsgAnswer::No;
   });
-  const int style = vbYesNo + vbInformation;
-  QCOMPARE(MsgBox(nullptr, "Lumarixを終了します。", style, "終了確認"), vbNo);
-  QCOMPARE(MsgBox(nullptr, "プリンタ設定をして下さい。"), vbNo);
+  const MsgStyle style = MsgButtons::YesNo | MsgIcon::Information;
+  QCOMPARE(MsgBox(nullptr, "Lumarixを終了します。", style, "終了確認"), MsgAnswer::No);
+  QCOMPARE(MsgBox(nullptr, "プリンタ設定をして下さい。"), MsgAnswer::No);
 
   QCOMPARE(seen.size(), 2);
   const auto& calls = MsgBoxService::calls();
@@ -37,8 +40,8 @@ void TstMessageBox::responderAnswersAndCallsAreRecorded() {
   QCOMPARE(calls[0].prompt, QString("Lumarixを終了します。"));
   QCOMPARE(calls[0].style, style);
   QCOMPARE(calls[0].title, QString("終了確認"));
-  QCOMPARE(calls[0].answer, vbNo);
-  QCOMPARE(calls[1].style, vbOKOnly);
+  QCOMPARE(calls[0].answer, MsgAnswer::No);
+  QCOMPARE(calls[1].style, MsgStyle(MsgButtons::OK));
   // Without a title of its own a box carries the application title.
   QCOMPARE(calls[1].title, QString("Tessaly"));
   QCOMPARE(seen[0].title, calls[0].title);
@@ -47,22 +50,22 @@ void TstMessageBox::responderAnswersAndCallsAreRecorded() {
 }
 
 void TstMessageBox::defaultAnswerWithoutResponder_data() {
-  QTest::addColumn<int>("style");
-  QTest::addColumn<int>("answer");
-  QTest::newRow("OK only") << vbOKOnly << vbOK;
-  QTest::newRow("OK/Cancel, exclamation") << vbOKCancel + vbExclamation << vbOK;
-  QTest::newRow("Abort/Retry/Ignore") << vbAbortRetryIgnore << vbAbort;
-  QTest::newRow("Yes/No/Cancel, 3rd default") << vbYesNoCancel + vbDefaultButton3 << vbCancel;
-  QTest::newRow("Yes/No, question") << vbYesNo + vbQuestion << vbYes;
-  QTest::newRow("Yes/No, 2nd default") << vbYesNo + vbDefaultButton2 << vbNo;
-  QTest::newRow("Retry/Cancel, critical") << vbRetryCancel + vbCritical << vbRetry;
+  QTest::addColumn<MsgStyle>("style");
+  QTest::addColumn<MsgAnswer>("answer");
+  QTest::newRow("OK only") << MsgStyle(MsgButtons::OK) << MsgAnswer::OK;
+  QTest::newRow("OK/Cancel, exclamation") << (MsgButtons::OKCancel | MsgIcon::Exclamation) << MsgAnswer::OK;
+  QTest::newRow("Abort/Retry/Ignore") << MsgStyle(MsgButtons::AbortRetryIgnore) << MsgAnswer::Abort;
+  QTest::newRow("Yes/No/Cancel, 3rd default") << (MsgButtons::YesNoCancel | MsgDefault::Third) << MsgAnswer::Cancel;
+  QTest::newRow("Yes/No, question") << (MsgButtons::YesNo | MsgIcon::Question) << MsgAnswer::Yes;
+  QTest::newRow("Yes/No, 2nd default") << (MsgButtons::YesNo | MsgDefault::Second) << MsgAnswer::No;
+  QTest::newRow("Retry/Cancel, critical") << (MsgButtons::RetryCancel | MsgIcon::Critical) << MsgAnswer::Retry;
 }
 
 // Under LUMARIX_TEST a box without a responder never opens a dialog (this
 // test would hang otherwise); it answers with the default button.
 void TstMessageBox::defaultAnswerWithoutResponder() {
-  QFETCH(int, style);
-  QFETCH(int, answer);
+  QFETCH(MsgStyle, style);
+  QFETCH(MsgAnswer, answer);
   qputenv("LUMARIX_TEST", "1");
   QCOMPARE(MsgBox(nullptr, "予想データを保存しますか？", style, "予想の保存"), answer);
   QCOMPARE(MsgBoxService::calls().size(), 1);
@@ -88,7 +91,7 @@ void TstMessageBox::ownerOfABox() {
   QList<MsgBoxCall> seen;
   MsgBoxService::setResponder([&](const MsgBoxCall& c) {
     seen << c;
-    return vbOK;
+    return MsgAnswer::OK;
   });
   MsgBox(field, "登録しました。");
   QCOMPARE(seen.value(0).owner.data(), &plain);
@@ -111,9 +114,9 @@ void TstMessageBox::realBoxStandsOverItsOwner() {
     onTopSeen = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     QTest::keyClick(box, Qt::Key_Escape);
   });
-  const int answer = MsgBox(&owner, "予想データを保存しますか？", vbYesNoCancel, "予想の保存");
+  const MsgAnswer answer = MsgBox(&owner, "予想データを保存しますか？", MsgButtons::YesNoCancel, "予想の保存");
   MsgBoxService::setShowDialogs(false);
-  QCOMPARE(answer, vbCancel);
+  QCOMPARE(answer, MsgAnswer::Cancel);
   QCOMPARE(parentSeen, owner.windowHandle());
   QVERIFY(onTopSeen);
 }
