@@ -19,7 +19,6 @@
 #include "platform/ui_font.h"
 
 namespace {
-const QString kTitle = QStringLiteral("マークカード印刷");
 const QColor kListBack = colors::fromBGR(0xC0FFFF);
 
 // Per game (game index order): title picture place and the Numbers buy type.
@@ -86,6 +85,8 @@ void paintBubble(QPainter& p, const QRect& r) {
   p.restore();
 }
 }  // namespace
+
+const QString frmPRINT::kTitle = QStringLiteral("マークカード印刷");
 
 frmPRINT::frmPRINT() { buildControls(); }
 

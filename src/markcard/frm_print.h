@@ -133,6 +133,9 @@ class frmPRINT : public Form {
   void S2_Click();
 
  private:
+  // The window's caption, also the title of its message boxes.
+  static const QString kTitle;
+
   void buildControls();
   const GameInfo& game() const;
   // False (with a message) when the current game is no longer the window's.

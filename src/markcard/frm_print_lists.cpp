@@ -16,7 +16,6 @@
 #include "platform/messagebox.h"
 
 namespace {
-const QString kTitle = QStringLiteral("マークカード印刷");
 
 // The sprite cell of a chosen number or ticket entry v.
 SpriteCell entryCell(const GameInfo& game, int v) {

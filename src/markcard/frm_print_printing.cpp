@@ -7,10 +7,6 @@
 #include "base/marksheet.h"
 #include "platform/messagebox.h"
 
-namespace {
-const QString kTitle = QStringLiteral("マークカード印刷");
-}  // namespace
-
 // ---------------------------------------------------------------- printers
 
 void frmPRINT::Combo1_Click() { Put_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET"), Combo1->text()); }
