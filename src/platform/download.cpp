@@ -23,10 +23,6 @@ namespace download {
 namespace {
 
 constexpr int kMaxRedirects = 5;
-// What the network layer may hold of a body before it has been written to
-// the file: beyond this it stops reading from the server until the chunk is
-// drained, so that an endless answer costs this much memory, not its size.
-constexpr qint64 kReadBuffer = 256 * 1024;
 
 QString msgBadUrl() { return QStringLiteral("ダウンロード先のアドレスが正しくありません。"); }
 QString msgBadScheme() {

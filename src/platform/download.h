@@ -16,6 +16,12 @@ struct Result {
   bool cancelled = false;  // the user stopped it (中止)
 };
 
+// What the network layer may hold of a body before it has been written to
+// the file: beyond this it stops reading from the server until what it holds
+// is taken, so that an endless answer costs this much memory, not its size,
+// and a body is stopped no more than this far past the cap.
+inline constexpr qint64 kReadBuffer = 256 * 1024;
+
 struct Options {
   int timeoutMs = 60000;              // for the whole call, redirects included
   qint64 maxBytes = 64 * 1024 * 1024; // largest body accepted, counted unpacked

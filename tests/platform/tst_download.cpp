@@ -18,10 +18,10 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -81,12 +81,14 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   QCOMPARE(f.write(bytes), qint64(bytes.size()));
 }
 
-// A server on 127.0.0.1 that answers one request with a body that never
-// ends and names no length, writing as fast as the client takes it. It runs
-// on a thread of its own, so the client's event loop can lag behind it.
-class EndlessServer {
+// A server on 127.0.0.1 that answers one request with `size` bytes of body
+// and names no length, writing as fast as the client takes it. It runs on a
+// thread of its own, so the client's event loop can lag behind it, and it
+// counts what it sent: whether the answer ended, or the client closed the
+// connection while the server was still sending.
+class LongServer {
  public:
-  EndlessServer() {
+  explicit LongServer(qint64 size) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -96,37 +98,47 @@ class EndlessServer {
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
       return;
     port_ = ntohs(a.sin_port);
-    thread_ = std::thread([this] {
-      const int c = ::accept(listener_, nullptr, nullptr);
-      if (c < 0) return;
+    thread_ = std::thread([this, size] {
+      client_ = ::accept(listener_, nullptr, nullptr);
+      if (client_ < 0) return;
       char request[4096];
-      (void)::recv(c, request, sizeof request, 0);
+      (void)::recv(client_, request, sizeof request, 0);
       const char head[] = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
-      bool open = ::send(c, head, sizeof head - 1, MSG_NOSIGNAL) > 0;
+      bool open = ::send(client_, head, sizeof head - 1, MSG_NOSIGNAL) > 0;
       const std::string chunk(64 * 1024, 'x');
-      while (open && !stop_) {
-        const ssize_t n = ::send(c, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+      while (open && sent_ < size) {
+        const ssize_t n = ::send(client_, chunk.data(), size_t(std::min<qint64>(qint64(chunk.size()), size - sent_)),
+                                 MSG_NOSIGNAL);
         open = n > 0;
         if (open) sent_ += n;
       }
-      ::close(c);
+      cut_ = !open;
+      ::shutdown(client_, SHUT_WR);
+      done_ = true;
     });
   }
-  ~EndlessServer() {
-    stop_ = true;
-    ::shutdown(listener_, SHUT_RDWR);
-    ::close(listener_);
+  ~LongServer() {
+    ::shutdown(listener_, SHUT_RDWR);  // ends a wait for the client
+    if (client_ >= 0) ::shutdown(client_, SHUT_RDWR);  // and a send it no longer reads
     if (thread_.joinable()) thread_.join();
+    if (client_ >= 0) ::close(client_);
+    ::close(listener_);
   }
   quint16 port() const { return port_; }
   qint64 sent() const { return sent_; }
+  // The answer has ended, or the client closed the connection before.
+  bool done() const { return done_; }
+  // The client closed the connection before the answer ended.
+  bool cutByClient() const { return cut_; }
 
  private:
   int listener_ = -1;
   quint16 port_ = 0;
   std::thread thread_;
-  std::atomic<bool> stop_{false};
+  std::atomic<int> client_{-1};
   std::atomic<qint64> sent_{0};
+  std::atomic<bool> done_{false};
+  std::atomic<bool> cut_{false};
 };
 
 // Answers each request with a canned answer and then keeps the program's own
@@ -165,13 +177,6 @@ class SluggishServer : public QObject {
 QDialog* boxOver(QWidget* owner) {
   auto* box = owner->findChild<QDialog*>(QStringLiteral("downloadProgress"));
   return box && box->isVisible() && box->windowHandle() ? box : nullptr;
-}
-
-// The peak resident size of this process so far, in bytes.
-qint64 peakResident() {
-  rusage u{};
-  ::getrusage(RUSAGE_SELF, &u);
-  return qint64(u.ru_maxrss) * 1024;
 }
 
 }  // namespace
@@ -479,26 +484,29 @@ class TstDownload : public QObject {
     QCoreApplication::processEvents();
   }
 
-  // An answer that never ends and names no length is stopped once the cap is
-  // passed, and the body goes to the file as it arrives: the program never
-  // holds much more of it than the network layer's small buffer, however
-  // fast the server sends.
+  // An answer that names no length is stopped on the read that passes the
+  // cap: the bytes taken are the cap and at most one read buffer more (the
+  // network layer holds no more than that of the body, however fast the
+  // server sends), and the program closes the connection while the server is
+  // still sending an answer of twice the cap. Nothing is left behind.
   void endlessAnswerStoppedAtTheCap() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("Tessaly.db");
-    EndlessServer server;
-    QVERIFY(server.port() != 0);
     const qint64 cap = 64 * 1024 * 1024;
-    const qint64 before = peakResident();
+    const qint64 answer = 2 * cap;
+    LongServer server(answer);
+    QVERIFY(server.port() != 0);
     const download::Result r =
         download::toFile(QUrl(QStringLiteral("http://127.0.0.1:%1/loto/Tessaly.db").arg(server.port())), path,
                          {60000, cap});
-    const qint64 grown = peakResident() - before;
     QVERIFY(!r.ok);
     QVERIFY2(r.error.contains(QStringLiteral("大きすぎます")), qPrintable(r.error));
-    QVERIFY(r.bytes > cap);
-    QVERIFY2(grown < cap / 2, qPrintable(QStringLiteral("the peak grew by %1 bytes").arg(grown)));
+    QVERIFY2(r.bytes > cap && r.bytes <= cap + download::kReadBuffer,
+             qPrintable(QStringLiteral("%1 bytes read past the cap").arg(r.bytes - cap)));
+    QTRY_VERIFY_WITH_TIMEOUT(server.done(), 60000);
+    QVERIFY2(server.cutByClient() && server.sent() < answer,
+             qPrintable(QStringLiteral("the server sent %1 of %2 bytes").arg(server.sent()).arg(answer)));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
   }
