@@ -395,20 +395,23 @@ class TestAnalysis : public QObject {
     QTest::addColumn<SpriteCell>("highlighted");
     QTest::addColumn<SpriteCell>("header");
     QTest::addColumn<SpriteCell>("next");
-    QTest::newRow("LOTO7 37") << 0 << 37 << SpriteCell{720, 0} << SpriteCell{720, 20}
-                              << SpriteCell{720, 220} << SpriteCell{720, 180};
-    QTest::newRow("LOTO6 43") << 1 << 43 << SpriteCell{840, 0} << SpriteCell{840, 20}
-                              << SpriteCell{840, 220} << SpriteCell{840, 180};
-    QTest::newRow("MiniLOTO 12") << 2 << 12 << SpriteCell{220, 0} << SpriteCell{220, 20}
-                                 << SpriteCell{220, 220} << SpriteCell{220, 180};
-    QTest::newRow("Numbers4 0") << 3 << 0 << SpriteCell{0, 60} << SpriteCell{400, 60}
-                                << SpriteCell{400, 60} << SpriteCell{0, 80};
-    QTest::newRow("Numbers4 7") << 3 << 7 << SpriteCell{140, 60} << SpriteCell{540, 60}
-                                << SpriteCell{540, 60} << SpriteCell{140, 80};
-    QTest::newRow("Numbers3 5") << 4 << 5 << SpriteCell{300, 60} << SpriteCell{700, 60}
-                                << SpriteCell{700, 60} << SpriteCell{100, 80};
-    QTest::newRow("Numbers3 9") << 4 << 9 << SpriteCell{380, 60} << SpriteCell{780, 60}
-                                << SpriteCell{780, 60} << SpriteCell{180, 80};
+    // A LOTO number's tile is its ball, its highlight the highlighted ball,
+    // its header the ball on its square, its next-draw cell the keypad face;
+    // a Numbers digit's tile is the game's coloured tile, its highlight and
+    // header the highlighted tile, its next-draw cell the grey digit.
+    using sprite::ball, sprite::highlightedBall, sprite::headerBall, sprite::key;
+    using sprite::digitTile, sprite::highlightedDigitTile, sprite::greyDigit;
+    QTest::newRow("LOTO7 37") << 0 << 37 << ball(37) << highlightedBall(37) << headerBall(37) << key(37);
+    QTest::newRow("LOTO6 43") << 1 << 43 << ball(43) << highlightedBall(43) << headerBall(43) << key(43);
+    QTest::newRow("MiniLOTO 12") << 2 << 12 << ball(12) << highlightedBall(12) << headerBall(12) << key(12);
+    QTest::newRow("Numbers4 0") << 3 << 0 << digitTile(true, 0) << highlightedDigitTile(true, 0)
+                                << highlightedDigitTile(true, 0) << greyDigit(0);
+    QTest::newRow("Numbers4 7") << 3 << 7 << digitTile(true, 7) << highlightedDigitTile(true, 7)
+                                << highlightedDigitTile(true, 7) << greyDigit(7);
+    QTest::newRow("Numbers3 5") << 4 << 5 << digitTile(false, 5) << highlightedDigitTile(false, 5)
+                                << highlightedDigitTile(false, 5) << greyDigit(5);
+    QTest::newRow("Numbers3 9") << 4 << 9 << digitTile(false, 9) << highlightedDigitTile(false, 9)
+                                << highlightedDigitTile(false, 9) << greyDigit(9);
   }
   void tilesPerGame() {
     QFETCH(int, game);
@@ -428,12 +431,12 @@ class TestAnalysis : public QObject {
     QTest::addColumn<int>("game");
     QTest::addColumn<int>("v");
     QTest::addColumn<SpriteCell>("picture");
-    QTest::newRow("LOTO7 37") << 0 << 37 << SpriteCell{720, 0};
-    QTest::newRow("LOTO6 43") << 1 << 43 << SpriteCell{840, 0};
-    QTest::newRow("MiniLOTO 31") << 2 << 31 << SpriteCell{600, 0};
-    QTest::newRow("Numbers4 7") << 3 << 7 << SpriteCell{140, 60};
-    QTest::newRow("Numbers4 0") << 3 << 0 << SpriteCell{0, 60};
-    QTest::newRow("Numbers3 7") << 4 << 7 << SpriteCell{340, 60};
+    QTest::newRow("LOTO7 37") << 0 << 37 << sprite::ball(37);
+    QTest::newRow("LOTO6 43") << 1 << 43 << sprite::ball(43);
+    QTest::newRow("MiniLOTO 31") << 2 << 31 << sprite::ball(31);
+    QTest::newRow("Numbers4 7") << 3 << 7 << sprite::digitTile(true, 7);
+    QTest::newRow("Numbers4 0") << 3 << 0 << sprite::digitTile(true, 0);
+    QTest::newRow("Numbers3 7") << 4 << 7 << sprite::digitTile(false, 7);
   }
   void numberTablePictures() {
     QFETCH(int, game);
