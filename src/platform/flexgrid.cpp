@@ -657,8 +657,11 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+  // The second press of a double-click is the double-click and nothing else.
+  // The item view would take one that lands on another cell than the first
+  // press (a pixel across a border) for a fresh press, ending in a click too.
   impl_->mouse(viewport(), e);
-  QTableView::mouseDoubleClickEvent(e);
+  e->accept();
 }
 
 bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {

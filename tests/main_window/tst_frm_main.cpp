@@ -92,6 +92,14 @@ void searchTwoThree(frmMAIN* w) {
   w->Text1(1)->setText(QStringLiteral("3"));
   w->leaveSearchBox(1);
 }
+// True when row r of the Numbers4 list `g` (draws of numbers4Rows) shows
+// its draw's four digits.
+bool showsItsDigits(FlexGrid* g, int r) {
+  const int d = g->textMatrix(r, 1).toInt();
+  QList<SpriteCell> digits;
+  for (int v : {d % 10, (d / 10) % 10, (3 * d) % 10, (7 * d) % 10}) digits << numberCell(3, v);
+  return testsupport::spriteCells(g->cellPicture(r, drawListLayout(3).ballCol)) == testsupport::expectedCells(digits);
+}
 }  // namespace
 
 class TestFrmMain : public ProgramTest {
@@ -723,6 +731,34 @@ class TestFrmMain : public ProgramTest {
     }) << clickOn(&frmMAIN::Image3) << MainEffect([](frmMAIN* w) {
       return w->Text1(0)->text().isEmpty() && w->Text1(1)->text().isEmpty() && w->Label1->caption() == "3";
     });
+    // All clear brings back rows with no scroll and draws none itself: rows
+    // whose pictures the list dropped (far off at a scroll) are drawn again
+    // before they show. Numbers4, 120 draws: the first screen is dropped at
+    // the scroll to the end; a box search for 0 hides most of its rows (30
+    // hits, more than a screen), the list is scrolled back to the top, and
+    // all clear shows the first screen again.
+    QTest::newRow("keypad CLEAR after scrolls") << MainStep([](frmMAIN* w) {
+      QTest::mouseClick(w->Option1(3), Qt::LeftButton);
+      FlexGrid* g = w->VSF_n4;
+      const int firstScreen = g->bottomRow();
+      testsupport::turnWheelOn(g, g->rows());
+      QVERIFY(g->rowIsVisible(g->rows() - 1));
+      for (int r = 1; r <= firstScreen; ++r) QVERIFY(g->cellPicture(r, drawListLayout(3).ballCol).isNull());
+      w->Image13_Click();
+      w->Check2->setValue(1);
+      w->Text1(0)->setText(QStringLiteral("0"));
+      w->leaveSearchBox(0);
+      QVERIFY(!g->rowIsVisible(1));
+      testsupport::turnWheelOn(g, -g->rows());
+      QVERIFY(g->rowIsVisible(1) && g->rowHidden(2));
+    }) << clickOn(&frmMAIN::Image3) << MainEffect([](frmMAIN* w) {
+      FlexGrid* g = w->VSF_n4;
+      QCoreApplication::processEvents();  // the list follows its unhidden rows
+      g->grab();                          // and is painted, as the user sees it
+      bool drawn = g->topRow() == 1 && g->bottomRow() > 10;
+      for (int r = 1; r <= g->bottomRow(); ++r) drawn = drawn && showsItsDigits(g, r);
+      return w->Label1->caption() == "120" && drawn;
+    });
     // Backspace in an empty box steps back to the box before it, whose text
     // is selected as the box gets the focus.
     QTest::newRow("search box: Backspace") << MainStep([](frmMAIN* w) {
@@ -756,6 +792,7 @@ class TestFrmMain : public ProgramTest {
     QVERIFY(w && w->started());
     QVERIFY(testsupport::showActive(w));
     if (prepare) prepare(w);
+    if (QTest::currentTestFailed()) return;
     act(w);
     QVERIFY(effect(w));
   }

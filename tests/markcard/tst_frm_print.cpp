@@ -61,6 +61,39 @@ QStringList column(FlexGrid* g, int col) {
   for (int r = 0; r < g->rows(); ++r) out << g->textMatrix(r, col);
   return out;
 }
+
+// The rows of list `g` on screen that, once painted, do not show the balls
+// of their column 1 and a button in each of columns 2 to `lastCol`; ""
+// when every row on screen shows them.
+QString undrawnOnScreen(FlexGrid* g, int lastCol) {
+  QCoreApplication::processEvents();  // the view follows the grid's last changes
+  g->grab();                          // and is painted, as the user sees it
+  QStringList rows;
+  for (int r = g->topRow(); r < g->rows() && g->rowIsVisible(r); ++r) {
+    bool drawn = cells(g->cellPicture(r, 1)) == shows(ballsOf(g->textMatrix(r, 1)));
+    for (int c = 2; c <= lastCol; ++c) drawn = drawn && !g->cellPicture(r, c).isNull();
+    if (!drawn) rows << QString::number(r);
+  }
+  return rows.join(',');
+}
+
+// The rows of `g` that hold a picture, as ranges: "3-7,9".
+QString rowsWithPictures(FlexGrid* g) {
+  const auto holds = [g](int r) {
+    for (int c = 0; c < g->cols(); ++c)
+      if (!g->cellPicture(r, c).isNull()) return true;
+    return false;
+  };
+  QStringList ranges;
+  for (int r = 0; r < g->rows(); ++r) {
+    if (!holds(r)) continue;
+    int last = r;
+    while (last + 1 < g->rows() && holds(last + 1)) ++last;
+    ranges << (last == r ? QString::number(r) : QStringLiteral("%1-%2").arg(r).arg(last));
+    r = last;
+  }
+  return ranges.join(',');
+}
 }  // namespace
 
 class TestFrmPrint : public ProgramTest {
@@ -87,18 +120,22 @@ class TestFrmPrint : public ProgramTest {
 
   // The window as every row of the table starts it: LOTO6 (or `game`) from
   // `entries`, combination rows 0 and 1 adopted, a saved chosen-number list
-  // for draw 31 (the panel open when the row clicks in it), both printers
-  // set (names no system has, so nothing reaches a printer), every question
-  // answered Yes / OK and the previews captured.
-  frmPRINT* openForClicks(int game, const QStringList& entries, bool panel) {
+  // for draw 31 (and `moreLists` more, for draws 101, 102, ...; the panel open
+  // when the row clicks in it), both printers set (names no system has, so
+  // nothing reaches a printer), every question answered Yes / OK and the
+  // previews captured.
+  frmPRINT* openForClicks(int game, const QStringList& entries, bool panel, int moreLists = 0) {
     frmPRINT* w = open(game, entries);
     if (!w) return nullptr;
     Database db;
     QString error;
-    if (!history::open(db, &error) ||
-        !history::saveChosen(db, 31, w->loadedBallCnt(), QStringLiteral("2,4,6,8,10,12,14"),
-                             QDateTime::currentDateTime(), &error))
-      return nullptr;
+    if (!history::open(db, &error)) return nullptr;
+    QList<int> listDraws{31};
+    for (int d = 1; d <= moreLists; ++d) listDraws << 100 + d;
+    for (int draw : listDraws)
+      if (!history::saveChosen(db, draw, w->loadedBallCnt(), QStringLiteral("2,4,6,8,10,12,14"),
+                               QDateTime::currentDateTime(), &error))
+        return nullptr;
     db.close();
     Put_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET"), QStringLiteral("LumarixTestMark"));
     Put_INI(QStringLiteral("PRINTER"), QStringLiteral("DEFAULT"), QStringLiteral("LumarixTestNormal"));
@@ -139,6 +176,9 @@ class TestFrmPrint : public ProgramTest {
     }
     if (!w) return QStringLiteral("(window gone)");
     if (facet == "purchase") return column(w->Y2, 1).join(" | ");
+    if (facet == "purchase count") return w->Label3->caption();
+    if (facet == "purchase undrawn") return undrawnOnScreen(w->Y2, 3);
+    if (facet == "purchase pictures") return rowsWithPictures(w->Y2);
     if (facet == "adopted") {
       QStringList rows;
       for (int r = 0; r < w->Y1->rows(); ++r)
@@ -161,6 +201,8 @@ class TestFrmPrint : public ProgramTest {
     }
     if (facet == "highlighted") return w->Label2->caption();
     if (facet == "saved lists") return w->S2->isHidden() ? "hidden" : QString::number(w->S2->rows()) + " shown";
+    if (facet == "saved top") return QString::number(w->S2->topRow());
+    if (facet == "saved undrawn") return undrawnOnScreen(w->S2, 3);
     if (facet == "keyboard left") return QString::number(twips::left(w->VSF));
     if (facet == "on top") return windowservices::isKeptOnTop(w) ? "yes" : "no";
     if (facet == "buy type") {
@@ -204,18 +246,22 @@ class TestFrmPrint : public ProgramTest {
  private slots:
   // One row per control of the window: the real event on it and what only
   // that control's handler does. Swapping two handlers (two connect lines)
-  // makes a row fail.
+  // or leaving one out makes a row fail.
   void everyControl_data() {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("event");  // click, double click, Shift then click, pick <item>, close box
-    QTest::addColumn<int>("row");        // the grid cell clicked (grids only)
+    // click, double click, double click across (the second click on the next
+    // row), wheel down <n>, click <n> times on the top row, Shift then click,
+    // pick <item>, close box
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<int>("row");  // the grid cell clicked (grids only)
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("setup");        // beyond what openForClicks does (see setUpFor)
     QTest::addColumn<QStringList>("effects");  // "facet=what it shows after the event"
-    const QString t0 = "1,2,3,4,5,6", t1 = "1,2,3,4,5,7", t5 = "1,2,3,4,7,8";
+    const QString t0 = "1,2,3,4,5,6", t1 = "1,2,3,4,5,7", t5 = "1,2,3,4,7,8", t6 = "1,2,3,5,6,7";
     auto row = [](const char* name, const char* control, const char* event, int r, int c, const QStringList& effects,
-                  int game = 1) {
-      QTest::newRow(name) << QString(control) << QString(event) << r << c << game << effects;
+                  int game = 1, const char* setup = "") {
+      QTest::newRow(name) << QString(control) << QString(event) << r << c << game << QString(setup) << effects;
     };
     row("閉じる", "Command1", "click", -1, -1,
         {"mark-card window=unloaded", "message=第31回の予想番号を登録しました。"});
@@ -246,12 +292,38 @@ class TestFrmPrint : public ProgramTest {
     row("採用", "Y1", "click", 5, 2, {"purchase=" + QStringList{t0, t1, t5}.join(" | "), "adopted=0,1,5"});
     row("採用 double click", "Y1", "double click", 5, 2,
         {"purchase=" + QStringList{t0, t1, t5}.join(" | "), "adopted=0,1,5"});
+    // The first click adopts row 5; the second, a pixel below the border, is
+    // a double-click on row 6 (and no click): its handler adopts row 6.
+    row("採用 double click across two rows", "Y1", "double click across", 5, 2,
+        {"purchase=" + QStringList{t0, t1, t5, t6}.join(" | "), "adopted=0,1,5,6"});
     row("削除", "Y2", "click", 0, 2, {"purchase=" + t1, "adopted=1"});
+    // At the end of the list each delete brings the row above the screen in,
+    // with no scroll: at last row 12, whose pictures the grid dropped at the
+    // scroll to the end (it lay more than two screens away), drawn again
+    // before it shows. Rows 0 to 11 hold no pictures meanwhile.
+    row("削除 at the end of a long list", "Y2", "click 11 times on the top row", -1, 2,
+        {"purchase count=17", "purchase undrawn=", "purchase pictures=12-16"}, 1,
+        "every combination adopted, the list at its end");
     row("確認", "Y2", "click", 1, 3, {"search=1,2,3,4,5,7,"});
     row("saved list 採用", "S2", "click", 0, 2,
         {"chosen=2,4,6,8,10,12,14", "saved lists=hidden", "purchase=", "combinations=7"});
     row("saved list 削除", "S2", "click", 0, 3,
         {"saved lists=0 shown", "message=第31回の予想選択番号を削除しますか。"});
+    // The panel draws its first 16 rows when it opens; the rows scrolled
+    // into view are drawn after the scroll.
+    row("saved lists scrolled", "S2", "wheel down 10", -1, -1, {"saved top=26", "saved undrawn="}, 1,
+        "40 more saved lists");
+  }
+
+  // What a row of everyControl sets up beyond openForClicks, in the shown window.
+  void setUpFor(frmPRINT* w, const QString& setup) {
+    if (setup == "every combination adopted, the list at its end") {
+      for (int r = 2; r < w->Y1->rows(); ++r) w->ADOPT_TICKET(r);
+      testsupport::turnWheelOn(w->Y2, w->Y2->rows());
+      QVERIFY(w->Y2->rowIsVisible(w->Y2->rows() - 1));
+    } else {
+      QVERIFY2(setup.isEmpty() || setup == "40 more saved lists", qPrintable(setup));
+    }
   }
   void everyControl() {
     QFETCH(QString, control);
@@ -259,12 +331,15 @@ class TestFrmPrint : public ProgramTest {
     QFETCH(int, row);
     QFETCH(int, col);
     QFETCH(int, game);
+    QFETCH(QString, setup);
     QFETCH(QStringList, effects);
     windows::provide<frmHISTRY>();
     const QStringList entries = game == 1 ? range(1, 8) : QStringList{"1", "12", "23"};
-    QPointer<frmPRINT> w = openForClicks(game, entries, control == "S2");
+    QPointer<frmPRINT> w = openForClicks(game, entries, control == "S2", setup == "40 more saved lists" ? 40 : 0);
     QVERIFY(w);
     QVERIFY(testsupport::showActive(w));
+    setUpFor(w, setup);
+    if (QTest::currentTestFailed()) return;
     QWidget* target = controlNamed(w, control);
     QVERIFY2(target, qPrintable(control));
     // The event changes what the window shows: not every effect is there before it.
@@ -272,10 +347,20 @@ class TestFrmPrint : public ProgramTest {
       return e.section('=', 0, 0) + '=' + observe(w, e.section('=', 0, 0)) != e;
     }));
 
+    static const QRegularExpression clicksOnTop("^click (\\d+) times on the top row$");
     if (auto* grid = qobject_cast<FlexGrid*>(target)) {
-      QVERIFY(event == "click" || event == "double click");
-      QVERIFY2(event == "click" ? testsupport::clickCell(grid, row, col) : testsupport::doubleClickCell(grid, row, col),
-               "the cell is not on screen");
+      if (event.startsWith("wheel down ")) {
+        testsupport::turnWheelOn(grid, event.mid(11).toInt());
+      } else if (const QRegularExpressionMatch m = clicksOnTop.match(event); m.hasMatch()) {
+        for (int i = 0; i < m.captured(1).toInt(); ++i)
+          QVERIFY2(testsupport::clickCell(grid, grid->topRow(), col), "the cell is not on screen");
+      } else {
+        QVERIFY(event == "click" || event == "double click" || event == "double click across");
+        const bool onScreen = event == "click"          ? testsupport::clickCell(grid, row, col)
+                              : event == "double click" ? testsupport::doubleClickCell(grid, row, col)
+                                                        : testsupport::doubleClickAcross(grid, row, col);
+        QVERIFY2(onScreen, "the cell is not on screen");
+      }
     } else if (event == "click") {
       QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
     } else if (event == "Shift then click") {

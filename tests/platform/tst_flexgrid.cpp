@@ -567,6 +567,19 @@ void TestFlexGrid::mouseEventsInTwips() {
   QCOMPARE(g.row(), 1);
   QCOMPARE(g.col(), 1);
 
+  // A double-click whose second press lands a pixel below the border, on
+  // the next row (the events a widget gets from Qt): a click on the first
+  // row, then the double-click on the second, which is no click as well.
+  const int clicks = int(clicked.count());
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(5, 20));
+  QCOMPARE(clicked.count(), clicks + 1);
+  QCOMPARE(g.row(), 1);
+  QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, QPoint(5, 21));
+  QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, QPoint(5, 21));
+  QCOMPARE(dbl.count(), 2);
+  QCOMPARE(g.row(), 2);
+  QCOMPARE(clicked.count(), clicks + 1);
+
   // Rows made taller while shown: the view follows.
   g.setRowHeightAll(450);  // 30 px
   QCoreApplication::processEvents();

@@ -9,8 +9,10 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 
 #include "app/quorv_bas.h"
 #include "app/windows.h"
@@ -181,6 +183,50 @@ bool testsupport::dragFromCell(FlexGrid* grid, int r, int c, const QPoint& by) {
   QTest::mouseMove(s.widget, s.at + by);
   QTest::mouseRelease(s.widget, Qt::LeftButton, {}, s.at + by);
   return true;
+}
+
+bool testsupport::doubleClickAcross(FlexGrid* grid, int r, int c) {
+  const CellSpot first = cellSpot(grid, r, c);
+  if (first.widget != grid->viewport() || !grid->rowIsVisible(r + 1)) return false;
+  const CellSpot second = cellSpot(grid, r + 1, c);
+  if (second.widget != grid->viewport()) return false;
+  QWidget* top = grid->window();
+  QWindow* handle = top->windowHandle();
+  if (!handle) return false;
+  const FlexGridModel* m = grid->flexModel();
+  const auto cellRect = [grid, m](int row, int col) {
+    return grid->visualRect(grid->model()->index(m->viewRowOfGrid(row), m->viewColOfGrid(col)));
+  };
+  // The last pixel row of (r, c) and the first of (r + 1, c), in the window.
+  const QRect upper = cellRect(r, c), lower = cellRect(r + 1, c);
+  const QPoint from = grid->viewport()->mapTo(top, QPoint(upper.center().x(), upper.bottom()));
+  const QPoint to = grid->viewport()->mapTo(top, QPoint(lower.center().x(), lower.top()));
+  // Times as the test library keeps them: the first press well apart from
+  // any earlier one, the clicks 50 ms apart, and the next event of the test
+  // library apart from these again.
+  int time = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
+  const auto send = [&](const QPoint& at, QEvent::Type type, Qt::MouseButtons held) {
+    time += 50;
+    qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), held, Qt::LeftButton, type, Qt::NoModifier, time);
+    QCoreApplication::processEvents();
+  };
+  send(from, QEvent::MouseButtonPress, Qt::LeftButton);
+  send(from, QEvent::MouseButtonRelease, Qt::NoButton);
+  send(to, QEvent::MouseButtonPress, Qt::LeftButton);
+  send(to, QEvent::MouseButtonRelease, Qt::NoButton);
+  QTest::lastMouseTimestamp = time + QTest::mouseDoubleClickInterval;
+  return true;
+}
+
+void testsupport::turnWheelOn(FlexGrid* grid, int notches) {
+  QWidget* cells = grid->viewport();
+  const QPointF at = QRectF(cells->rect()).center();
+  for (int i = 0; i < std::abs(notches); ++i) {
+    QWheelEvent wheel(at, cells->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(cells, &wheel);
+  }
+  QCoreApplication::processEvents();
 }
 
 QString testsupport::useDataFolder(const QString& folder) {

@@ -94,6 +94,17 @@ bool clickCell(FlexGrid* grid, int r, int c);
 bool doubleClickCell(FlexGrid* grid, int r, int c);
 bool pointAtCell(FlexGrid* grid, int r, int c);
 bool dragFromCell(FlexGrid* grid, int r, int c, const QPoint& by);
+// A double-click whose second click lands on the next row, a pixel across
+// the border: a press and release at the bottom edge of scrolling cell
+// (r, c), then a press and release at the top edge of (r + 1, c), sent
+// through the grid's window as the window system sends them, so that Qt
+// itself takes the second press for a double-click (it lies within the
+// double-click distance and time of the first). Row r is scrolled to first
+// when out of view; false when either cell is not on screen.
+bool doubleClickAcross(FlexGrid* grid, int r, int c);
+// `notches` turns of the mouse wheel over the cells of `grid`: down towards
+// its last row for notches > 0, up for notches < 0.
+void turnWheelOn(FlexGrid* grid, int notches);
 // Points APPDATA at `folder` (the program's data folder below it is made)
 // and answers where the draw database goes there.
 QString useDataFolder(const QString& folder);
