@@ -406,7 +406,8 @@ void frmANALIZE::paintTile(FlexGrid* grid, int row, int col, SpriteCell cell) {
 
 void frmANALIZE::reportReadError() {
   if (LOAD_FLG != 0) return;
-  MsgBox(this, QStringLiteral("当選番号を読み込めませんでした。\n%1").arg(DB_CONN.lastError()), MsgIcon::Exclamation, kTitle);
+  MsgBox(this, QStringLiteral("当選番号を読み込めませんでした。\n%1").arg(DB_CONN.lastError()), MsgIcon::Exclamation,
+         kTitle);
 }
 
 void frmANALIZE::showRow(int k, bool shown) {

@@ -183,8 +183,8 @@ void frmANALIZE::pressChange(int k, forecast::Change c) {
 
 void frmANALIZE::closingMessage(const QString& title) {
   PB->setVisible(false);
-  MsgBox(this, QStringLiteral("予測終了\r\n候補数字が多い場合は適宜\r\n出現間隔などを見て減らして下さい。"), MsgIcon::Information | MsgButtons::OK,
-         title);
+  MsgBox(this, QStringLiteral("予測終了\r\n候補数字が多い場合は適宜\r\n出現間隔などを見て減らして下さい。"),
+         MsgIcon::Information | MsgButtons::OK, title);
 }
 
 void frmANALIZE::Command7_Click() {
@@ -244,7 +244,8 @@ void frmANALIZE::MAGIC_SUISHOU(const FlexGrid* grid) {
   const int s = appliedPlace();  // the draws up to it, a gap taking none
   const int newest = newestPlace();
   if (s < 1 && appliedDraw_ >= forecast::kCrystalLeastDraw) {
-    MsgBox(this, QStringLiteral("第%1回の当選番号は登録されていません。").arg(appliedDraw_), MsgIcon::Exclamation, kRefusedTitle);
+    MsgBox(this, QStringLiteral("第%1回の当選番号は登録されていません。").arg(appliedDraw_), MsgIcon::Exclamation,
+           kRefusedTitle);
     return;
   }
   if (s < forecast::kCrystalLeastDraw) {
@@ -252,7 +253,8 @@ void frmANALIZE::MAGIC_SUISHOU(const FlexGrid* grid) {
     return;
   }
   if (s > newest) {
-    MsgBox(this, QStringLiteral("第%1回の当選番号は登録されていません。").arg(appliedDraw_), MsgIcon::Exclamation, kRefusedTitle);
+    MsgBox(this, QStringLiteral("第%1回の当選番号は登録されていません。").arg(appliedDraw_), MsgIcon::Exclamation,
+           kRefusedTitle);
     return;
   }
   PB->setValue(0);

@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include "base/profile.h"
 #include "platform/controls.h"
 #include "platform/printers.h"
-#include "base/profile.h"
 #include "platform/windowservices.h"
 
 qint16 BALL_CNT = 0;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <sqlite3.h>
 #include <type_traits>
 #include <utility>
-#include <sqlite3.h>
 
 #include "base/numbers.h"
 
@@ -111,8 +111,7 @@ QString Database::shownName(const QString& name) {
         else
           piece = QStringLiteral("\\u") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
         break;
-      default:
-        piece = name.mid(i, len);
+      default: piece = name.mid(i, len);
     }
     if (out.size() + piece.size() > kMax) {
       out += QChar(0x2026);  // …

@@ -103,12 +103,12 @@ class DownloadedFile {
       for (const QString& c : drawdb::columnNames(g.index)) quoted << QLatin1Char('"') + c + QLatin1Char('"');
       columns = quoted.join(QStringLiteral(", "));
     }
-    const bool read = db_.queryEach(
-        QStringLiteral("SELECT %1 FROM main.%2;").arg(columns, tableName(g)), {}, [&](const std::vector<QVariant>& row) {
-          ++rowNo;
-          problem = rowProblem(g, row, rowNo, &values, &earlier);
-          return problem.isEmpty() && take(values);
-        });
+    const bool read = db_.queryEach(QStringLiteral("SELECT %1 FROM main.%2;").arg(columns, tableName(g)), {},
+                                    [&](const std::vector<QVariant>& row) {
+                                      ++rowNo;
+                                      problem = rowProblem(g, row, rowNo, &values, &earlier);
+                                      return problem.isEmpty() && take(values);
+                                    });
     if (!read) return QStringLiteral("テーブル %1 を読めません（%2）。").arg(tableName(g), drawdb::readFailure(db_));
     return problem;
   }
@@ -228,14 +228,21 @@ class DownloadedFile {
     (*values)[0] = draw;
     for (size_t c = 1; c < row.size(); ++c) {
       const auto where = [&] {
-        return QStringLiteral("%1の第%2回の%3").arg(gameName(g)).arg(draw).arg(drawentry::boxName(10 * g.index + int(c)));
+        return QStringLiteral("%1の第%2回の%3")
+            .arg(gameName(g))
+            .arg(draw)
+            .arg(drawentry::boxName(10 * g.index + int(c)));
       };
       qint64 v = 0;
       if (!wholeValue(row[c], &v)) return QStringLiteral("%1が整数ではありません。").arg(where());
       int same = -1;
       switch (drawentry::checkNumber(g.index, *earlier, v, &same)) {
         case drawentry::NumberCheck::OutOfRange:
-          return QStringLiteral("%1（%2）が%3から%4までの数ではありません。").arg(where()).arg(v).arg(g.minNumber).arg(g.maxNumber);
+          return QStringLiteral("%1（%2）が%3から%4までの数ではありません。")
+              .arg(where())
+              .arg(v)
+              .arg(g.minNumber)
+              .arg(g.maxNumber);
         case drawentry::NumberCheck::Repeated:
           return QStringLiteral("%1（%2）が%3と同じ数字です。")
               .arg(where())
@@ -326,11 +333,13 @@ struct StoredDraws {
 
 // Why a game may not take the draws `offered` (ascending, each once) of
 // which `stored` tells the ones it holds: more than kMaxAddedDraws new.
-QString growthProblem(const GameInfo& g, const std::vector<qint64>& offered, const std::function<bool(qint64)>& stored) {
+QString growthProblem(const GameInfo& g, const std::vector<qint64>& offered,
+                      const std::function<bool(qint64)>& stored) {
   const qint64 added = std::count_if(offered.begin(), offered.end(), [&stored](qint64 n) { return !stored(n); });
   if (added <= kMaxAddedDraws) return {};
-  return QStringLiteral("ダウンロードしたファイルには%1の新しい当選番号が%2回分あります。"
-                        "1回の更新で追加できるのは%3回分までのため、更新しませんでした。")
+  return QStringLiteral(
+             "ダウンロードしたファイルには%1の新しい当選番号が%2回分あります。"
+             "1回の更新で追加できるのは%3回分までのため、更新しませんでした。")
       .arg(gameName(g), numbers::groupedCount(added), numbers::groupedCount(kMaxAddedDraws));
 }
 
@@ -448,7 +457,8 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
   for (const GameInfo& g : kGames) {
     std::vector<qint64> offered, stored;
     if (file.drawNumbers(g, &offered) && drawdb::storedDrawNumbers(db, g.index, &stored)) {
-      problem = growthProblem(g, offered, [&stored](qint64 n) { return std::binary_search(stored.begin(), stored.end(), n); });
+      problem = growthProblem(g, offered,
+                              [&stored](qint64 n) { return std::binary_search(stored.begin(), stored.end(), n); });
       if (!problem.isEmpty()) return refuse(problem);
     }
   }
@@ -470,8 +480,9 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
   for (const GameInfo& g : kGames) {
     StoredDraws& s = stored[size_t(g.index)];
     if (!live[size_t(g.index)].isEmpty() || !s.read(db, g))
-      return refuse(QStringLiteral("今のデータベースの%1を読めないため、更新しませんでした（%2）。")
-                        .arg(gameName(g), live[size_t(g.index)].isEmpty() ? drawdb::readFailure(db) : live[size_t(g.index)]));
+      return refuse(
+          QStringLiteral("今のデータベースの%1を読めないため、更新しませんでした（%2）。")
+              .arg(gameName(g), live[size_t(g.index)].isEmpty() ? drawdb::readFailure(db) : live[size_t(g.index)]));
     problem = growthProblem(g, fileNumbers[size_t(g.index)], [&s](qint64 n) { return s.holds(n); });
     if (!problem.isEmpty()) return refuse(problem);
   }
@@ -514,7 +525,8 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
   // it is before this commit.
   problem = moveOver(part, backup);
   if (!problem.isEmpty())
-    return refuse(QStringLiteral("バックアップ（%1）を作れなかったため、更新を中止しました（%2）。").arg(backup, problem));
+    return refuse(
+        QStringLiteral("バックアップ（%1）を作れなかったため、更新を中止しました（%2）。").arg(backup, problem));
   partMade = false;
   if (!tx.commit())
     return refuse(QStringLiteral("当選番号データベースに書き込めなかったため、更新を中止しました（%1）。").arg(tx.error()));

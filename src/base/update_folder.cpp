@@ -81,7 +81,8 @@ bool takeLock(int fd) {
 // Whether the lock file open as `lockFd` is still the one named "lock" in
 // the folder open as `dirFd` (a clean-up may have removed both meanwhile).
 bool stillInPlace(int dirFd, int lockFd) {
-  struct stat named {}, held {};
+  struct stat named {
+  }, held{};
   return ::fstatat(dirFd, kLockName, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(lockFd, &held) == 0 &&
          named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
@@ -96,28 +97,18 @@ QString unusable(const QString& parent, int error) {
 QString reasonOfSystemError(int error) {
   switch (error) {
     case ENOSPC:
-    case EDQUOT:
-      return QStringLiteral("空きがありません");
+    case EDQUOT: return QStringLiteral("空きがありません");
     case EACCES:
-    case EPERM:
-      return QStringLiteral("書き込みの権限がありません");
-    case EROFS:
-      return QStringLiteral("読み取り専用の場所です");
-    case ENOTDIR:
-      return QStringLiteral("フォルダーではありません");
-    case ENOENT:
-      return QStringLiteral("見つかりません");
-    case EISDIR:
-      return QStringLiteral("同じ名前のフォルダーがあります");
-    case ENAMETOOLONG:
-      return QStringLiteral("名前が長すぎます");
+    case EPERM: return QStringLiteral("書き込みの権限がありません");
+    case EROFS: return QStringLiteral("読み取り専用の場所です");
+    case ENOTDIR: return QStringLiteral("フォルダーではありません");
+    case ENOENT: return QStringLiteral("見つかりません");
+    case EISDIR: return QStringLiteral("同じ名前のフォルダーがあります");
+    case ENAMETOOLONG: return QStringLiteral("名前が長すぎます");
     case EMFILE:
-    case ENFILE:
-      return QStringLiteral("開いているファイルが多すぎます");
-    case EIO:
-      return QStringLiteral("読み書きに失敗しました");
-    default:
-      return QStringLiteral("エラー番号 %1").arg(error);
+    case ENFILE: return QStringLiteral("開いているファイルが多すぎます");
+    case EIO: return QStringLiteral("読み書きに失敗しました");
+    default: return QStringLiteral("エラー番号 %1").arg(error);
   }
 }
 
@@ -154,8 +145,7 @@ QString AttemptFolder::make(const QString& parent) {
 bool AttemptFolder::nearlyFull() const {
   constexpr unsigned long long kLittle = 1024 * 1024;
   struct statvfs fs {};
-  return dirFd_ >= 0 && ::fstatvfs(dirFd_, &fs) == 0 &&
-         (unsigned long long)fs.f_bavail * fs.f_frsize < kLittle;
+  return dirFd_ >= 0 && ::fstatvfs(dirFd_, &fs) == 0 && (unsigned long long)fs.f_bavail * fs.f_frsize < kLittle;
 }
 
 AttemptFolder::~AttemptFolder() {
@@ -177,7 +167,8 @@ int removeDeadAttempts(const QString& parent) {
     if (!attemptName(name.c_str())) continue;
     const int dirFd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dirFd < 0) continue;
-    struct stat folder {}, lock {};
+    struct stat folder {
+    }, lock{};
     const bool ownFolder = ::fstat(dirFd, &folder) == 0 && folder.st_uid == ::geteuid();
     const int lockFd = ownFolder ? ::openat(dirFd, kLockName, O_RDWR | O_NOFOLLOW | O_CLOEXEC) : -1;
     const bool noLockFile = ownFolder && lockFd < 0 && errno == ENOENT;

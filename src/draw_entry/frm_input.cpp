@@ -224,7 +224,8 @@ void frmINPUT::Form_Load() {
     c->setListIndex(0);  // its click finds no draw there
   }
   if (!unread.isEmpty())
-    MsgBox(this, QStringLiteral("当選番号データベース（%1）を読めませんでした（%2）。\n%3の回数の一覧は空のままです。"
+    MsgBox(this,
+           QStringLiteral("当選番号データベース（%1）を読めませんでした（%2）。\n%3の回数の一覧は空のままです。"
                           "読めるようになってから当選番号登録を開き直して下さい。")
                .arg(DB_CONN.path(), why, unread.join(QStringLiteral("、"))),
            MsgButtons::OK | MsgIcon::Exclamation, kTitle);
@@ -255,7 +256,8 @@ void frmINPUT::Combo1_Click(int index) {
 
 void frmINPUT::store(int game) {
   if (!listRead_[size_t(game)]) {
-    MsgBox(this, QStringLiteral("%1の回数の一覧を読めなかったため、保存できません。当選番号登録を開き直して下さい。")
+    MsgBox(this,
+           QStringLiteral("%1の回数の一覧を読めなかったため、保存できません。当選番号登録を開き直して下さい。")
                .arg(QString::fromLatin1(gameByIndex(game).name)),
            MsgButtons::OK | MsgIcon::Exclamation, kTitle);
     return;
@@ -272,7 +274,8 @@ void frmINPUT::store(int game) {
   const QString drawText = texts[0];
   QString error;
   if (!drawentry::storeDraw(DB_CONN, game, draw.drawNumber, draw.values, &error)) {
-    MsgBox(this, QStringLiteral("第%1回の当選番号を登録できませんでした。\n%2").arg(drawText, error), MsgButtons::OK | MsgIcon::Exclamation);
+    MsgBox(this, QStringLiteral("第%1回の当選番号を登録できませんでした。\n%2").arg(drawText, error),
+           MsgButtons::OK | MsgIcon::Exclamation);
     return;
   }
   tablesStale_ = true;
@@ -290,11 +293,13 @@ void frmINPUT::remove(int game) {
   }
   bool deleted = false;
   if (!drawentry::deleteDraw(DB_CONN, game, n, &deleted, &error)) {
-    MsgBox(this, QStringLiteral("第%1回の当選番号を削除できませんでした。\n%2").arg(drawText, error), MsgButtons::OK | MsgIcon::Exclamation);
+    MsgBox(this, QStringLiteral("第%1回の当選番号を削除できませんでした。\n%2").arg(drawText, error),
+           MsgButtons::OK | MsgIcon::Exclamation);
     return;
   }
   if (!deleted) {
-    MsgBox(this, QStringLiteral("第%1回の当選番号は登録されていません。").arg(n), MsgButtons::OK | MsgIcon::Exclamation);
+    MsgBox(this, QStringLiteral("第%1回の当選番号は登録されていません。").arg(n),
+           MsgButtons::OK | MsgIcon::Exclamation);
     return;
   }
   tablesStale_ = true;
@@ -327,8 +332,8 @@ void frmINPUT::Form_Unload() {
 
 void frmINPUT::Command12_Click() {
   const QString path = drawdb::drawDatabasePath();
-  if (MsgBox(this, QStringLiteral("インターネットに接続してデータベースを更新します。"), MsgButtons::OKCancel | MsgIcon::Exclamation,
-             QStringLiteral("データベース更新")) != MsgAnswer::OK)
+  if (MsgBox(this, QStringLiteral("インターネットに接続してデータベースを更新します。"),
+             MsgButtons::OKCancel | MsgIcon::Exclamation, QStringLiteral("データベース更新")) != MsgAnswer::OK)
     return;
   // The download and the lists read again afterwards let events run: the
   // user's input (a click on 閉じる above all) is dropped until this has

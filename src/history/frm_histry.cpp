@@ -236,8 +236,8 @@ void frmHISTRY::buyAgain(int row) {
 }
 
 void frmHISTRY::deleteRow(int row) {
-  if (MsgBox(this, QStringLiteral("購入履歴を削除します。"), MsgButtons::OKCancel | MsgIcon::Exclamation, QStringLiteral("履歴データの削除")) !=
-      MsgAnswer::OK)
+  if (MsgBox(this, QStringLiteral("購入履歴を削除します。"), MsgButtons::OKCancel | MsgIcon::Exclamation,
+             QStringLiteral("履歴データの削除")) != MsgAnswer::OK)
     return;
   const int draw = int(numbers::leadingNumber(VSF->textMatrix(row, ColDraw)));
   QString error;

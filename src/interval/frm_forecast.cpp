@@ -325,7 +325,8 @@ void frmFORECAST::hideTables() {
 
 bool frmFORECAST::readDraws(int gameIndex, std::vector<std::vector<int>>* draws) {
   if (!drawdb::drawsInOrder(DB_CONN, gameIndex, &drawNumbers_, draws)) {
-    MsgBox(this, QStringLiteral("出現間隔の集計に失敗しました。\n%1").arg(DB_CONN.lastError()), MsgIcon::Exclamation, kTitle);
+    MsgBox(this, QStringLiteral("出現間隔の集計に失敗しました。\n%1").arg(DB_CONN.lastError()), MsgIcon::Exclamation,
+           kTitle);
     return false;
   }
   return true;
@@ -384,7 +385,8 @@ bool frmFORECAST::Get_KAISU(int game) {
   if (game < 3 || game > 7) return false;
   std::vector<qint64> numbers;
   if (!drawdb::storedDrawNumbers(DB_CONN, gameIndexOf(game), &numbers)) {
-    MsgBox(this, QStringLiteral("出現間隔の集計に失敗しました。\n%1").arg(DB_CONN.lastError()), MsgIcon::Exclamation, kTitle);
+    MsgBox(this, QStringLiteral("出現間隔の集計に失敗しました。\n%1").arg(DB_CONN.lastError()), MsgIcon::Exclamation,
+           kTitle);
     return false;
   }
   const QString newest = numbers.empty() ? QStringLiteral("0") : QString::number(numbers.back());

@@ -11,10 +11,10 @@
 #include "app/startup_read.h"
 #include "base/draw_database.h"
 #include "base/draw_list.h"
-#include "base/numbers.h"
 #include "base/draw_rows.h"
-#include "base/search_filter.h"
 #include "base/games.h"
+#include "base/numbers.h"
+#include "base/search_filter.h"
 #include "base/sprite_cells.h"
 #include "platform/busy.h"
 #include "platform/messagebox.h"
@@ -586,7 +586,8 @@ void frmMAIN::Command6_Click() {
 }
 
 void frmMAIN::Command3_Click() {
-  if (MsgBox(this, QStringLiteral("Lumarixを終了します。"), MsgButtons::YesNo | MsgIcon::Information, QStringLiteral("終了確認")) != MsgAnswer::Yes)
+  if (MsgBox(this, QStringLiteral("Lumarixを終了します。"), MsgButtons::YesNo | MsgIcon::Information,
+             QStringLiteral("終了確認")) != MsgAnswer::Yes)
     return;
   unload(UnloadMode::Code);
 }

@@ -325,8 +325,8 @@ void frmPRINT::buildControls() {
 
 bool frmPRINT::gameStillCurrent() {
   if (BALL_CNT == loadedBallCnt_) return true;
-  MsgBox(this, QStringLiteral("ゲームが切り替わっています。マークカード印刷画面を閉じて開き直して下さい。"), MsgIcon::Exclamation,
-         kTitle);
+  MsgBox(this, QStringLiteral("ゲームが切り替わっています。マークカード印刷画面を閉じて開き直して下さい。"),
+         MsgIcon::Exclamation, kTitle);
   return false;
 }
 
@@ -418,7 +418,8 @@ void frmPRINT::Get_JIKAI() {
   lastDrawIsLargest_ = false;
   if (!drawdb::maxDrawNumber(DB_CONN, game().index, &newest)) {
     Label4->setCaption(QString());
-    MsgBox(this, QStringLiteral("次回の回数を読み込めませんでした。\n%1").arg(DB_CONN.lastError()), MsgIcon::Exclamation, kTitle);
+    MsgBox(this, QStringLiteral("次回の回数を読み込めませんでした。\n%1").arg(DB_CONN.lastError()),
+           MsgIcon::Exclamation, kTitle);
     return;
   }
   // The largest draw number there can be has no next draw: the label stays
@@ -435,7 +436,8 @@ void frmPRINT::Get_JIKAI() {
 void frmPRINT::Form_QueryUnload(bool& cancel) {
   if (saveAsked_ || Y2->rows() < 1) return;
   // Both ways out offer to save the purchase list; a failed save keeps the window.
-  if (MsgBox(this, QStringLiteral("予想データを保存しますか？"), MsgButtons::YesNo | MsgIcon::Question, QStringLiteral("予想の保存")) == MsgAnswer::Yes &&
+  if (MsgBox(this, QStringLiteral("予想データを保存しますか？"), MsgButtons::YesNo | MsgIcon::Question,
+             QStringLiteral("予想の保存")) == MsgAnswer::Yes &&
       !savePurchaseList())
     cancel = true;
 }
@@ -445,7 +447,8 @@ void frmPRINT::Form_Unload() { SEL_PRINTER(Get_INI(QStringLiteral("PRINTER"), QS
 void frmPRINT::Command1_Click() {
   if (Y2->rows() >= 1) {
     saveAsked_ = true;
-    if (MsgBox(this, QStringLiteral("予想データを保存しますか？"), MsgButtons::YesNo | MsgIcon::Question, QStringLiteral("予想の保存")) == MsgAnswer::Yes &&
+    if (MsgBox(this, QStringLiteral("予想データを保存しますか？"), MsgButtons::YesNo | MsgIcon::Question,
+               QStringLiteral("予想の保存")) == MsgAnswer::Yes &&
         !savePurchaseList()) {
       saveAsked_ = false;
       return;

@@ -209,7 +209,8 @@ void frmPRINT::Y2_Click() {
 
 void frmPRINT::Image19_Click() {
   if (Y2->rows() < 1) return;
-  if (MsgBox(this, QStringLiteral("予想を全て削除します。"), MsgButtons::YesNo | MsgIcon::Exclamation, QStringLiteral("予想全部削除")) != MsgAnswer::Yes)
+  if (MsgBox(this, QStringLiteral("予想を全て削除します。"), MsgButtons::YesNo | MsgIcon::Exclamation,
+             QStringLiteral("予想全部削除")) != MsgAnswer::Yes)
     return;
   Y2->setRows(0);
   Label3->setCaption(QStringLiteral("0"));
@@ -284,7 +285,8 @@ std::optional<int> frmPRINT::drawToSaveFor() {
   const std::optional<int> draw = drawrows::wholeNumber(Label4->caption());
   if (draw && *draw >= 1) return draw;
   if (lastDrawIsLargest_)
-    MsgBox(this, QStringLiteral("第%1回の次の回数はないため保存できません。").arg(INT_MAX), MsgIcon::Exclamation, kTitle);
+    MsgBox(this, QStringLiteral("第%1回の次の回数はないため保存できません。").arg(INT_MAX), MsgIcon::Exclamation,
+           kTitle);
   else
     MsgBox(this, QStringLiteral("次回の回数がわからないため保存できません。"), MsgIcon::Exclamation, kTitle);
   return std::nullopt;
@@ -350,7 +352,8 @@ void frmPRINT::Command8_Click() {
   cnn2.close();
   RELOAD_FLG = FALSE_FLG;
   if (!read) {
-    MsgBox(this, QStringLiteral("保存した選択番号を読み込めませんでした。\n%1").arg(error), MsgIcon::Exclamation, kTitle);
+    MsgBox(this, QStringLiteral("保存した選択番号を読み込めませんでした。\n%1").arg(error), MsgIcon::Exclamation,
+           kTitle);
     return;
   }
   S2->clear();
@@ -408,8 +411,8 @@ void frmPRINT::S2_Click() {
     Form_Load();
   } else if (S2->col() == 3) {
     const QString n = S2->textMatrix(r, 0), t = S2->textMatrix(r, 1);
-    if (MsgBox(this, QStringLiteral("第%1回の予想選択番号を削除しますか。").arg(n), MsgButtons::YesNo | MsgIcon::Question,
-               QStringLiteral("予想削除")) != MsgAnswer::Yes)
+    if (MsgBox(this, QStringLiteral("第%1回の予想選択番号を削除しますか。").arg(n),
+               MsgButtons::YesNo | MsgIcon::Question, QStringLiteral("予想削除")) != MsgAnswer::Yes)
       return;
     if (!openHistory()) return;
     QString error;

@@ -28,7 +28,8 @@ bool frmPRINT::ticketsToPrint(QStringList* tickets) {
     const QString t = Y2->textMatrix(i, 1);
     if (t.isEmpty()) continue;  // left by a reload of the window
     if (!markcard::isTicketOf(game(), t)) {
-      MsgBox(this, QStringLiteral("%1番の予想番号「%2」は%3の予想番号ではないため印刷できません。")
+      MsgBox(this,
+             QStringLiteral("%1番の予想番号「%2」は%3の予想番号ではないため印刷できません。")
                  .arg(Y2->textMatrix(i, 0), t, QString::fromLatin1(game().name)),
              MsgIcon::Exclamation, kTitle);
       return false;
@@ -50,7 +51,8 @@ void frmPRINT::Command3_Click() {
   const GameInfo& g = game();
   const int n = int(tickets.size());
   if (n > marksheet::kLargeRun &&
-      MsgBox(this, marksheet::largeRunText(g, n), MsgButtons::OKCancel | MsgIcon::Exclamation, QStringLiteral("大量印刷の確認")) != MsgAnswer::OK)
+      MsgBox(this, marksheet::largeRunText(g, n), MsgButtons::OKCancel | MsgIcon::Exclamation,
+             QStringLiteral("大量印刷の確認")) != MsgAnswer::OK)
     return;
   // Marks that fall off the card cannot be printed: say which, and go on only on OK.
   QStringList lost;
@@ -73,9 +75,11 @@ void frmPRINT::Command3_Click() {
     lost << QStringLiteral("ほか%1口").arg(more);
   }
   if (!lost.isEmpty() &&
-      MsgBox(this, QStringLiteral("次の数字はマークカードの外にかかるため、正しくマークできません。\r\n%1\r\n\r\n印刷しますか。")
-                 .arg(lost.join(QStringLiteral("\r\n"))),
-             MsgButtons::OKCancel | MsgIcon::Exclamation, kTitle) != MsgAnswer::OK)
+      MsgBox(
+          this,
+          QStringLiteral("次の数字はマークカードの外にかかるため、正しくマークできません。\r\n%1\r\n\r\n印刷しますか。")
+              .arg(lost.join(QStringLiteral("\r\n"))),
+          MsgButtons::OKCancel | MsgIcon::Exclamation, kTitle) != MsgAnswer::OK)
     return;
   SEL_PRINTER(Get_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET")));
   switch (g.ballCnt) {
@@ -141,7 +145,8 @@ void frmPRINT::REPORT_OUT() {
     r.ReportSetting8 = -1;
     done = r.Preview(400, 700);
   }
-  if (!done) MsgBox(this, QStringLiteral("印刷できませんでした。\n%1").arg(r.lastError()), MsgIcon::Exclamation, kTitle);
+  if (!done)
+    MsgBox(this, QStringLiteral("印刷できませんでした。\n%1").arg(r.lastError()), MsgIcon::Exclamation, kTitle);
 }
 
 void frmPRINT::Command9_Click() {
@@ -170,5 +175,6 @@ void frmPRINT::Command9_Click() {
   r.ReportSetting4 = -1;
   r.ReportSetting7 = -1;
   r.ReportSetting2 = -1;
-  if (!r.Preview(800, 700)) MsgBox(this, QStringLiteral("印刷できませんでした。\n%1").arg(r.lastError()), MsgIcon::Exclamation, kTitle);
+  if (!r.Preview(800, 700))
+    MsgBox(this, QStringLiteral("印刷できませんでした。\n%1").arg(r.lastError()), MsgIcon::Exclamation, kTitle);
 }

@@ -27,16 +27,13 @@ bool isInput(const QObject* receiver, const QEvent* e) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-      return receiver->isWidgetType() || receiver->isWindowType();
-    case QEvent::Shortcut:
-      return true;  // to a shortcut, an action or a widget
+    case QEvent::TouchCancel: return receiver->isWidgetType() || receiver->isWindowType();
+    case QEvent::Shortcut: return true;  // to a shortcut, an action or a widget
     case QEvent::Close:
       // The window system's close request reaches the QWindow first (the
       // widget's own close event follows from it).
       return receiver->isWindowType() || e->spontaneous();
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -294,9 +294,7 @@ Result toFile(const QUrl& url, const QString& targetPath, const Options& opts) {
       case Stop::WriteFailed: return fail(msgNotWritable());
       case Stop::Packing: return fail(msgPacking());
       case Stop::Broken: return fail(msgBroken());
-      case Stop::Cancelled:
-        r.cancelled = true;
-        return fail(msgCancelled());
+      case Stop::Cancelled: r.cancelled = true; return fail(msgCancelled());
       case Stop::Status:
         return fail(r.httpStatus == 404 ? msgNotFound() : msgHttp(r.httpStatus));
       case Stop::Redirect: {

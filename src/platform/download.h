@@ -24,7 +24,7 @@ inline constexpr qint64 kReadBuffer = 256 * 1024;
 
 struct Options {
   int timeoutMs = 60000;              // for the whole call, redirects included
-  qint64 maxBytes = 64 * 1024 * 1024; // largest body accepted, counted unpacked
+  qint64 maxBytes = 64 * 1024 * 1024;  // largest body accepted, counted unpacked
   // The window the download is made for: while it runs, a box over it shows
   // how much has arrived and lets the user stop it (DownloadBox). No box
   // without one, or without a widget application.

@@ -13,8 +13,7 @@ DownloadBox::DownloadBox(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("データベース更新"));
   Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   // Opened above its owner also when the owner is kept on top.
-  if (owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-    flags |= Qt::WindowStaysOnTopHint;
+  if (owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) flags |= Qt::WindowStaysOnTopHint;
   setWindowFlags(flags);
   setWindowModality(Qt::ApplicationModal);
   setFont(uiFont(9));

@@ -242,7 +242,7 @@ class FlexGrid : public QTableView, public TextMatrix {
 
  signals:
   void cellClicked();         // row()/col() name the clicked cell
-  void cellDoubleClicked();  // the second press of a double-click; no cellClicked follows it
+  void cellDoubleClicked();   // the second press of a double-click; no cellClicked follows it
   void afterScroll(int oldTopRow, int oldLeftCol, int newTopRow, int newLeftCol);
   void afterSort(int col, int order);
   void afterMoveColumn(int col, int position);

@@ -62,7 +62,7 @@ struct MsgBoxCall {
   MsgStyle style;
   QString title;
   MsgAnswer answer = MsgAnswer::OK;  // what MsgBox returned
-  QPointer<QWidget> owner;  // the window the box stands over (null: none shown)
+  QPointer<QWidget> owner;           // the window the box stands over (null: none shown)
 };
 
 // The title of a message box that has none of its own: the application

@@ -106,38 +106,32 @@ class TestMessageOwners : public ProgramTest {
     QTest::addColumn<Flow>("flow");
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QString>("second");  // how the second box begins
-    QTest::newRow("entry window: DATA更新, OK, no update server set")
-        << Flow([this](QWidget** window) -> QWidget* {
-             frmMAIN* m = testsupport::startMainOn(dbPath_, testsupport::oneDrawOfEachGame(), 1);
-             if (!m) return nullptr;
-             m->show();
-             auto* w = windows::load<frmINPUT>();
-             w->show();
-             *window = w;
-             return w->Command12;
-           })
-        << QStringList{"OK", "OK"} << "更新に失敗しました。";
-    QTest::newRow("mark-card window: 閉じる, はい")
-        << Flow([this](QWidget** window) -> QWidget* {
-             frmPRINT* w = showMarkCard({"1", "2", "3", "4", "5", "6"});
-             if (!w) return nullptr;
-             w->ADOPT_TICKET(0);
-             *window = w;
-             return w->Command1;
-           })
-        << QStringList{"はい(&Y)", "OK"} << "第31回の予想番号を登録しました。";
-    QTest::newRow("mark-card window: 印刷 of 28 LOTO6 tickets, OK")
-        << Flow([this](QWidget** window) -> QWidget* {
-             // Every ticket with a ten has a mark off the card.
-             frmPRINT* w = showMarkCard({"1", "2", "3", "4", "5", "6", "7", "10"});
-             if (!w) return nullptr;
-             w->Image18_Click();
-             Put_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET"), QStringLiteral("LumarixTestMark"));
-             Put_INI(QStringLiteral("PRINTER"), QStringLiteral("DEFAULT"), QStringLiteral("LumarixTestNormal"));
-             *window = w;
-             return w->Command3;
-           })
-        << QStringList{"OK", "キャンセル"} << "次の数字はマークカードの外にかかるため";
+    QTest::newRow("entry window: DATA更新, OK, no update server set") << Flow([this](QWidget** window) -> QWidget* {
+      frmMAIN* m = testsupport::startMainOn(dbPath_, testsupport::oneDrawOfEachGame(), 1);
+      if (!m) return nullptr;
+      m->show();
+      auto* w = windows::load<frmINPUT>();
+      w->show();
+      *window = w;
+      return w->Command12;
+    }) << QStringList{"OK", "OK"} << "更新に失敗しました。";
+    QTest::newRow("mark-card window: 閉じる, はい") << Flow([this](QWidget** window) -> QWidget* {
+      frmPRINT* w = showMarkCard({"1", "2", "3", "4", "5", "6"});
+      if (!w) return nullptr;
+      w->ADOPT_TICKET(0);
+      *window = w;
+      return w->Command1;
+    }) << QStringList{"はい(&Y)", "OK"} << "第31回の予想番号を登録しました。";
+    QTest::newRow("mark-card window: 印刷 of 28 LOTO6 tickets, OK") << Flow([this](QWidget** window) -> QWidget* {
+      // Every ticket with a ten has a mark off the card.
+      frmPRINT* w = showMarkCard({"1", "2", "3", "4", "5", "6", "7", "10"});
+      if (!w) return nullptr;
+      w->Image18_Click();
+      Put_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET"), QStringLiteral("LumarixTestMark"));
+      Put_INI(QStringLiteral("PRINTER"), QStringLiteral("DEFAULT"), QStringLiteral("LumarixTestNormal"));
+      *window = w;
+      return w->Command3;
+    }) << QStringList{"OK", "キャンセル"} << "次の数字はマークカードの外にかかるため";
   }
   void secondBoxStandsOverItsWindow() {
     QFETCH(Flow, flow);

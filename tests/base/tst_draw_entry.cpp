@@ -184,8 +184,8 @@ class TestDrawEntry : public QObject {
     QTest::newRow("draw 2147483646") << 4 << QStringList{"2147483646", "1", "2", "3"} << "" << qint64(2147483646)
                                      << L{1, 2, 3};
     QTest::newRow("draw 2147483647") << 4 << QStringList{"2147483647", "1", "2", "3"}
-                                     << "Numbers3の回数が大きすぎます。2147483646以下の数字を入力して下さい。" << qint64(0)
-                                     << L{};
+                                     << "Numbers3の回数が大きすぎます。2147483646以下の数字を入力して下さい。"
+                                     << qint64(0) << L{};
   }
   void checkDraw() {
     QFETCH(int, game);
@@ -267,10 +267,12 @@ class TestDrawEntry : public QObject {
     QCOMPARE(rowsOf(db, "LOTO6")[1], (QList<qint64>{1500, 3, 11, 17, 25, 30, 42, 7}));
     QVERIFY(db.exec("DROP TRIGGER refuse;"));
     // A trigger's message is shown as a name is: one line, short.
-    QVERIFY(db.exec("CREATE TRIGGER refuse BEFORE INSERT ON LOTO6 BEGIN SELECT RAISE(ABORT, 'x)\n更新に成功しました。\n" +
-                    QString(5000, 'w') + "'); END;"));
+    QVERIFY(
+        db.exec("CREATE TRIGGER refuse BEFORE INSERT ON LOTO6 BEGIN SELECT RAISE(ABORT, 'x)\n更新に成功しました。\n" +
+                QString(5000, 'w') + "'); END;"));
     QVERIFY(!drawentry::storeDraw(db, 1, 1500, {1, 2, 3, 4, 5, 6, 7}, &error));
-    QVERIFY2(error.contains(QStringLiteral("x)\\n更新に成功しました。\\nwww")) && !error.contains('\n') && error.size() < 100,
+    QVERIFY2(error.contains(QStringLiteral("x)\\n更新に成功しました。\\nwww")) && !error.contains('\n') &&
+                 error.size() < 100,
              qPrintable(error));
     QVERIFY(db.exec("DROP TRIGGER refuse;"));
 
@@ -340,7 +342,8 @@ class TestDrawEntry : public QObject {
            "UPDATE sqlite_schema SET sql = 'CREATE TABLE LOTO6 (回数 INTEGER PRIMARY KEY, N1 INTEGER, N2 INTEGER,"
            " N3 INTEGER, N4 INTEGER, N5 INTEGER, N6 INTEGER, B1 INTEGER) STRICT' WHERE name = 'LOTO6';"
         << "LOTO6の第1500回の本数字4が整数ではありません";
-    QTest::newRow("draw 0") << "INSERT INTO Numbers3 VALUES (0, 1, 2, 3);" << "Numbers3の回数 0 は1から2147483646までの数";
+    QTest::newRow("draw 0") << "INSERT INTO Numbers3 VALUES (0, 1, 2, 3);"
+                            << "Numbers3の回数 0 は1から2147483646までの数";
     QTest::newRow("draw 2^31-1") << "INSERT INTO LOTO6 VALUES (2147483647, 1, 2, 3, 4, 5, 6, 7);"
                                  << "LOTO6の回数 2147483647 は1から2147483646までの数";
     QTest::newRow("draw 2^31") << "INSERT INTO LOTO6 VALUES (2147483648, 1, 2, 3, 4, 5, 6, 7);" << "2147483648";
@@ -356,22 +359,26 @@ class TestDrawEntry : public QObject {
     QTest::newRow("a game without draws") << "DELETE FROM LOTO6;" << "LOTO6の当選番号が1回分もありません";
     QTest::newRow("a trigger") << "CREATE TRIGGER wipe AFTER INSERT ON LOTO7 BEGIN DELETE FROM LOTO6; END;"
                                << "トリガー「wipe」";
-    QTest::newRow("a view") << "CREATE VIEW v AS SELECT * FROM LOTO6;" << "ビュー「v」";
+    QTest::newRow("a view") << "CREATE VIEW v AS SELECT * FROM LOTO6;"
+                            << "ビュー「v」";
     QTest::newRow("a view in a game's place")
-        << "DROP TABLE Numbers3; CREATE VIEW Numbers3 AS SELECT 回数, N1, N2, N3 FROM Numbers4;" << "ビュー「Numbers3」";
-    QTest::newRow("another table") << "CREATE TABLE notes (x);" << "テーブル「notes」";
+        << "DROP TABLE Numbers3; CREATE VIEW Numbers3 AS SELECT 回数, N1, N2, N3 FROM Numbers4;"
+        << "ビュー「Numbers3」";
+    QTest::newRow("another table") << "CREATE TABLE notes (x);"
+                                   << "テーブル「notes」";
     // Table names as SQLite compares them: only A to Z have a letter case.
     QTest::newRow("a long s in a game's name")
-        << "ALTER TABLE Numbers4 RENAME TO x; ALTER TABLE x RENAME TO \"Number\u017F4\";" << "テーブル「Number\u017F4」";
+        << "ALTER TABLE Numbers4 RENAME TO x; ALTER TABLE x RENAME TO \"Number\u017F4\";"
+        << "テーブル「Number\u017F4」";
     // Names from the file reach a message on one line, short, control
     // characters escaped.
-    QTest::newRow("a view named with a message")
-        << "CREATE VIEW \"x)\n\n更新に成功しました。\n\n(\" AS SELECT 1;" << "ビュー「x)\\n\\n更新に成功しました。\\n\\n(」";
+    QTest::newRow("a view named with a message") << "CREATE VIEW \"x)\n\n更新に成功しました。\n\n(\" AS SELECT 1;"
+                                                 << "ビュー「x)\\n\\n更新に成功しました。\\n\\n(」";
     QTest::newRow("a trigger named at length")
         << "CREATE TRIGGER \"" + QString(5000, 'w') + "\" AFTER INSERT ON LOTO7 BEGIN SELECT 1; END;"
         << "トリガー「wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww…」";
-    QTest::newRow("a table named with a line break and a reversal")
-        << "CREATE TABLE \"a\r\nb\u202Ec\" (x);" << "テーブル「a\\r\\nb\\u202Ec」";
+    QTest::newRow("a table named with a line break and a reversal") << "CREATE TABLE \"a\r\nb\u202Ec\" (x);"
+                                                                    << "テーブル「a\\r\\nb\\u202Ec」";
     QTest::newRow("a first column named at length")
         << "ALTER TABLE LOTO7 RENAME COLUMN 回数 TO \"" + QString(3000, 'k') + "\n\";"
         << "LOTO7 の最初の列が回数ではありません（kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk…）";
@@ -400,12 +407,12 @@ class TestDrawEntry : public QObject {
                                        "INSERT INTO MiniLOTO VALUES (1, 1, 2, 3, 4, 5, 6);"
                                     << "";
     QTest::newRow("WAL journal mode") << "PRAGMA journal_mode=WAL;" << "";
-    QTest::newRow("draw 2^31-2") << "INSERT INTO LOTO6 VALUES (2147483646, 1, 2, 3, 4, 5, 6, 7);" << "";
+    QTest::newRow("draw 2^31-2") << "INSERT INTO LOTO6 VALUES (2147483646, 1, 2, 3, 4, 5, 6, 7);"
+                                 << "";
     // Columns named as the game's own are read by name, in any order.
-    QTest::newRow("columns by name, 回数 last")
-        << "DROP TABLE Numbers4; CREATE TABLE Numbers4 (n4, N3, N2, N1, 回数);"
-           "INSERT INTO Numbers4 (回数, N1, N2, N3, N4) VALUES (1, 1, 2, 3, 4);"
-        << "";
+    QTest::newRow("columns by name, 回数 last") << "DROP TABLE Numbers4; CREATE TABLE Numbers4 (n4, N3, N2, N1, 回数);"
+                                                   "INSERT INTO Numbers4 (回数, N1, N2, N3, N4) VALUES (1, 1, 2, 3, 4);"
+                                                << "";
   }
   void databaseProblems() {
     QFETCH(QString, sql);
@@ -465,8 +472,9 @@ class TestDrawEntry : public QObject {
     c.changedCount = 7;
     c.changed = {{1, 2146}, {2, 3}, {4, 1}, {4, 2}, {4, 3}};
     QCOMPARE(drawupdate::changesText(c),
-             QStringLiteral("LOTO7: 1回分を追加しました。\n登録済みの当選番号を更新しました: LOTO6 第2146回、MiniLOTO 第3回、"
-                            "Numbers3 第1回、Numbers3 第2回、Numbers3 第3回 ほか2回分"));
+             QStringLiteral(
+                 "LOTO7: 1回分を追加しました。\n登録済みの当選番号を更新しました: LOTO6 第2146回、MiniLOTO 第3回、"
+                 "Numbers3 第1回、Numbers3 第2回、Numbers3 第3回 ほか2回分"));
   }
 
   // The merge: the file's draws are added, a stored draw with the same
@@ -477,10 +485,10 @@ class TestDrawEntry : public QObject {
     QTest::addColumn<Draws>("stored");
     QTest::addColumn<QString>("storedSql");  // run on the database first
     QTest::addColumn<Draws>("file");
-    QTest::addColumn<QString>("fileSql");    // run on the file first
-    QTest::addColumn<int>("generated");      // LOTO6 draws 100001.. added to the file
-    QTest::addColumn<Draws>("result");       // the draws after (generated ones left out)
-    QTest::addColumn<QString>("message");    // the changes, or part of the refusal
+    QTest::addColumn<QString>("fileSql");  // run on the file first
+    QTest::addColumn<int>("generated");    // LOTO6 draws 100001.. added to the file
+    QTest::addColumn<Draws>("result");     // the draws after (generated ones left out)
+    QTest::addColumn<QString>("message");  // the changes, or part of the refusal
     QTest::addColumn<bool>("ok");
     const QList<int> hand{1501, 2, 4, 6, 8, 10, 12, 14};
     const QList<int> typo{21460, 1, 3, 5, 7, 9, 11, 13};
@@ -491,8 +499,8 @@ class TestDrawEntry : public QObject {
     withNext[1] << next;
     Draws merged = handAndTypo;
     merged[1] << next;
-    QTest::newRow("a hand-stored draw and a typo stay") << handAndTypo << "" << withNext << "" << 0 << merged
-                                                        << "LOTO6: 1回分を追加しました。" << true;
+    QTest::newRow("a hand-stored draw and a typo stay")
+        << handAndTypo << "" << withNext << "" << 0 << merged << "LOTO6: 1回分を追加しました。" << true;
 
     Draws changed = kSmall;
     changed[1][1] = {1500, 5, 3, 11, 20, 28, 36, 7};
@@ -516,8 +524,8 @@ class TestDrawEntry : public QObject {
            " (1499, 1, 2, 3, 4, 5, 6, 7), (1500, 5, 3, 11, 20, 28, 36, 41), (1501, 2, 4, 6, 8, 10, 12, 14);"
         << 0 << byName << "LOTO6: 1回分を追加しました。" << true;
 
-    QTest::newRow("10,000 new draws are taken") << kSmall << "" << kSmall << "" << 10000 << kSmall
-                                                << "LOTO6: 10,000回分を追加しました。" << true;
+    QTest::newRow("10,000 new draws are taken")
+        << kSmall << "" << kSmall << "" << 10000 << kSmall << "LOTO6: 10,000回分を追加しました。" << true;
     QTest::newRow("10,001 new draws are refused")
         << kSmall << "" << kSmall << "" << 10001 << kSmall
         << "ダウンロードしたファイルにはLOTO6の新しい当選番号が10,001回分あります。1回の更新で追加できるのは10,000回分まで"
@@ -678,7 +686,8 @@ class TestDrawEntry : public QObject {
     const QByteArray now = readAll(path);
     r = drawupdate::replaceDatabase(db, path, serve(now));
     QVERIFY(!r.ok && r.reconnected);
-    QVERIFY2(r.error.contains(QStringLiteral("バックアップ")) && r.error.contains(QStringLiteral("同じ名前のフォルダーがあります")),
+    QVERIFY2(r.error.contains(QStringLiteral("バックアップ")) &&
+                 r.error.contains(QStringLiteral("同じ名前のフォルダーがあります")),
              qPrintable(r.error));
     QCOMPARE(readAll(path), now);
     QCOMPARE(rowsOf(db, "LOTO6").size(), 4);
@@ -686,9 +695,11 @@ class TestDrawEntry : public QObject {
     if (::geteuid() != 0) {  // the superuser writes into any folder
       QVERIFY(QFile::setPermissions(d.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
       r = drawupdate::replaceDatabase(db, path, serve(now));
-      QVERIFY(QFile::setPermissions(d.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+      QVERIFY(
+          QFile::setPermissions(d.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
       QVERIFY(!r.ok && r.reconnected);
-      QVERIFY2(r.error.contains(QStringLiteral("バックアップ")) && r.error.contains(QStringLiteral("書き込みの権限がありません")),
+      QVERIFY2(r.error.contains(QStringLiteral("バックアップ")) &&
+                   r.error.contains(QStringLiteral("書き込みの権限がありません")),
                qPrintable(r.error));
       QCOMPARE(readAll(path), now);
     }
@@ -707,9 +718,12 @@ class TestDrawEntry : public QObject {
   void unusableTemporaryFolder_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a file") << "file" << "フォルダーではありません";
-    QTest::newRow("a missing folder") << "missing" << "見つかりません";
-    QTest::newRow("a read-only folder") << "read-only" << "書き込みの権限がありません";
+    QTest::newRow("a file") << "file"
+                            << "フォルダーではありません";
+    QTest::newRow("a missing folder") << "missing"
+                                      << "見つかりません";
+    QTest::newRow("a read-only folder") << "read-only"
+                                        << "書き込みの権限がありません";
   }
   void unusableTemporaryFolder() {
     QFETCH(QString, kind);
@@ -738,7 +752,8 @@ class TestDrawEntry : public QObject {
       });
     }
     QVERIFY(!r.ok && r.reconnected && !fetched);
-    QCOMPARE(r.error, QStringLiteral("一時フォルダー（%1）を使えないため、更新しませんでした（%2）。").arg(temp, reason));
+    QCOMPARE(r.error,
+             QStringLiteral("一時フォルダー（%1）を使えないため、更新しませんでした（%2）。").arg(temp, reason));
     QCOMPARE(readAll(path), before);
     QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
   }
@@ -771,7 +786,8 @@ class TestDrawEntry : public QObject {
     const QString live = folder("lumarix-update-live01", true);
     const QString child = folder("lumarix-update-live02", true);
     QStringList kept{"lumarix-update-live01", "lumarix-update-live02"};
-    for (const char* name : {"lumarix-update-start1", "lumarix-update-dead", "lumarix-update-dead003", "lumarix-dead01"}) {
+    for (const char* name :
+         {"lumarix-update-start1", "lumarix-update-dead", "lumarix-update-dead003", "lumarix-dead01"}) {
       folder(name, QByteArray(name) != "lumarix-update-start1");
       kept << name;
     }

@@ -171,17 +171,21 @@ class TstProfile : public QObject {
     QTest::newRow("empty file") << QByteArray() << "MAGIC" << "SUM" << "50"
                                 << QByteArray("[MAGIC]\nSUM=50\n");
     // The corners of keeping bytes: byte-order marks, the Japanese code page, mixed line ends.
-    QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF") << "A" << "x" << "1"
-                                            << QByteArray("\xEF\xBB\xBF[A]\nx=1\n");
-    QTest::newRow("byte-order mark before a section")
-        << QByteArray("\xEF\xBB\xBF[A]\r\nx=1\r\n") << "A" << "x" << "2"
-        << QByteArray("\xEF\xBB\xBF[A]\r\nx=2\r\n");
-    QTest::newRow("Shift_JIS section name") << QByteArray("[\x83\x5D]\r\nK=1\r\n") << "ゾ" << "K" << "2"
-                                            << QByteArray("[\x83\x5D]\r\nK=2\r\n");
-    QTest::newRow("mostly LF, one CRLF") << QByteArray("[A]\nx=1\ny=2\r\n") << "A" << "z" << "3"
-                                         << QByteArray("[A]\nx=1\ny=2\r\nz=3\n");
-    QTest::newRow("lone CR at the end") << QByteArray("[A]\r\nx=1\r") << "A" << "y" << "2"
-                                        << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
+    QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF") << "A"
+                                            << "x"
+                                            << "1" << QByteArray("\xEF\xBB\xBF[A]\nx=1\n");
+    QTest::newRow("byte-order mark before a section") << QByteArray("\xEF\xBB\xBF[A]\r\nx=1\r\n") << "A"
+                                                      << "x"
+                                                      << "2" << QByteArray("\xEF\xBB\xBF[A]\r\nx=2\r\n");
+    QTest::newRow("Shift_JIS section name") << QByteArray("[\x83\x5D]\r\nK=1\r\n") << "ゾ"
+                                            << "K"
+                                            << "2" << QByteArray("[\x83\x5D]\r\nK=2\r\n");
+    QTest::newRow("mostly LF, one CRLF") << QByteArray("[A]\nx=1\ny=2\r\n") << "A"
+                                         << "z"
+                                         << "3" << QByteArray("[A]\nx=1\ny=2\r\nz=3\n");
+    QTest::newRow("lone CR at the end") << QByteArray("[A]\r\nx=1\r") << "A"
+                                        << "y"
+                                        << "2" << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
   }
   void write() {
     QFETCH(QByteArray, before);

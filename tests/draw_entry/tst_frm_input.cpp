@@ -8,8 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <functional>
 #include <QtTest>
+#include <functional>
 
 #include "app/quorv_bas.h"
 #include "base/draw_database.h"
@@ -373,7 +373,8 @@ class TestFrmInput : public ProgramTest {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("replaced");
     QTest::addColumn<QString>("message");  // part of the last message
-    QTest::newRow("a good database") << "/good" << true << "更新に成功しました。\nLOTO7: 1回分を追加しました。\nLOTO6: 1回分を追加しました。";
+    QTest::newRow("a good database")
+        << "/good" << true << "更新に成功しました。\nLOTO7: 1回分を追加しました。\nLOTO6: 1回分を追加しました。";
     QTest::newRow("404") << "/missing" << false << "404";
     QTest::newRow("an HTML page with 200") << "/html" << false << "当選番号データベースとして使えません";
     QTest::newRow("a body cut short") << "/cut" << false << "途中で切れました";
@@ -386,7 +387,8 @@ class TestFrmInput : public ProgramTest {
     QTest::newRow("a trigger") << "/trigger" << false << "トリガー「wipe」";
     QTest::newRow("empty tables") << "/empty" << false << "LOTO7の当選番号が1回分もありません";
     // Draws stored here that the file lacks stay.
-    QTest::newRow("fewer draws") << "/fewer" << true << "更新に成功しました。\nLOTO7: 1回分を追加しました。\nLOTO6: 1回分を追加しました。";
+    QTest::newRow("fewer draws") << "/fewer" << true
+                                 << "更新に成功しました。\nLOTO7: 1回分を追加しました。\nLOTO6: 1回分を追加しました。";
   }
   void update() {
     QFETCH(QString, path);
@@ -531,19 +533,19 @@ class TestFrmInput : public ProgramTest {
     QTest::newRow("保存 LOTO6") << EntryStep([](frmINPUT* w) {
       const QStringList texts{"251", "03", "11", "17", "25", "30", "42", "07"};
       for (int k = 0; k < 8; ++k) w->box(10 + k)->setText(texts[k]);
-    }) << EntryStep([](frmINPUT* w) { testsupport::clickThroughWindow(w->storeButton(1)); })
-                                << EntryEffect([](frmINPUT*) {
-                                     return !said(QStringLiteral("第251回の当選番号を登録しました。")) && !stored(1, 251);
-                                   });
-    QTest::newRow("DATA更新") << none
-                            << EntryStep([](frmINPUT* w) { testsupport::clickThroughWindow(w->Command12); })
-                            << EntryEffect([](frmINPUT*) { return true; });  // asked once
-    QTest::newRow("Enter on DATA更新")
-        << EntryStep([](frmINPUT* w) { w->Command12->setFocus(); })
-        << EntryStep([](frmINPUT* w) { testsupport::keyThroughWindow(w, Qt::Key_Return); })
-        << EntryEffect([](frmINPUT*) { return true; });  // asked once
+    }) << EntryStep([](frmINPUT* w) {
+      testsupport::clickThroughWindow(w->storeButton(1));
+    }) << EntryEffect([](frmINPUT*) {
+      return !said(QStringLiteral("第251回の当選番号を登録しました。")) && !stored(1, 251);
+    });
+    QTest::newRow("DATA更新") << none << EntryStep([](frmINPUT* w) { testsupport::clickThroughWindow(w->Command12); })
+                              << EntryEffect([](frmINPUT*) { return true; });  // asked once
+    QTest::newRow("Enter on DATA更新") << EntryStep([](frmINPUT* w) {
+      w->Command12->setFocus();
+    }) << EntryStep([](frmINPUT* w) { testsupport::keyThroughWindow(w, Qt::Key_Return); })
+                                       << EntryEffect([](frmINPUT*) { return true; });  // asked once
     QTest::newRow("閉じる") << none << EntryStep([](frmINPUT* w) { testsupport::clickThroughWindow(w->Command6); })
-                         << EntryEffect([](frmINPUT* w) { return w && w->isVisible(); });
+                            << EntryEffect([](frmINPUT* w) { return w && w->isVisible(); });
     QTest::newRow("the close box") << none << EntryStep([](frmINPUT* w) { w->windowHandle()->close(); })
                                    << EntryEffect([](frmINPUT* w) { return w && w->isVisible(); });
   }

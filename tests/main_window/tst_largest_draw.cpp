@@ -120,8 +120,8 @@ class TestLargestDraw : public ProgramTest {
       for (const auto& o : windowsOf) {
         const auto button = o.button;
         const Window which = o.window;
-        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(gameByIndex(game).name),
-                                                             QString::fromUtf8(o.name))))
+        QTest::newRow(qPrintable(
+            QStringLiteral("%1 %2").arg(QString::fromLatin1(gameByIndex(game).name), QString::fromUtf8(o.name))))
             << game << OpenStep([button, which](frmMAIN* m) -> QWidget* {
                  if (button) QTest::mouseClick(m->*button, Qt::LeftButton);
                  return windows::ifLoaded(which);
@@ -142,8 +142,8 @@ class TestLargestDraw : public ProgramTest {
       QString error;
       QVERIFY(history::open(db, &error));
       const QString ticket = game == 1 ? QStringLiteral("1,2,3,4,5,6") : QStringLiteral("1234");
-      QVERIFY(history::saveTickets(db, INT_MAX, gameByIndex(game).ballCnt, {ticket}, QDateTime::currentDateTime(),
-                                   &error));
+      QVERIFY(
+          history::saveTickets(db, INT_MAX, gameByIndex(game).ballCnt, {ticket}, QDateTime::currentDateTime(), &error));
     }
     QVERIFY(testsupport::showActive(m));
     QWidget* w = open(m);

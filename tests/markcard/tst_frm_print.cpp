@@ -147,9 +147,8 @@ class TestFrmPrint : public ProgramTest {
     if (panel) w->Command8_Click();
     MsgBoxService::clearCalls();
     preview_.clear();
-    MsgBoxService::setResponder([](const MsgBoxCall& c) {
-      return c.style.buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::OK;
-    });
+    MsgBoxService::setResponder(
+        [](const MsgBoxCall& c) { return c.style.buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::OK; });
     XlsReport::setPreviewHook([this](const QList<QImage>& pages, QSize size) {
       preview_ = QStringLiteral("%1 pages %2x%3").arg(pages.size()).arg(size.width()).arg(size.height());
     });
@@ -605,7 +604,8 @@ class TestFrmPrint : public ProgramTest {
     Put_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET"), QStringLiteral("LumarixTestMark"));
     Put_INI(QStringLiteral("PRINTER"), QStringLiteral("DEFAULT"), QStringLiteral("LumarixTestNormal"));
     answer_ = MsgAnswer::Cancel;
-    MsgBoxService::setResponder([](const MsgBoxCall& c) { return c.title == "大量印刷の確認" ? MsgAnswer::OK : MsgAnswer::Cancel; });
+    MsgBoxService::setResponder(
+        [](const MsgBoxCall& c) { return c.title == "大量印刷の確認" ? MsgAnswer::OK : MsgAnswer::Cancel; });
     QTest::mouseClick(w->Command3, Qt::LeftButton);
     const QStringList lines = MsgBoxService::calls().last().prompt.split("\r\n");
     QVERIFY2(lines.first().startsWith("次の数字はマークカードの外にかかるため"), qPrintable(lines.first()));

@@ -14,9 +14,9 @@
 #include <QtTest>
 #include <functional>
 
-#include "fixture.h"
 #include "platform/busy.h"
 #include "platform/messagebox.h"
+#include "fixture.h"
 
 namespace {
 // A window with two buttons, a spin box and a shortcut that log what they
@@ -76,9 +76,9 @@ void postClick(QWidget* target) {
   const QPointF at = target->mapTo(target->window(), target->rect().center());
   const QPointF global = window->mapToGlobal(at.toPoint());
   for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-    QCoreApplication::postEvent(window, new QMouseEvent(type, at, at, global, Qt::LeftButton,
-                                                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                        Qt::NoModifier));
+    QCoreApplication::postEvent(
+        window, new QMouseEvent(type, at, at, global, Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
 }
 }  // namespace
 
@@ -102,8 +102,8 @@ class TstBusy : public QObject {
     using testsupport::clickThroughWindow;
     using testsupport::keyThroughWindow;
     QTest::newRow("a click through the window") << PanelInput([](Panel& p) { clickThroughWindow(p.b); }) << "B";
-    QTest::newRow("a click on the widget") << PanelInput([](Panel& p) { QTest::mouseClick(p.b, Qt::LeftButton); })
-                                           << "B";
+    QTest::newRow("a click on the widget")
+        << PanelInput([](Panel& p) { QTest::mouseClick(p.b, Qt::LeftButton); }) << "B";
     QTest::newRow("a double-click through the window") << PanelInput([](Panel& p) {
       QTest::mouseDClick(p.window.windowHandle(), Qt::LeftButton, {}, p.a->geometry().center());
     }) << "A";
@@ -150,9 +150,8 @@ class TstBusy : public QObject {
         testsupport::keyThroughWindow(box, Qt::Key_Return);
       });
       first = MsgBox(nullptr, QStringLiteral("続けますか？"), MsgButtons::OKCancel);
-      whenBoxShows([](QMessageBox* box) {
-        testsupport::clickThroughWindow(buttonOf(box, QStringLiteral("キャンセル")));
-      });
+      whenBoxShows(
+          [](QMessageBox* box) { testsupport::clickThroughWindow(buttonOf(box, QStringLiteral("キャンセル"))); });
       second = MsgBox(nullptr, QStringLiteral("やめますか？"), MsgButtons::OKCancel);
     }
     qputenv("LUMARIX_TEST", test);

@@ -25,9 +25,9 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/download.h"
 #include "canned_server.h"
 #include "fixture.h"
-#include "platform/download.h"
 
 namespace {
 
@@ -107,8 +107,8 @@ class LongServer {
       bool open = ::send(client_, head, sizeof head - 1, MSG_NOSIGNAL) > 0;
       const std::string chunk(64 * 1024, 'x');
       while (open && sent_ < size) {
-        const ssize_t n = ::send(client_, chunk.data(), size_t(std::min<qint64>(qint64(chunk.size()), size - sent_)),
-                                 MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(client_, chunk.data(), size_t(std::min<qint64>(qint64(chunk.size()), size - sent_)), MSG_NOSIGNAL);
         open = n > 0;
         if (open) sent_ += n;
       }
@@ -118,7 +118,7 @@ class LongServer {
     });
   }
   ~LongServer() {
-    ::shutdown(listener_, SHUT_RDWR);  // ends a wait for the client
+    ::shutdown(listener_, SHUT_RDWR);                  // ends a wait for the client
     if (client_ >= 0) ::shutdown(client_, SHUT_RDWR);  // and a send it no longer reads
     if (thread_.joinable()) thread_.join();
     if (client_ >= 0) ::close(client_);
@@ -335,8 +335,7 @@ class TstDownload : public QObject {
                                       << QByteArray() << L{"/gzip"};
     QTest::newRow("gzip broken") << "/gzip-broken" << db << ample << cap << "壊れて" << 200 << QByteArray()
                                  << L{"/gzip-broken"};
-    QTest::newRow("gzip cut") << "/gzip-cut" << db << ample << cap << "途中" << 200 << QByteArray()
-                              << L{"/gzip-cut"};
+    QTest::newRow("gzip cut") << "/gzip-cut" << db << ample << cap << "途中" << 200 << QByteArray() << L{"/gzip-cut"};
     QTest::newRow("unknown packing") << "/brotli" << db << ample << cap << "圧縮形式" << 200 << QByteArray()
                                      << L{"/brotli"};
   }
@@ -477,8 +476,9 @@ class TstDownload : public QObject {
     QVERIFY(dir.isValid());
     SluggishServer server(raw);
     QVERIFY(server.start());
-    const download::Result r = download::toFile(QUrl(QStringLiteral("http://127.0.0.1:%1/loto/Tessaly.db").arg(server.port())),
-                                                dir.filePath("Tessaly.db"), {60000, maxBytes});
+    const download::Result r =
+        download::toFile(QUrl(QStringLiteral("http://127.0.0.1:%1/loto/Tessaly.db").arg(server.port())),
+                         dir.filePath("Tessaly.db"), {60000, maxBytes});
     QVERIFY2(r.error.contains(errorPart), qPrintable(r.error));
     // Whatever the network layer still had queued for the answer comes now.
     QCoreApplication::processEvents();
@@ -497,9 +497,8 @@ class TstDownload : public QObject {
     const qint64 answer = 2 * cap;
     LongServer server(answer);
     QVERIFY(server.port() != 0);
-    const download::Result r =
-        download::toFile(QUrl(QStringLiteral("http://127.0.0.1:%1/loto/Tessaly.db").arg(server.port())), path,
-                         {60000, cap});
+    const download::Result r = download::toFile(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/loto/Tessaly.db").arg(server.port())), path, {60000, cap});
     QVERIFY(!r.ok);
     QVERIFY2(r.error.contains(QStringLiteral("大きすぎます")), qPrintable(r.error));
     QVERIFY2(r.bytes > cap && r.bytes <= cap + download::kReadBuffer,
