@@ -41,8 +41,8 @@ QString msgTooSlow() {
 }
 QString msgTooLarge(qint64 max) {
   constexpr qint64 MB = 1024 * 1024;
-  const QString limit = max >= MB && max % MB == 0 ? QStringLiteral("%1 MB").arg(max / MB)
-                                                   : QStringLiteral("%1 バイト").arg(max);
+  const QString limit =
+      max >= MB && max % MB == 0 ? QStringLiteral("%1 MB").arg(max / MB) : QStringLiteral("%1 バイト").arg(max);
   return QStringLiteral("ダウンロードするデータが大きすぎます（上限 %1）。").arg(limit);
 }
 QString msgCut() { return QStringLiteral("ダウンロードが途中で切れました。"); }
@@ -194,7 +194,7 @@ class Transfer {
   // What is left of an answer once it is gone.
   struct Ending {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    QUrl location;   // where a redirect leads
+    QUrl location;    // where a redirect leads
     QVariant length;  // the length it named, if any
   };
 

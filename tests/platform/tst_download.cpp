@@ -87,8 +87,8 @@ QByteArray emptyMembers() {
   return member.repeated(300000 / member.size());
 }
 QByteArray extraFields() {
-  const QByteArray member = gzipHeader('\x04') + "\xff\xff" + QByteArray(0xffff, 'e') + QByteArray("\x03\x00", 2) +
-                            QByteArray(8, '\0');
+  const QByteArray member =
+      gzipHeader('\x04') + "\xff\xff" + QByteArray(0xffff, 'e') + QByteArray("\x03\x00", 2) + QByteArray(8, '\0');
   return member.repeated(5);
 }
 
@@ -329,20 +329,21 @@ class TstDownload : public QObject {
     QTest::newRow("too big, no length") << "/big-nolength" << db << ample << qint64(4999)
                                         << "大きすぎ" << 200 << QByteArray()
                                         << L{"/big-nolength"};
-    QTest::newRow("too big, the cap named") << "/huge-length" << db << ample << cap
-                                            << "ダウンロードするデータが大きすぎます（上限 64 MB）。" << 200
-                                            << QByteArray() << L{"/huge-length"};
+    QTest::newRow("too big, the cap named")
+        << "/huge-length" << db << ample << cap << "ダウンロードするデータが大きすぎます（上限 64 MB）。" << 200
+        << QByteArray() << L{"/huge-length"};
     QTest::newRow("cut") << "/cut" << db << ample << cap << "途中" << 200 << QByteArray()
                          << L{"/cut"};
     // No answer at all, or an answer not done in time.
     const QString noAnswer = "サーバーの応答がないため、ダウンロードを中止しました（タイムアウト）。";
-    const QString tooSlow = "サーバーからの受信が遅く、ダウンロードが時間内に終わらないため中止しました（タイムアウト）。";
-    QTest::newRow("stall before headers") << "/stall-headers" << db << 300 << cap << noAnswer << 0 << QByteArray()
-                                          << L{"/stall-headers"};
+    const QString tooSlow =
+        "サーバーからの受信が遅く、ダウンロードが時間内に終わらないため中止しました（タイムアウト）。";
+    QTest::newRow("stall before headers")
+        << "/stall-headers" << db << 300 << cap << noAnswer << 0 << QByteArray() << L{"/stall-headers"};
     QTest::newRow("stall in body") << "/stall-body" << db << 300 << cap << tooSlow << 200 << QByteArray()
                                    << L{"/stall-body"};
-    QTest::newRow("trickle past the time limit") << "/trickle" << db << 300 << cap << tooSlow << 200 << QByteArray()
-                                                 << L{"/trickle"};
+    QTest::newRow("trickle past the time limit")
+        << "/trickle" << db << 300 << cap << tooSlow << 200 << QByteArray() << L{"/trickle"};
     QTest::newRow("redirect to https") << "/to-https" << db << ample << cap << "転送先" << 302
                                        << QByteArray() << L{"/to-https"};
     QTest::newRow("redirect to ftp") << "/to-ftp" << db << ample << cap << "転送先" << 302

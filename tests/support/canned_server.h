@@ -52,8 +52,7 @@ class CannedServer : public QObject {
     pending_.remove(s);
     requested << path;
     const Route r = routes_.value(
-        path, {"HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found",
-               true, 0});
+        path, {"HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found", true, 0});
     s->write(r.raw);
     if (r.trickle > 0) {
       auto* timer = new QTimer(s);  // gone with the connection
