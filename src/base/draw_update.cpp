@@ -443,7 +443,7 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
     return r;
   }
   if (!fetched.ok) {
-    if (work.nearlyFull())
+    if (fetched.noSpace)
       return refuse(fetched.error + QStringLiteral("\n一時フォルダー（%1）の空きが足りません。").arg(temp));
     return refuse(fetched.error);
   }

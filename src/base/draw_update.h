@@ -70,6 +70,7 @@ struct Fetched {
   bool ok = false;
   bool cancelled = false;  // stopped by the user
   QString error;           // for the user when !ok
+  bool noSpace = false;    // the file could not be written for want of space
 };
 // Fetches the download into `path` (a file the caller may create or
 // replace).

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -140,12 +139,6 @@ QString AttemptFolder::make(const QString& parent) {
     ::close(dirFd);
   }
   return unusable(parent, EBUSY);
-}
-
-bool AttemptFolder::nearlyFull() const {
-  constexpr unsigned long long kLittle = 1024 * 1024;
-  struct statvfs fs {};
-  return dirFd_ >= 0 && ::fstatvfs(dirFd_, &fs) == 0 && (unsigned long long)fs.f_bavail * fs.f_frsize < kLittle;
 }
 
 AttemptFolder::~AttemptFolder() {

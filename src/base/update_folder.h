@@ -25,8 +25,6 @@ class AttemptFolder {
   // cannot be used (not a folder, missing, no permission, full ...).
   QString make(const QString& parent);
   QString path() const { return path_; }
-  // Whether the folder's file system has (almost) no room left.
-  bool nearlyFull() const;
 
  private:
   QString path_;

@@ -349,7 +349,7 @@ void frmINPUT::Command12_Click() {
   options.owner = this;
   const drawupdate::Result r = drawupdate::replaceDatabase(DB_CONN, path, [&](const QString& target) {
     const download::Result d = download::toFile(url, target, options);
-    return drawupdate::Fetched{.ok = d.ok, .cancelled = d.cancelled, .error = d.error};
+    return drawupdate::Fetched{.ok = d.ok, .cancelled = d.cancelled, .error = d.error, .noSpace = d.noSpace};
   });
   frmMAIN* m = windows::ifLoaded<frmMAIN>();
   if (!r.reconnected) {

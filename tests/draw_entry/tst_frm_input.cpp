@@ -20,6 +20,7 @@
 #include "platform/messagebox.h"
 #include "canned_server.h"
 #include "fixture.h"
+#include "small_folder.h"
 #include "testsupport.h"
 
 namespace {
@@ -146,6 +147,7 @@ class TestFrmInput : public ProgramTest {
     server_.route("/ftp/loto/Tessaly.db",
                   withLength("302 Found", "moved", "Location: ftp://" + self + "/good/loto/Tessaly.db\r\n"));
     server_.route("/big/loto/Tessaly.db", withLength("200 OK", QByteArray(200000, 'x')));
+    server_.route("/3MB/loto/Tessaly.db", withLength("200 OK", QByteArray(3 * 1024 * 1024, 'x')));
     // Sound SQLite files that would lose draws or run something later.
     const auto hostile = [&](const QByteArray& name, const QMap<int, QList<QList<int>>>& draws, const char* sql) {
       const QString p = dir_.filePath(QString::fromLatin1(name) + ".source");
@@ -444,6 +446,36 @@ class TestFrmInput : public ProgramTest {
     QCOMPARE(listOf(w->box(40)).first(), replaced ? QStringLiteral("2") : QStringLiteral("1"));
     QCOMPARE(w->box(21)->text(), QStringLiteral("05"));
     QVERIFY(w->box(31)->text().isEmpty());
+  }
+
+  // A download that fills the temporary folder: the message names the
+  // folder as full, though once the part downloaded is gone the folder has
+  // room again (2 MB of a 3 MB body). Nothing changes.
+  void temporaryFolderFilled() {
+    const SmallFolder temp(2 * 1024 * 1024);
+    if (!temp.skipReason().isEmpty()) QSKIP(qPrintable(temp.skipReason()));
+    const QByteArray hadTemp = qgetenv("TMPDIR");
+    const bool tempSet = qEnvironmentVariableIsSet("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const auto restore = qScopeGuard([&] {
+      if (tempSet)
+        qputenv("TMPDIR", hadTemp);
+      else
+        qunsetenv("TMPDIR");
+    });
+    frmINPUT* w = open(1);
+    QVERIFY(w);
+    Put_INI("UPDATE", "URL", url() + "/3MB");
+    const QByteArray before = readAll(dbPath_);
+
+    w->Command12_Click();
+
+    QCOMPARE(updateMessage(), QStringLiteral("更新に失敗しました。\n保存先のファイルに書き込めません。\n"
+                                             "一時フォルダー（%1）の空きが足りません。")
+                                  .arg(temp.path()));
+    QCOMPARE(readAll(dbPath_), before);
+    QVERIFY(!QFile::exists(dbPath_ + ".bak"));
+    QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
   }
 
   // Every control of the window as a user works it, on newerDraws(): one

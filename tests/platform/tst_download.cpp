@@ -28,6 +28,7 @@
 #include "platform/download.h"
 #include "canned_server.h"
 #include "fixture.h"
+#include "small_folder.h"
 
 namespace {
 
@@ -69,6 +70,26 @@ QByteArray packed(const QByteArray& plain, int times, int windowBits) {
   }
   deflateEnd(&z);
   return out;
+}
+
+// Answers packed with gzip that never unpack to a byte, however long they
+// are read: a name field that never ends, empty members one after the
+// other, members of a 64 kB extra field and nothing else. Each about
+// 300 kB, sent without a length.
+QByteArray gzipHeader(char flags) { return QByteArray("\x1f\x8b\x08", 3) + flags + QByteArray(5, '\0') + '\x03'; }
+QByteArray packedWithoutLength(const QByteArray& body) {
+  return "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nConnection: close\r\n\r\n" + body;
+}
+QByteArray endlessName() { return gzipHeader('\x08') + QByteArray(300000, 'n'); }
+QByteArray emptyMembers() {
+  // The header, an empty final block, the check sum and length of nothing.
+  const QByteArray member = gzipHeader('\0') + QByteArray("\x03\x00", 2) + QByteArray(8, '\0');
+  return member.repeated(300000 / member.size());
+}
+QByteArray extraFields() {
+  const QByteArray member =
+      gzipHeader('\x04') + "\xff\xff" + QByteArray(0xffff, 'e') + QByteArray("\x03\x00", 2) + QByteArray(8, '\0');
+  return member.repeated(5);
 }
 
 QByteArray readFile(const QString& path) {
@@ -221,9 +242,12 @@ class TstDownload : public QObject {
     server.route("/big-chunked", chunked(big, 700));
     server.route("/big-nolength", withoutLength(big));
     server.route("/cut", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789");
+    server.route("/huge-length", "HTTP/1.1 200 OK\r\nContent-Length: 67108865\r\nConnection: close\r\n\r\nxx");
     server.route("/stall-headers", "", false);
     server.route("/stall-body",
                   "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789", false);
+    // Still sending when a short time limit runs out, never done within it.
+    server.trickle("/trickle", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", 300);
     // Packed answers.
     const QByteArray& gzipped = gzipped_;
     server.route("/gzip", withLength("200 OK", gzipped, "Content-Encoding: gzip\r\n"));
@@ -233,6 +257,9 @@ class TstDownload : public QObject {
     server.route("/gzip-broken", withLength("200 OK", broken, "Content-Encoding: gzip\r\n"));
     server.route("/gzip-cut", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nConnection: close\r\n\r\n" +
                                   gzipped.left(gzipped.size() / 2));
+    server.route("/gzip-endless-name", packedWithoutLength(endlessName()));
+    server.route("/gzip-empty-members", packedWithoutLength(emptyMembers()));
+    server.route("/gzip-extra-fields", packedWithoutLength(extraFields()));
     server.route("/brotli", withLength("200 OK", "not really", "Content-Encoding: br\r\n"));
     // The bomb on a connection the server keeps open.
     server.route("/gzip-bomb", withLength("200 OK", bomb_, "Content-Encoding: gzip\r\n"), false);
@@ -302,13 +329,21 @@ class TstDownload : public QObject {
     QTest::newRow("too big, no length") << "/big-nolength" << db << ample << qint64(4999)
                                         << "大きすぎ" << 200 << QByteArray()
                                         << L{"/big-nolength"};
+    QTest::newRow("too big, the cap named")
+        << "/huge-length" << db << ample << cap << "ダウンロードするデータが大きすぎます（上限 64 MB）。" << 200
+        << QByteArray() << L{"/huge-length"};
     QTest::newRow("cut") << "/cut" << db << ample << cap << "途中" << 200 << QByteArray()
                          << L{"/cut"};
-    QTest::newRow("stall before headers") << "/stall-headers" << db << 300 << cap
-                                          << "タイムアウト" << 0 << QByteArray()
-                                          << L{"/stall-headers"};
-    QTest::newRow("stall in body") << "/stall-body" << db << 300 << cap << "タイムアウト" << 200
-                                   << QByteArray() << L{"/stall-body"};
+    // No answer at all, or an answer not done in time.
+    const QString noAnswer = "サーバーの応答がないため、ダウンロードを中止しました（タイムアウト）。";
+    const QString tooSlow =
+        "サーバーからの受信が遅く、ダウンロードが時間内に終わらないため中止しました（タイムアウト）。";
+    QTest::newRow("stall before headers")
+        << "/stall-headers" << db << 300 << cap << noAnswer << 0 << QByteArray() << L{"/stall-headers"};
+    QTest::newRow("stall in body") << "/stall-body" << db << 300 << cap << tooSlow << 200 << QByteArray()
+                                   << L{"/stall-body"};
+    QTest::newRow("trickle past the time limit")
+        << "/trickle" << db << 300 << cap << tooSlow << 200 << QByteArray() << L{"/trickle"};
     QTest::newRow("redirect to https") << "/to-https" << db << ample << cap << "転送先" << 302
                                        << QByteArray() << L{"/to-https"};
     QTest::newRow("redirect to ftp") << "/to-ftp" << db << ample << cap << "転送先" << 302
@@ -333,6 +368,14 @@ class TstDownload : public QObject {
                                << L{"/gzip-bomb"};
     QTest::newRow("gzip, cap passed") << "/gzip" << db << ample << qint64(db_.size() - 1) << "大きすぎ" << 200
                                       << QByteArray() << L{"/gzip"};
+    // The cap counts the bytes received as well: answers that never unpack
+    // to a byte are stopped once that many have come.
+    QTest::newRow("gzip, a name that never ends") << "/gzip-endless-name" << db << ample << qint64(100000) << "大きすぎ"
+                                                  << 200 << QByteArray() << L{"/gzip-endless-name"};
+    QTest::newRow("gzip, empty members") << "/gzip-empty-members" << db << ample << qint64(100000) << "大きすぎ" << 200
+                                         << QByteArray() << L{"/gzip-empty-members"};
+    QTest::newRow("gzip, extra fields alone") << "/gzip-extra-fields" << db << ample << qint64(100000) << "大きすぎ"
+                                              << 200 << QByteArray() << L{"/gzip-extra-fields"};
     QTest::newRow("gzip broken") << "/gzip-broken" << db << ample << cap << "壊れて" << 200 << QByteArray()
                                  << L{"/gzip-broken"};
     QTest::newRow("gzip cut") << "/gzip-cut" << db << ample << cap << "途中" << 200 << QByteArray() << L{"/gzip-cut"};
@@ -364,6 +407,7 @@ class TstDownload : public QObject {
 
     QCOMPARE(r.ok, errorPart.isEmpty());
     QCOMPARE(r.httpStatus, httpStatus);
+    QVERIFY(!r.noSpace);
     // Qt's HTTP layer sometimes sends a request once more by itself when a
     // connection closes. What matters is which paths were asked, in which order.
     const auto distinct = [](const QList<QByteArray>& paths) {
@@ -508,6 +552,33 @@ class TstDownload : public QObject {
              qPrintable(QStringLiteral("the server sent %1 of %2 bytes").arg(server.sent()).arg(answer)));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+  }
+
+  // A folder with no room for the body: the write fails for want of space
+  // and the result says so, whether the body comes in large pieces, in
+  // small ones (held before they are written) or unpacked. The old file
+  // stays and nothing else is left behind.
+  void fullFolder_data() {
+    QTest::addColumn<QString>("source");
+    QTest::newRow("large pieces") << "/loto/Tessaly.db";
+    QTest::newRow("small pieces") << "/chunked";
+    QTest::newRow("unpacked") << "/gzip";
+  }
+  void fullFolder() {
+    QFETCH(QString, source);
+    const SmallFolder dir(128 * 1024);  // less than half the body
+    if (!dir.skipReason().isEmpty()) QSKIP(qPrintable(dir.skipReason()));
+    const QString path = dir.filePath("Tessaly.db");
+    writeFile(path, "previous database");
+    CannedServer server;
+    serve(server);
+    const download::Result r = download::toFile(url(server, source), path, {60000, 64 * 1024 * 1024});
+    QVERIFY(!r.ok);
+    QVERIFY(r.noSpace);
+    QCOMPARE(r.error, QStringLiteral("保存先のファイルに書き込めません。"));
+    QCOMPARE(readFile(path), QByteArray("previous database"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Tessaly.db"});
   }
 
   // The new file takes the old one's place in one step: a reader that had the
