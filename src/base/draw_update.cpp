@@ -10,8 +10,8 @@
 #include <cmath>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -355,8 +355,7 @@ struct StoredDraws {
     const auto v = values.cbegin() + (first - draws.begin()) * std::ptrdiff_t(width);
     const auto numbers = row.cbegin() + 1;
     if (g.isNumbers) return std::equal(numbers, row.cend(), v);
-    return sameSet(numbers, v, size_t(g.ballCnt)) &&
-           sameSet(numbers + g.ballCnt, v + g.ballCnt, size_t(g.bonusCount));
+    return sameSet(numbers, v, size_t(g.ballCnt)) && sameSet(numbers + g.ballCnt, v + g.ballCnt, size_t(g.bonusCount));
   }
 };
 
@@ -400,6 +399,11 @@ void removeLeftovers(const QString& dbPath) {
     QFile::remove(dbPath + suffix);
 }
 
+// Why the update refuses a database that another program still holds.
+QString heldByAnother(const QString& dbPath) {
+  return QStringLiteral("データベース（%1）は他のプログラムが使用中のため、更新しませんでした。").arg(dbPath);
+}
+
 // Why the draw database at `dbPath` cannot be updated through `db` (opened
 // here when it is closed): missing, not to be opened, read-only.
 QString unwritableDatabase(Database& db, const QString& dbPath) {
@@ -423,7 +427,7 @@ struct Download {
   // Fetches the file and checks it: "" when its draws may be taken
   // (`cancelled` when the user stopped it), otherwise why not. What killed
   // attempts left goes first.
-  QString fetchAndCheck(Database& db, const Fetch& fetch) {
+  QString fetchAndCheck(Database& db, const QString& dbPath, const Fetch& fetch) {
     const QString temp = temporaryFolder();
     removeDeadAttempts(temp);
     QString problem = folder.make(temp);
@@ -441,9 +445,12 @@ struct Download {
     if (!problem.isEmpty()) return unusableDownload(problem);
     // A file that would grow a game beyond reason is refused before its
     // every value is read; the count is taken again under the write lock.
+    // A database that another program holds is waited for once.
     for (const GameInfo& g : kGames) {
       std::vector<qint64> offered, stored;
-      if (file.drawNumbers(g, &offered) && drawdb::storedDrawNumbers(db, g.index, &stored)) {
+      const bool read = drawdb::storedDrawNumbers(db, g.index, &stored);
+      if (!read && drawdb::isBusy(db)) return heldByAnother(dbPath);
+      if (read && file.drawNumbers(g, &offered)) {
         const qint64 added = std::count_if(offered.begin(), offered.end(), [&stored](qint64 n) {
           return !std::binary_search(stored.begin(), stored.end(), n);
         });
@@ -477,7 +484,7 @@ struct Merge {
       if (!live[size_t(g.index)].isEmpty() || !stored.read(db, g))
         return QStringLiteral("今のデータベースの%1を読めないため、更新しませんでした%2。")
             .arg(gameName(g), Database::inParentheses(live[size_t(g.index)].isEmpty() ? drawdb::readFailure(db)
-                                                                                        : live[size_t(g.index)]));
+                                                                                      : live[size_t(g.index)]));
       GameChanges& c = changes[size_t(g.index)];
       std::vector<std::vector<qint64>>& written = rows[size_t(g.index)];
       const QString problem = file.eachRow(g, [&](const std::vector<qint64>& row) {
@@ -585,7 +592,7 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
   QString problem = unwritableDatabase(db, dbPath);
   if (!problem.isEmpty()) return refuse(problem);
   Download download;
-  problem = download.fetchAndCheck(db, fetch);
+  problem = download.fetchAndCheck(db, dbPath, fetch);
   if (download.cancelled) {
     r.cancelled = true;
     r.reconnected = db.isOpen() || db.open(dbPath);
@@ -597,9 +604,7 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
   // draws the merge keeps, and the backup is of them.
   Transaction tx(db);
   if (!tx.begun()) {
-    if (drawdb::isBusy(db))
-      return refuse(QStringLiteral("データベース（%1）は他のプログラムが使用中のため、更新しませんでした。").arg(dbPath));
-    return refuse(drawentry::writeFailure(db));
+    return refuse(drawdb::isBusy(db) ? heldByAnother(dbPath) : drawentry::writeFailure(db));
   }
   removeLeftovers(dbPath);
   Merge merge;
@@ -623,8 +628,7 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
   problem = merge.write(db);
   if (!problem.isEmpty()) return refuse(problem);
   if (!tx.commit()) {
-    if ((tx.errorCode() & 0xff) == SQLITE_BUSY)
-      return refuse(QStringLiteral("データベース（%1）は他のプログラムが使用中のため、更新しませんでした。").arg(dbPath));
+    if ((tx.errorCode() & 0xff) == SQLITE_BUSY) return refuse(heldByAnother(dbPath));
     return refuse(QStringLiteral("当選番号データベースに書き込めなかったため、更新を中止しました%1。")
                       .arg(Database::inParentheses(tx.error())));
   }

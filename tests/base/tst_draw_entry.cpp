@@ -818,7 +818,8 @@ class TestDrawEntry : public QObject {
     Database db;
     QVERIFY(db.open(path));
     const QByteArray before = readAll(path);
-    if (kind == "read-only folder") QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (kind == "read-only folder")
+      QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     QVERIFY(!r.ok && r.reconnected);
@@ -1105,12 +1106,19 @@ class TestDrawEntry : public QObject {
     QCOMPARE(rowsOf(db, "LOTO6").last().first(), qint64(1600));
   }
 
-  // Another program reading a rollback-journal database for as long as it
-  // likes: a merge larger than the page cache (which must write into the
-  // file before its commit) waits for that reader once, a few seconds at
-  // most, then the update is refused with nothing changed. Once the reader
-  // is gone the same file is taken.
-  void aReaderIsWaitedForOnce() {
+  // Another program holding the file for as long as it likes: a reader of
+  // a rollback-journal database while a merge larger than the page cache
+  // (which must write into the file before its commit) goes on, or a
+  // writer that keeps even readers out. The update waits for it once, a
+  // few seconds at most, then refuses with nothing changed; once the other
+  // program is gone the same file is taken.
+  void anotherProgramIsWaitedForOnce_data() {
+    QTest::addColumn<QString>("hold");  // what the other program runs
+    QTest::newRow("a reader") << "BEGIN; SELECT count(*) FROM LOTO6;";
+    QTest::newRow("a writer") << "BEGIN EXCLUSIVE;";
+  }
+  void anotherProgramIsWaitedForOnce() {
+    QFETCH(QString, hold);
     QTemporaryDir d;
     const QString path = d.filePath("Tessaly.db");
     QVERIFY(testsupport::makeDrawDatabase(path, kSmall));
@@ -1131,33 +1139,33 @@ class TestDrawEntry : public QObject {
     QVERIFY(db.query("PRAGMA journal_mode;", &mode));
     QCOMPARE(mode.rows[0][0].toString(), QStringLiteral("delete"));
     QVERIFY(db.execScript("PRAGMA cache_size=16;"));  // 64 kB: far less than the merge
-    Database reader;
-    QVERIFY(reader.open(path));
-    QVERIFY(reader.execScript("BEGIN; SELECT count(*) FROM LOTO6;"));
+    Database other;
+    QVERIFY(other.open(path));
+    QVERIFY(other.execScript(hold));
     const QByteArray before = readAll(path);
 
     // One wait is some thirty sleeps; a wait again and again is stopped
-    // here, by the reader going, so that the test ends either way.
+    // here, by the other program going, so that the test ends either way.
     int sleeps = 0;
     bool released = false;
     Database::setBusyWaitHook([&] {
-      if (++sleeps == 100) released = reader.execScript("COMMIT;");
+      if (++sleeps == 100) released = other.execScript("COMMIT;");
     });
     drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
     Database::setBusyWaitHook(nullptr);
-    QVERIFY2(!released, "the update waited for the reader again and again");
+    QVERIFY2(!released, "the update waited for the other program again and again");
     QVERIFY(sleeps > 0);
     QVERIFY(!r.ok && r.reconnected);
     QVERIFY2(r.error.contains(QStringLiteral("他のプログラムが使用中のため、更新しませんでした")), qPrintable(r.error));
     QCOMPARE(readAll(path), before);
     QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
     QVERIFY(!QFileInfo::exists(path + ".bak.part"));
-    QCOMPARE(rowsOf(reader, "LOTO6").size(), 2);
 
-    QVERIFY(reader.execScript("COMMIT;"));
+    QVERIFY(other.execScript("COMMIT;"));
+    QCOMPARE(rowsOf(other, "LOTO6").size(), 2);
     r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
     QVERIFY2(r.ok, qPrintable(r.error));
-    QCOMPARE(rowsOf(reader, "LOTO6").size(), 2 + int(drawupdate::kMaxAddedDraws));
+    QCOMPARE(rowsOf(other, "LOTO6").size(), 2 + int(drawupdate::kMaxAddedDraws));
   }
 
   // A reason set in parentheses inside a sentence ends that sentence once:
@@ -1168,7 +1176,8 @@ class TestDrawEntry : public QObject {
     QTest::addColumn<QString>("expected");
     QTest::newRow("a store refused by a trigger of the database")
         << "CREATE TRIGGER refuse BEFORE INSERT ON LOTO6 BEGIN SELECT RAISE(ABORT, 'この回は保存できません。'); END;"
-        << false << "当選番号データベースに書き込めません（データベースの制約に合わない値です：この回は保存できません）。";
+        << false
+        << "当選番号データベースに書き込めません（データベースの制約に合わない値です：この回は保存できません）。";
     QTest::newRow("an update of a table with a column too many")
         << "ALTER TABLE LOTO6 ADD COLUMN note;" << true
         << "今のデータベースのLOTO6を読めないため、更新しませんでした"
