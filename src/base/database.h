@@ -49,11 +49,10 @@ class Database {
 
   // ReadWrite: the program's own files. ReadOnly: the program's own file,
   // only read, with the locks that keep a read consistent. Untrusted: a
-  // file from outside that
-  // is only to be read: opened read-only as a file nothing else changes (no
-  // lock, nothing created beside it), SQLite's defensive mode on, no write
-  // allowed and nothing in its schema run or trusted (triggers, views, CHECK
-  // constraints, functions in indexes).
+  // file from outside that is only to be read: opened read-only as a file
+  // nothing else changes (no lock, nothing created beside it), SQLite's
+  // defensive mode on, no write allowed and nothing in its schema run or
+  // trusted (triggers, views, CHECK constraints, functions in indexes).
   enum class Mode { ReadWrite, ReadOnly, Untrusted };
 
   // Opens an existing database file for reading and writing; never creates

@@ -302,12 +302,32 @@ QString copyDatabase(const QString& dbPath, const QString& part) {
   return system != 0 ? reasonOfSystemError(system) : Database::reasonOf(rc);
 }
 
-// Why a file moved to `backup` could not take its place: a folder there.
-QString backupPlaceProblem(const QString& backup) {
+// Why the update refuses a database that another program still holds.
+QString heldByAnother(const QString& dbPath) {
+  return QStringLiteral("データベース（%1）は他のプログラムが使用中のため、更新しませんでした。").arg(dbPath);
+}
+
+// Writes to `part` the copy of the database at `dbPath` that becomes
+// `backup` once the merge has committed: "" or why the update stops. A
+// folder in the backup's place is found now, before anything is written.
+QString backupProblem(const QString& dbPath, const QString& part, const QString& backup) {
+  QString problem;
   struct stat st {};
   if (::lstat(QFile::encodeName(backup).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-    return reasonOfSystemError(EISDIR);
-  return {};
+    problem = reasonOfSystemError(EISDIR);
+  else
+    problem = copyDatabase(dbPath, part);
+  if (problem.isEmpty()) return {};
+  return QStringLiteral("バックアップ（%1）を作れなかったため、更新を中止しました%2。")
+      .arg(backup, Database::inParentheses(problem));
+}
+
+// Commits `tx`: "" or why the update stops (rolled back).
+QString commitProblem(Transaction& tx, const QString& dbPath) {
+  if (tx.commit()) return {};
+  if ((tx.errorCode() & 0xff) == SQLITE_BUSY) return heldByAnother(dbPath);
+  return QStringLiteral("当選番号データベースに書き込めなかったため、更新を中止しました%1。")
+      .arg(Database::inParentheses(tx.error()));
 }
 
 // Whether `a` and `b` hold the same `n` values in any order.
@@ -397,11 +417,6 @@ void removeLeftovers(const QString& dbPath) {
                                 QStringLiteral(".download"), QStringLiteral(".download-journal"),
                                 QStringLiteral(".download-wal"), QStringLiteral(".download-shm")})
     QFile::remove(dbPath + suffix);
-}
-
-// Why the update refuses a database that another program still holds.
-QString heldByAnother(const QString& dbPath) {
-  return QStringLiteral("データベース（%1）は他のプログラムが使用中のため、更新しませんでした。").arg(dbPath);
 }
 
 // Why the draw database at `dbPath` cannot be updated through `db` (opened
@@ -603,9 +618,7 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
   // From here on no other program writes: the draws stored now are the
   // draws the merge keeps, and the backup is of them.
   Transaction tx(db);
-  if (!tx.begun()) {
-    return refuse(drawdb::isBusy(db) ? heldByAnother(dbPath) : drawentry::writeFailure(db));
-  }
+  if (!tx.begun()) return refuse(drawdb::isBusy(db) ? heldByAnother(dbPath) : drawentry::writeFailure(db));
   removeLeftovers(dbPath);
   Merge merge;
   problem = merge.plan(db, download.file);
@@ -620,18 +633,10 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
   }
 
   partMade = true;
-  problem = backupPlaceProblem(backup);
-  if (problem.isEmpty()) problem = copyDatabase(dbPath, part);
-  if (!problem.isEmpty())
-    return refuse(QStringLiteral("バックアップ（%1）を作れなかったため、更新を中止しました%2。")
-                      .arg(backup, Database::inParentheses(problem)));
-  problem = merge.write(db);
+  problem = backupProblem(dbPath, part, backup);
+  if (problem.isEmpty()) problem = merge.write(db);
+  if (problem.isEmpty()) problem = commitProblem(tx, dbPath);
   if (!problem.isEmpty()) return refuse(problem);
-  if (!tx.commit()) {
-    if ((tx.errorCode() & 0xff) == SQLITE_BUSY) return refuse(heldByAnother(dbPath));
-    return refuse(QStringLiteral("当選番号データベースに書き込めなかったため、更新を中止しました%1。")
-                      .arg(Database::inParentheses(tx.error())));
-  }
   // Only now the earlier backup gives way, to the copy of the database as
   // it was before this commit.
   r.ok = true;
