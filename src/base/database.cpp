@@ -11,30 +11,40 @@
 
 #include "base/numbers.h"
 
+struct Database::WaitBudget {
+  int waitedMs = 0;          // waited so far in this statement or transaction
+  bool transaction = false;  // a Transaction is open: its statements share the time
+};
+
 namespace {
 std::function<void()>& busyWaitHook() {
   static std::function<void()> hook;
   return hook;
 }
+}  // namespace
 
 // Waits for a file that another program holds, in the steps SQLite's own
-// busy timeout takes, up to Database::kBusyTimeoutMs in all.
-int waitWhileBusy(void*, int count) {
+// busy timeout takes, up to Database::kBusyTimeoutMs in all for a
+// statement, or for all the statements of a transaction. SQLite counts the
+// calls of each statement afresh (and a spill of the page cache in the
+// middle of a large write waits anew in every statement that spills), so
+// the time waited is kept here.
+int Database::waitWhileBusy(void* budget, int count) {
   static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
   constexpr int kSteps = int(std::size(kDelays));
-  int waited = 0;
-  for (int i = 0; i < std::min(count, kSteps); ++i) waited += kDelays[i];
-  if (count > kSteps) waited += kDelays[kSteps - 1] * (count - kSteps);
-  const int delay = std::min(kDelays[std::min(count, kSteps - 1)], Database::kBusyTimeoutMs - waited);
+  auto* b = static_cast<WaitBudget*>(budget);
+  if (count == 0 && !b->transaction) b->waitedMs = 0;
+  const int delay = std::min(kDelays[std::min(count, kSteps - 1)], Database::kBusyTimeoutMs - b->waitedMs);
   if (delay <= 0) return 0;
   if (busyWaitHook()) busyWaitHook()();
   sqlite3_sleep(delay);
+  b->waitedMs += delay;
   return 1;
 }
-}  // namespace
 
 void Database::setBusyWaitHook(std::function<void()> hook) { busyWaitHook() = std::move(hook); }
 
+Database::Database() = default;
 Database::~Database() { close(); }
 
 Database::Database(Database&& other) noexcept { *this = std::move(other); }
@@ -43,6 +53,7 @@ Database& Database::operator=(Database&& other) noexcept {
   if (this == &other) return *this;
   close();
   db_ = std::exchange(other.db_, nullptr);
+  wait_ = std::move(other.wait_);
   path_ = std::move(other.path_);
   lastError_ = std::move(other.lastError_);
   lastDetail_ = std::move(other.lastDetail_);
@@ -83,6 +94,11 @@ QString Database::reasonOf(int code) {
     default:
       return QStringLiteral("データベースのエラーです（コード %1）").arg(code);
   }
+}
+
+QString Database::inParentheses(QString text) {
+  while (text.endsWith(QChar(0x3002))) text.chop(1);  // 。
+  return QChar(0xFF08) + text + QChar(0xFF09);        // （ ）
 }
 
 QString Database::shownName(const QString& name) {
@@ -178,7 +194,7 @@ bool Database::open(const QString& path, Mode mode) {
   // connection is used by one thread at a time: SQLite need not lock it.
   // A file from outside is opened as one that nothing else changes: SQLite
   // then takes no lock and makes no journal, -wal or -shm file beside it.
-  int flags = SQLITE_OPEN_READWRITE;
+  int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   QByteArray name = path.toUtf8();
   if (mode == Mode::Untrusted) {
     flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
@@ -197,7 +213,8 @@ bool Database::open(const QString& path, Mode mode) {
   }
   // Another program may hold the file for a moment: wait for it, also at
   // the very first statement.
-  sqlite3_busy_handler(db, waitWhileBusy, nullptr);
+  auto wait = std::make_unique<WaitBudget>();
+  sqlite3_busy_handler(db, waitWhileBusy, wait.get());
   if (mode == Mode::Untrusted) {
     // Nothing in the file's schema runs: no function that is not harmless,
     // no CHECK constraint; no write of any kind; damaged cells caught early.
@@ -231,6 +248,7 @@ bool Database::open(const QString& path, Mode mode) {
     return false;
   }
   db_ = db;
+  wait_ = std::move(wait);
   path_ = path;
   return true;
 }
@@ -240,6 +258,7 @@ void Database::close() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
   }
+  wait_.reset();
 }
 
 namespace {
@@ -416,19 +435,33 @@ bool Database::execScript(const QString& sql) {
   return true;
 }
 
-Transaction::Transaction(Database& db) : db_(db) { begun_ = db_.exec(QStringLiteral("BEGIN IMMEDIATE;")); }
+Transaction::Transaction(Database& db) : db_(db) {
+  if (db_.wait_) *db_.wait_ = {.waitedMs = 0, .transaction = true};
+  begun_ = db_.exec(QStringLiteral("BEGIN IMMEDIATE;"));
+  if (!begun_) end();
+}
 
 Transaction::~Transaction() {
   if (begun_ && !done_) db_.exec(QStringLiteral("ROLLBACK;"));
+  end();
+}
+
+void Transaction::end() {
+  if (db_.wait_) *db_.wait_ = {};
 }
 
 bool Transaction::commit() {
   if (!begun_ || done_) return false;
   done_ = true;
-  if (db_.exec(QStringLiteral("COMMIT;"))) return true;
+  if (db_.exec(QStringLiteral("COMMIT;"))) {
+    end();
+    return true;
+  }
   // A commit that could not finish leaves the transaction open: undo it,
   // keeping the commit's reason for the caller.
   error_ = db_.lastError();
+  errorCode_ = db_.lastErrorCode();
   db_.exec(QStringLiteral("ROLLBACK;"));
+  end();
   return false;
 }

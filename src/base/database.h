@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
@@ -23,7 +24,7 @@ struct QueryResult {
 // caller with a message, never as an exception.
 class Database {
  public:
-  Database() = default;
+  Database();
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -33,21 +34,26 @@ class Database {
   Database(Database&& other) noexcept;
   Database& operator=(Database&& other) noexcept;
 
-  // How long a statement waits for a file that another program holds.
+  // How long a statement waits for a file that another program holds;
+  // the statements of one Transaction share that time, so that a
+  // transaction waits for another program once, however many statements
+  // (or spills of its page cache) find the file held.
   static constexpr int kBusyTimeoutMs = 2000;
-  // Called each time a statement begins a wait for a file that another
-  // program holds, on the thread that waits, before it sleeps: a test
-  // releases the file then, so that the wait ends on that event and not on
-  // a clock. An empty function removes it; set it only while no other
-  // thread uses a database.
+  // Called on the thread that waits each time before it sleeps (at most
+  // about 100 ms apart) while a statement waits for a file that another
+  // program holds: a window lets its paint events through then, a test
+  // releases the file, so that the wait ends on that event and not on a
+  // clock. An empty function removes it; set it only while no other thread
+  // uses a database.
   static void setBusyWaitHook(std::function<void()> hook);
 
-  // ReadWrite: the program's own files. Untrusted: a file from outside that
-  // is only to be read: opened read-only as a file nothing else changes (no
-  // lock, nothing created beside it), SQLite's defensive mode on, no write
-  // allowed and nothing in its schema run or trusted (triggers, views, CHECK
-  // constraints, functions in indexes).
-  enum class Mode { ReadWrite, Untrusted };
+  // ReadWrite: the program's own files. ReadOnly: the program's own file,
+  // only read, with the locks that keep a read consistent. Untrusted: a
+  // file from outside that is only to be read: opened read-only as a file
+  // nothing else changes (no lock, nothing created beside it), SQLite's
+  // defensive mode on, no write allowed and nothing in its schema run or
+  // trusted (triggers, views, CHECK constraints, functions in indexes).
+  enum class Mode { ReadWrite, ReadOnly, Untrusted };
 
   // Opens an existing database file for reading and writing; never creates
   // one. Fails, with the reason in lastError() for the user, on a missing
@@ -93,8 +99,13 @@ class Database {
   // line-separator character written as an escape (a line break as \n,
   // U+202E as \u202E), cut to about 40 characters with "…".
   static QString shownName(const QString& name);
+  // A reason or sentence set in （ ） inside a sentence of a message:
+  // "（text）" without the text's own closing full stops, so that the
+  // sentence around it ends in one.
+  static QString inParentheses(QString text);
 
   friend class Statement;
+  friend class Transaction;
   // SQLite's extended result code of the last failure (0 when the last
   // failure was not SQLite's).
   int lastErrorCode() const { return lastErrorCode_; }
@@ -110,6 +121,11 @@ class Database {
   // the statement on each record in turn.
   template <class Record>
   bool run(const QString& sql, const QVariantList& params, QStringList* fields, Record record);
+  // How long this connection has waited for another program: per
+  // statement, or per transaction while a Transaction is open.
+  struct WaitBudget;
+  std::unique_ptr<WaitBudget> wait_;
+  static int waitWhileBusy(void* budget, int count);
   sqlite3* db_ = nullptr;
   QString path_;
   QString lastError_;
@@ -136,7 +152,11 @@ class Statement {
 };
 
 // One transaction on `db`: BEGIN IMMEDIATE when made, COMMIT at commit(),
-// ROLLBACK when it ends without a commit.
+// ROLLBACK when it ends without a commit. Its statements, the BEGIN and the
+// COMMIT among them, wait for another program Database::kBusyTimeoutMs in
+// all: once that time is spent, a statement that finds the file held
+// fails at once (a spill of the page cache is then put off to the commit,
+// which fails and rolls back).
 class Transaction {
  public:
   explicit Transaction(Database& db);
@@ -145,13 +165,17 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
 
   bool begun() const { return begun_; }
-  // False (and rolled back) when the commit fails; error() tells why.
+  // False (and rolled back) when the commit fails; error() tells why and
+  // errorCode() is SQLite's extended result code.
   bool commit();
   QString error() const { return error_; }
+  int errorCode() const { return errorCode_; }
 
  private:
   Database& db_;
   bool begun_ = false;
   bool done_ = false;
   QString error_;
+  int errorCode_ = 0;
+  void end();
 };

@@ -33,7 +33,8 @@ QString writeFailure(const Database& db) {
   if (drawdb::wasReplaced(db))
     return QStringLiteral("当選番号データベースのファイルは、Lumarixが開いた後に別のファイルで置き換えられました。"
                           "Lumarixを終了して起動し直して下さい。");
-  return QStringLiteral("当選番号データベースに書き込めません（%1）。").arg(drawdb::readFailure(db));
+  return QStringLiteral("当選番号データベースに書き込めません%1。")
+      .arg(Database::inParentheses(drawdb::readFailure(db)));
 }
 
 NumberCheck checkNumber(int game, const std::vector<int>& earlier, qint64 v, int* same) {
@@ -159,7 +160,8 @@ bool storeDraw(Database& db, int game, qint64 drawNumber, const std::vector<int>
     return false;  // rolled back
   }
   if (!tx.commit()) {
-    if (error) *error = QStringLiteral("当選番号データベースに書き込めません（%1）。").arg(tx.error());
+    if (error)
+      *error = QStringLiteral("当選番号データベースに書き込めません%1。").arg(Database::inParentheses(tx.error()));
     return false;
   }
   return true;

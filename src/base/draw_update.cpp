@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -261,19 +262,26 @@ class DownloadedFile {
   std::array<bool, 5> byName_{};  // per game: read by the game's column names
 };
 
-// A copy of the live database at `dbPath`, consistent because the caller
-// holds its write lock, made through `part` and moved over `backup` by the
-// caller. "" or why it could not be made, in the program's words.
+// A copy of the live database at `dbPath` written to `part`, with the
+// database's permissions, read through a connection of its own that only
+// reads; consistent because the caller holds the write lock and has
+// written nothing yet. "" or why it could not be made, in the program's
+// words.
 QString copyDatabase(const QString& dbPath, const QString& part) {
-  // A second connection reads while the caller's holds the write lock.
   Database source;
-  if (!source.open(dbPath)) return source.lastError();
+  if (!source.open(dbPath, Database::Mode::ReadOnly)) return source.lastError();
+  struct stat live {};
+  if (::stat(QFile::encodeName(dbPath).constData(), &live) != 0) return reasonOfSystemError(errno);
   const QByteArray name = QFile::encodeName(part);
   // The file is made here first, so that a refusal tells the system's
-  // reason (SQLite would try again read-only and report that attempt's).
-  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // reason (SQLite would try again read-only and report that attempt's),
+  // and so that it is never readable by more than the database.
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return reasonOfSystemError(errno);
+  const bool same = ::fchmod(fd, live.st_mode & 0777) == 0;
+  const int chmodError = errno;
   ::close(fd);
+  if (!same) return reasonOfSystemError(chmodError);
   sqlite3* dest = nullptr;
   int rc = sqlite3_open_v2(name.constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) {
@@ -292,6 +300,42 @@ QString copyDatabase(const QString& dbPath, const QString& part) {
   sqlite3_close_v2(dest);
   if (rc == SQLITE_OK) return {};
   return system != 0 ? reasonOfSystemError(system) : Database::reasonOf(rc);
+}
+
+// Why the update refuses a database that another program still holds.
+QString heldByAnother(const QString& dbPath) {
+  return QStringLiteral("データベース（%1）は他のプログラムが使用中のため、更新しませんでした。").arg(dbPath);
+}
+
+// Writes to `part` the copy of the database at `dbPath` that becomes
+// `backup` once the merge has committed: "" or why the update stops. A
+// folder in the backup's place is found now, before anything is written.
+QString backupProblem(const QString& dbPath, const QString& part, const QString& backup) {
+  QString problem;
+  struct stat st {};
+  if (::lstat(QFile::encodeName(backup).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+    problem = reasonOfSystemError(EISDIR);
+  else
+    problem = copyDatabase(dbPath, part);
+  if (problem.isEmpty()) return {};
+  return QStringLiteral("バックアップ（%1）を作れなかったため、更新を中止しました%2。")
+      .arg(backup, Database::inParentheses(problem));
+}
+
+// Commits `tx`: "" or why the update stops (rolled back).
+QString commitProblem(Transaction& tx, const QString& dbPath) {
+  if (tx.commit()) return {};
+  if ((tx.errorCode() & 0xff) == SQLITE_BUSY) return heldByAnother(dbPath);
+  return QStringLiteral("当選番号データベースに書き込めなかったため、更新を中止しました%1。")
+      .arg(Database::inParentheses(tx.error()));
+}
+
+// Whether `a` and `b` hold the same `n` values in any order.
+bool sameSet(std::vector<qint64>::const_iterator a, std::vector<qint64>::const_iterator b, size_t n) {
+  std::vector<qint64> x(a, a + std::ptrdiff_t(n)), y(b, b + std::ptrdiff_t(n));
+  std::sort(x.begin(), x.end());
+  std::sort(y.begin(), y.end());
+  return x == y;
 }
 
 // A game's stored draws as the live table holds them, in draw order: the
@@ -321,26 +365,41 @@ struct StoredDraws {
                         });
   }
   bool holds(qint64 draw) const { return std::binary_search(draws.begin(), draws.end(), draw); }
-  // Whether the draw is stored once with exactly the numbers of `row`
-  // (回数, then the numbers).
-  bool holdsAsIs(const std::vector<qint64>& row) const {
+  // Whether the draw is stored once as the same draw as `row` (回数, then
+  // the numbers): a LOTO draw with the same main numbers and the same
+  // bonus numbers, each in any order; a Numbers draw with the same digits
+  // in the same order.
+  bool holdsAsIs(const GameInfo& g, const std::vector<qint64>& row) const {
     const auto [first, last] = std::equal_range(draws.begin(), draws.end(), row[0]);
     if (last - first != 1 || row.size() != width + 1) return false;
-    const auto v = values.begin() + (first - draws.begin()) * std::ptrdiff_t(width);
-    return std::equal(row.begin() + 1, row.end(), v);
+    const auto v = values.cbegin() + (first - draws.begin()) * std::ptrdiff_t(width);
+    const auto numbers = row.cbegin() + 1;
+    if (g.isNumbers) return std::equal(numbers, row.cend(), v);
+    return sameSet(numbers, v, size_t(g.ballCnt)) && sameSet(numbers + g.ballCnt, v + g.ballCnt, size_t(g.bonusCount));
   }
 };
 
-// Why a game may not take the draws `offered` (ascending, each once) of
-// which `stored` tells the ones it holds: more than kMaxAddedDraws new.
-QString growthProblem(const GameInfo& g, const std::vector<qint64>& offered,
-                      const std::function<bool(qint64)>& stored) {
-  const qint64 added = std::count_if(offered.begin(), offered.end(), [&stored](qint64 n) { return !stored(n); });
+// Why a game may not take `added` new draws: more than kMaxAddedDraws.
+QString growthProblem(const GameInfo& g, qint64 added) {
   if (added <= kMaxAddedDraws) return {};
   return QStringLiteral(
              "ダウンロードしたファイルには%1の新しい当選番号が%2回分あります。"
              "1回の更新で追加できるのは%3回分までのため、更新しませんでした。")
       .arg(gameName(g), numbers::groupedCount(added), numbers::groupedCount(kMaxAddedDraws));
+}
+
+// Why a game's stored draws may not take other numbers in `changed` of
+// them: more than kMaxChangedDraws.
+QString changeProblem(const GameInfo& g, qint64 changed) {
+  if (changed <= kMaxChangedDraws) return {};
+  return QStringLiteral(
+             "ダウンロードしたファイルでは%1の登録済みの当選番号のうち%2回分が別の番号になります。"
+             "1回の更新で変えられるのは%3回分までのため、更新しませんでした。")
+      .arg(gameName(g), numbers::groupedCount(changed), numbers::groupedCount(kMaxChangedDraws));
+}
+
+QString unusableDownload(const QString& problem) {
+  return QStringLiteral("ダウンロードしたファイルは当選番号データベースとして使えません。\n") + problem;
 }
 
 // The system's temporary folder: $TMPDIR, else /tmp.
@@ -359,6 +418,129 @@ void removeLeftovers(const QString& dbPath) {
                                 QStringLiteral(".download-wal"), QStringLiteral(".download-shm")})
     QFile::remove(dbPath + suffix);
 }
+
+// Why the draw database at `dbPath` cannot be updated through `db` (opened
+// here when it is closed): missing, not to be opened, read-only.
+QString unwritableDatabase(Database& db, const QString& dbPath) {
+  if (!QFileInfo(dbPath).isFile()) return QStringLiteral("データベースのファイルが見つかりません（%1）。").arg(dbPath);
+  if (!db.isOpen() && !db.open(dbPath))
+    return QStringLiteral("当選番号データベースを開けないため、更新しませんでした。\n%1").arg(db.lastError());
+  // A file made read-only is kept as it is, as a store keeps it.
+  if (!(QFileInfo(dbPath).permissions() & QFileDevice::WriteOwner) || sqlite3_db_readonly(db.handle(), "main") == 1)
+    return QStringLiteral("データベース（%1）は読み取り専用のため、更新しませんでした。").arg(dbPath);
+  return {};
+}
+
+// The download of one attempt: fetched into a folder of its own under the
+// system's temporary folder (never beside the database), which goes with
+// it whatever happens, and checked before its draws are taken.
+struct Download {
+  AttemptFolder folder;
+  DownloadedFile file;
+  bool cancelled = false;  // stopped by the user
+
+  // Fetches the file and checks it: "" when its draws may be taken
+  // (`cancelled` when the user stopped it), otherwise why not. What killed
+  // attempts left goes first.
+  QString fetchAndCheck(Database& db, const QString& dbPath, const Fetch& fetch) {
+    const QString temp = temporaryFolder();
+    removeDeadAttempts(temp);
+    QString problem = folder.make(temp);
+    if (!problem.isEmpty()) return problem;
+    const QString path = folder.path() + QStringLiteral("/Tessaly.db");
+    const Fetched fetched = fetch(path);
+    cancelled = fetched.cancelled;
+    if (fetched.cancelled) return {};
+    if (!fetched.ok) {
+      if (fetched.noSpace)
+        return fetched.error + QStringLiteral("\n一時フォルダー（%1）の空きが足りません。").arg(temp);
+      return fetched.error;
+    }
+    problem = file.open(path);
+    if (!problem.isEmpty()) return unusableDownload(problem);
+    // A file that would grow a game beyond reason is refused before its
+    // every value is read; the count is taken again under the write lock.
+    // A database that another program holds is waited for once.
+    for (const GameInfo& g : kGames) {
+      std::vector<qint64> offered, stored;
+      const bool read = drawdb::storedDrawNumbers(db, g.index, &stored);
+      if (!read && drawdb::isBusy(db)) return heldByAnother(dbPath);
+      if (read && file.drawNumbers(g, &offered)) {
+        const qint64 added = std::count_if(offered.begin(), offered.end(), [&stored](qint64 n) {
+          return !std::binary_search(stored.begin(), stored.end(), n);
+        });
+        problem = growthProblem(g, added);
+        if (!problem.isEmpty()) return problem;
+      }
+    }
+    std::array<std::vector<qint64>, 5> numbers;
+    problem = file.check(&numbers);
+    return problem.isEmpty() ? QString() : unusableDownload(problem);
+  }
+};
+
+// What the merge writes, found before anything is written: per game the
+// rows of the file (回数, then the numbers) that are not stored or are
+// stored with other numbers, and what that changes.
+struct Merge {
+  Changes changes;
+  std::array<std::vector<std::vector<qint64>>, 5> rows;
+
+  bool changesNothing() const {
+    return std::all_of(rows.begin(), rows.end(), [](const auto& r) { return r.empty(); });
+  }
+
+  // Reads the live tables (under the caller's write lock) and the file's
+  // draws: "" or why the file's draws are not taken.
+  QString plan(Database& db, DownloadedFile& file) {
+    const std::array<QString, 5> live = drawdb::tableProblems(db);
+    for (const GameInfo& g : kGames) {
+      StoredDraws stored;
+      if (!live[size_t(g.index)].isEmpty() || !stored.read(db, g))
+        return QStringLiteral("今のデータベースの%1を読めないため、更新しませんでした%2。")
+            .arg(gameName(g), Database::inParentheses(live[size_t(g.index)].isEmpty() ? drawdb::readFailure(db)
+                                                                                      : live[size_t(g.index)]));
+      GameChanges& c = changes[size_t(g.index)];
+      std::vector<std::vector<qint64>>& written = rows[size_t(g.index)];
+      const QString problem = file.eachRow(g, [&](const std::vector<qint64>& row) {
+        if (!stored.holds(row[0])) {
+          ++c.added;
+        } else if (stored.holdsAsIs(g, row)) {
+          return true;
+        } else {
+          if (c.changed.size() < kNamedChanges) c.changed.push_back(row[0]);
+          ++c.changedCount;
+        }
+        // Past a bound only the count goes on: the file is refused.
+        if (c.added <= kMaxAddedDraws && c.changedCount <= kMaxChangedDraws) written.push_back(row);
+        return true;
+      });
+      if (!problem.isEmpty()) return unusableDownload(problem);
+      if (QString bound = growthProblem(g, c.added); !bound.isEmpty()) return bound;
+      if (QString bound = changeProblem(g, c.changedCount); !bound.isEmpty()) return bound;
+    }
+    return {};
+  }
+
+  // Writes the rows through the program's own statements: each draw's row
+  // is written anew (a stored one first removed); a stored draw the file
+  // lacks is never touched. "" or why not.
+  QString write(Database& db) const {
+    for (const GameInfo& g : kGames) {
+      const QString t = tableName(g);
+      QStringList marks;
+      for (int c = 0; c < g.columnCount(); ++c) marks << QStringLiteral("?");
+      Statement remove(db, QStringLiteral(" DELETE from %1 WHERE %1.回数 =?").arg(t));
+      Statement insert(db, QStringLiteral("INSERT INTO %1 VALUES (%2);").arg(t, marks.join(',')));
+      if (!remove.prepared() || !insert.prepared()) return drawentry::writeFailure(db);
+      for (const std::vector<qint64>& row : rows[size_t(g.index)])
+        if (!remove.run({row[0]}) || !insert.run(row))
+          return QStringLiteral("%1の当選番号を書き込めなかったため、更新を中止しました。\n%2")
+              .arg(gameName(g), drawentry::writeFailure(db));
+    }
+    return {};
+  }
+};
 
 }  // namespace
 
@@ -390,17 +572,19 @@ QString databaseProblem(const QString& path) {
 
 QString changesText(const Changes& changes) {
   QStringList lines;
-  for (const GameInfo& g : kGames)
-    if (const qint64 n = changes.added[size_t(g.index)]; n > 0)
-      lines << QStringLiteral("%1: %2回分を追加しました。").arg(gameName(g), numbers::groupedCount(n));
-  if (changes.changedCount > 0) {
-    QStringList named;
-    for (const auto& [game, draw] : changes.changed)
-      named << QStringLiteral("%1 第%2回").arg(gameName(gameByIndex(game))).arg(draw);
-    QString line = QStringLiteral("登録済みの当選番号を更新しました: ") + named.join(QStringLiteral("、"));
-    if (changes.changedCount > qint64(named.size()))
-      line += QStringLiteral(" ほか%1回分").arg(numbers::groupedCount(changes.changedCount - named.size()));
-    lines << line;
+  for (const GameInfo& g : kGames) {
+    const GameChanges& c = changes[size_t(g.index)];
+    QString line;
+    if (c.added > 0) line += QStringLiteral("%1回分を追加しました。").arg(numbers::groupedCount(c.added));
+    if (c.changedCount > 0) {
+      QStringList named;
+      for (qint64 draw : c.changed) named << QStringLiteral("第%1回").arg(draw);
+      line += QStringLiteral("登録済みの当選番号を%1回分更新しました: ").arg(numbers::groupedCount(c.changedCount)) +
+              named.join(QStringLiteral("、"));
+      if (c.changedCount > qint64(named.size()))
+        line += QStringLiteral(" ほか%1回分").arg(numbers::groupedCount(c.changedCount - named.size()));
+    }
+    if (!line.isEmpty()) lines << gameName(g) + QStringLiteral(": ") + line;
   }
   if (lines.isEmpty()) return QStringLiteral("新しい当選番号はありませんでした。");
   return lines.join('\n');
@@ -420,119 +604,50 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
     return r;
   };
 
-  if (!QFileInfo(dbPath).isFile())
-    return refuse(QStringLiteral("データベースのファイルが見つかりません（%1）。").arg(dbPath));
-  if (!db.isOpen() && !db.open(dbPath))
-    return refuse(QStringLiteral("当選番号データベースを開けないため、更新しませんでした。\n%1").arg(db.lastError()));
-  // A file made read-only is kept as it is, as a store keeps it.
-  if (!(QFileInfo(dbPath).permissions() & QFileDevice::WriteOwner) || sqlite3_db_readonly(db.handle(), "main") == 1)
-    return refuse(QStringLiteral("データベース（%1）は読み取り専用のため、更新しませんでした。").arg(dbPath));
-
-  // The download lives in a folder of its own, never beside the database,
-  // and goes with that folder whatever happens; what killed attempts left
-  // goes first.
-  const QString temp = temporaryFolder();
-  removeDeadAttempts(temp);
-  AttemptFolder work;
-  QString problem = work.make(temp);
+  QString problem = unwritableDatabase(db, dbPath);
   if (!problem.isEmpty()) return refuse(problem);
-  const Fetched fetched = fetch(work.path() + QStringLiteral("/Tessaly.db"));
-  if (fetched.cancelled) {
+  Download download;
+  problem = download.fetchAndCheck(db, dbPath, fetch);
+  if (download.cancelled) {
     r.cancelled = true;
     r.reconnected = db.isOpen() || db.open(dbPath);
     return r;
   }
-  if (!fetched.ok) {
-    if (fetched.noSpace)
-      return refuse(fetched.error + QStringLiteral("\n一時フォルダー（%1）の空きが足りません。").arg(temp));
-    return refuse(fetched.error);
-  }
-  DownloadedFile file;
-  std::array<std::vector<qint64>, 5> fileNumbers;
-  problem = file.open(work.path() + QStringLiteral("/Tessaly.db"));
-  if (!problem.isEmpty())
-    return refuse(QStringLiteral("ダウンロードしたファイルは当選番号データベースとして使えません。\n") + problem);
-  // A file that would grow a game beyond reason is refused before its every
-  // value is read; the count is taken again under the write lock.
-  for (const GameInfo& g : kGames) {
-    std::vector<qint64> offered, stored;
-    if (file.drawNumbers(g, &offered) && drawdb::storedDrawNumbers(db, g.index, &stored)) {
-      problem = growthProblem(g, offered,
-                              [&stored](qint64 n) { return std::binary_search(stored.begin(), stored.end(), n); });
-      if (!problem.isEmpty()) return refuse(problem);
-    }
-  }
-  problem = file.check(&fileNumbers);
-  if (!problem.isEmpty())
-    return refuse(QStringLiteral("ダウンロードしたファイルは当選番号データベースとして使えません。\n") + problem);
+  if (!problem.isEmpty()) return refuse(problem);
 
   // From here on no other program writes: the draws stored now are the
-  // draws the merge keeps, and the copy below is of them.
+  // draws the merge keeps, and the backup is of them.
   Transaction tx(db);
-  if (!tx.begun()) {
-    if (drawdb::isBusy(db))
-      return refuse(QStringLiteral("データベース（%1）は他のプログラムが使用中のため、更新しませんでした。").arg(dbPath));
-    return refuse(drawentry::writeFailure(db));
-  }
+  if (!tx.begun()) return refuse(drawdb::isBusy(db) ? heldByAnother(dbPath) : drawentry::writeFailure(db));
   removeLeftovers(dbPath);
-  const std::array<QString, 5> live = drawdb::tableProblems(db);
-  std::array<StoredDraws, 5> stored;
-  for (const GameInfo& g : kGames) {
-    StoredDraws& s = stored[size_t(g.index)];
-    if (!live[size_t(g.index)].isEmpty() || !s.read(db, g))
-      return refuse(
-          QStringLiteral("今のデータベースの%1を読めないため、更新しませんでした（%2）。")
-              .arg(gameName(g), live[size_t(g.index)].isEmpty() ? drawdb::readFailure(db) : live[size_t(g.index)]));
-    problem = growthProblem(g, fileNumbers[size_t(g.index)], [&s](qint64 n) { return s.holds(n); });
-    if (!problem.isEmpty()) return refuse(problem);
+  Merge merge;
+  problem = merge.plan(db, download.file);
+  if (!problem.isEmpty()) return refuse(problem);
+  if (merge.changesNothing()) {
+    // Nothing is written, and the backup stays the copy from before the
+    // last update that changed something.
+    r.ok = true;
+    r.changes = changesText(merge.changes);
+    r.reconnected = true;
+    return r;
   }
 
   partMade = true;
-  problem = copyDatabase(dbPath, part);
-  if (!problem.isEmpty())
-    return refuse(QStringLiteral("バックアップ（%1）を作れなかったため、更新を中止しました（%2）。").arg(backup, problem));
-
-  // The file's draws go in through the program's own statements: a draw
-  // not stored is added, a stored one with other numbers is replaced, and
-  // a stored one the file lacks is never touched.
-  Changes changes;
-  for (const GameInfo& g : kGames) {
-    const QString t = tableName(g);
-    const StoredDraws& s = stored[size_t(g.index)];
-    QStringList marks;
-    for (int c = 0; c < g.columnCount(); ++c) marks << QStringLiteral("?");
-    Statement remove(db, QStringLiteral(" DELETE from %1 WHERE %1.回数 =?").arg(t));
-    Statement insert(db, QStringLiteral("INSERT INTO %1 VALUES (%2);").arg(t, marks.join(',')));
-    if (!remove.prepared() || !insert.prepared()) return refuse(drawentry::writeFailure(db));
-    bool written = true;
-    problem = file.eachRow(g, [&](const std::vector<qint64>& row) {
-      if (!s.holds(row[0])) {
-        ++changes.added[size_t(g.index)];
-        return written = insert.run(row);
-      }
-      if (s.holdsAsIs(row)) return true;
-      if (changes.changed.size() < kNamedChanges) changes.changed.emplace_back(g.index, row[0]);
-      ++changes.changedCount;
-      return written = remove.run({row[0]}) && insert.run(row);
-    });
-    if (!written)
-      return refuse(QStringLiteral("%1の当選番号を書き込めなかったため、更新を中止しました。\n%2")
-                        .arg(gameName(g), drawentry::writeFailure(db)));
-    if (!problem.isEmpty())
-      return refuse(QStringLiteral("ダウンロードしたファイルは当選番号データベースとして使えません。\n") + problem);
-  }
+  problem = backupProblem(dbPath, part, backup);
+  if (problem.isEmpty()) problem = merge.write(db);
+  if (problem.isEmpty()) problem = commitProblem(tx, dbPath);
+  if (!problem.isEmpty()) return refuse(problem);
   // Only now the earlier backup gives way, to the copy of the database as
-  // it is before this commit.
-  problem = moveOver(part, backup);
-  if (!problem.isEmpty())
-    return refuse(
-        QStringLiteral("バックアップ（%1）を作れなかったため、更新を中止しました（%2）。").arg(backup, problem));
-  partMade = false;
-  if (!tx.commit())
-    return refuse(QStringLiteral("当選番号データベースに書き込めなかったため、更新を中止しました（%1）。").arg(tx.error()));
+  // it was before this commit.
   r.ok = true;
-  r.changes = changesText(changes);
+  r.changes = changesText(merge.changes);
   r.reconnected = true;
+  partMade = false;
+  problem = moveOver(part, backup);
+  if (!problem.isEmpty()) {
+    QFile::remove(part);
+    r.changes += QStringLiteral("\nバックアップ（%1）は前のままです%2。").arg(backup, Database::inParentheses(problem));
+  }
   return r;
 }
 

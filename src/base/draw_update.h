@@ -3,12 +3,13 @@
 // Bringing the draws of the update server into the user's draw database
 // without ever losing one: the downloaded file is only read, through a
 // connection of its own that trusts and runs nothing in it, and its draws are
-// checked; then, under the live database's write lock, a copy of the live
-// database becomes "<database>.bak" and the file's draws are merged into
-// each game's table, in one transaction of the program's own connection:
-// the file's draws are added, a stored draw with the same number takes the
-// file's numbers, and a stored draw that the file lacks stays. The live
-// file keeps its schema, journal mode, permissions and path.
+// checked; then, under the live database's write lock, the file's draws
+// are merged into each game's table, in one transaction of the program's
+// own connection: the file's draws are added, a stored draw with the same
+// number takes the file's numbers, and a stored draw that the file lacks
+// stays; once that has committed, the copy of the database from before it
+// becomes "<database>.bak". The live file keeps its schema, journal mode,
+// permissions and path.
 
 #include <QString>
 #include <QUrl>
@@ -49,20 +50,27 @@ constexpr qint64 kMaxAddedDraws = 10000;
 // Database::shownName() shows it.
 QString databaseProblem(const QString& path);
 
-// What an update changed in the stored draws.
-struct Changes {
-  std::array<qint64, 5> added{};  // per game (game index order): draws added
-  qint64 changedCount = 0;        // stored draws that took other numbers
-  // The first few of them: game index and draw number, in game order and
-  // then in the file's order.
-  std::vector<std::pair<int, qint64>> changed;
+// The most stored draws of a game one update gives other numbers. A real
+// correction changes a few; a file that would change more is no draw
+// database to take.
+constexpr qint64 kMaxChangedDraws = 100;
+
+// What an update changed in the stored draws of one game.
+struct GameChanges {
+  qint64 added = 0;         // draws added
+  qint64 changedCount = 0;  // stored draws that took other numbers
+  // The first few of them (draw numbers, in the file's order).
+  std::vector<qint64> changed;
 };
-// How many of the changed draws Changes names.
+// What an update changed, per game (game index order).
+using Changes = std::array<GameChanges, 5>;
+// How many of a game's changed draws GameChanges names.
 constexpr size_t kNamedChanges = 5;
-// What changed, for the user, in a few short lines: per game the count of
-// draws added ("LOTO6: 2回分を追加しました。"), then the stored draws that
-// took other numbers, the first few named ("LOTO6 第2146回") and the rest
-// counted; "新しい当選番号はありませんでした。" when nothing changed.
+// What changed, for the user, in a few short lines: per game one line with
+// the count of draws added and the count of stored draws that took other
+// numbers, the first few of those named and the rest counted
+// ("LOTO6: 2回分を追加しました。登録済みの当選番号を7回分更新しました: 第2146回、… ほか2回分");
+// "新しい当選番号はありませんでした。" when nothing changed.
 QString changesText(const Changes& changes);
 
 // The result of fetching the download into a file.
@@ -89,15 +97,21 @@ struct Result {
 // left under the system's temporary folder; fetches into a file in a
 // folder of its own there (never beside the database; a folder that cannot
 // be made is named with the reason) and checks it as databaseProblem()
-// does; takes the write lock (BEGIN IMMEDIATE, waiting once for another
-// program; a database still held is refused with nothing changed); refuses
-// a file that would add more than kMaxAddedDraws draws to a game; writes a
-// copy of the live database to dbPath + ".bak.part"; merges each game's
-// draws (the live tables' columns taken by place); moves the copy over
-// dbPath + ".bak" and commits. A refused or failed attempt leaves the
-// database as it was and an earlier backup too (only when the commit itself
-// fails, the backup is already the copy of the unchanged database); a
-// backup that cannot be written says why. `db` stays open throughout.
+// does; takes the write lock (BEGIN IMMEDIATE; the transaction waits for
+// another program once, Database::kBusyTimeoutMs in all, and a database
+// still held is refused with nothing changed); finds what the file changes:
+// the draws it adds and the stored draws it gives other numbers (a LOTO
+// draw's main numbers and bonus numbers each compared as a set, a Numbers
+// draw's digits in order), refusing a file that would add more than
+// kMaxAddedDraws or change more than kMaxChangedDraws draws of a game. An
+// update that changes nothing writes nothing, the backup neither.
+// Otherwise a copy of the live database, read through a read-only
+// connection, is written to dbPath + ".bak.part" with the database's
+// permissions; the draws are merged (the live tables' columns taken by
+// place) and committed, and only then the copy moves over dbPath + ".bak".
+// A refused or failed attempt leaves the database and an earlier backup as
+// they were; a backup that cannot be written says why. `db` stays open
+// throughout.
 Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch);
 
 }  // namespace drawupdate

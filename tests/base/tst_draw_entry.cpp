@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,9 +47,20 @@ QStringList schemaOf(Database& db) {
     for (const auto& row : r.rows) out << row[0].toString() + ' ' + row[1].toString() + ' ' + row[2].toString();
   return out;
 }
+// What a fetch that ended (or was stopped) reports.
+drawupdate::Fetched fetchedIf(bool ok) {
+  drawupdate::Fetched f;
+  f.ok = ok;
+  return f;
+}
+drawupdate::Fetched stopped() {
+  drawupdate::Fetched f;
+  f.cancelled = true;
+  return f;
+}
 // The fetch of a download that brings `bytes`.
 drawupdate::Fetch serving(const QByteArray& bytes) {
-  return [bytes](const QString& target) { return drawupdate::Fetched{.ok = writeAll(target, bytes)}; };
+  return [bytes](const QString& target) { return fetchedIf(writeAll(target, bytes)); };
 }
 // The system's temporary folder is `dir` while this lives.
 class TemporaryFolderAs {
@@ -456,31 +468,44 @@ class TestDrawEntry : public QObject {
     QVERIFY(!drawupdate::databaseProblem(dir_.filePath("nothing-here.db")).isEmpty());
   }
 
-  // What an update tells of its changes: the draws added per game, and the
-  // stored draws that took other numbers, the first few by name.
+  // What an update tells of its changes, per game: the draws added, and
+  // the stored draws that took other numbers, the first few by name.
   void changesTold() {
     drawupdate::Changes c;
     QCOMPARE(drawupdate::changesText(c), QStringLiteral("新しい当選番号はありませんでした。"));
-    c.added = {0, 2, 0, 12345, 0};
+    c[1].added = 2;
+    c[3].added = 12345;
     QCOMPARE(drawupdate::changesText(c),
              QStringLiteral("LOTO6: 2回分を追加しました。\nNumbers4: 12,345回分を追加しました。"));
-    c.added = {};
-    c.changedCount = 1;
-    c.changed = {{1, 2146}};
-    QCOMPARE(drawupdate::changesText(c), QStringLiteral("登録済みの当選番号を更新しました: LOTO6 第2146回"));
-    c.added[0] = 1;
-    c.changedCount = 7;
-    c.changed = {{1, 2146}, {2, 3}, {4, 1}, {4, 2}, {4, 3}};
+    c = {};
+    c[1].changedCount = 1;
+    c[1].changed = {2146};
+    QCOMPARE(drawupdate::changesText(c), QStringLiteral("LOTO6: 登録済みの当選番号を1回分更新しました: 第2146回"));
+    c[0].added = 1;
+    c[0].changedCount = 100;
+    c[0].changed = {1, 2, 3, 4, 5};
+    c[2].changedCount = 1;
+    c[2].changed = {3};
+    c[4].added = 3;
+    c[4].changedCount = 7;
+    c[4].changed = {1, 2, 3, 4, 5};
     QCOMPARE(drawupdate::changesText(c),
-             QStringLiteral(
-                 "LOTO7: 1回分を追加しました。\n登録済みの当選番号を更新しました: LOTO6 第2146回、MiniLOTO 第3回、"
-                 "Numbers3 第1回、Numbers3 第2回、Numbers3 第3回 ほか2回分"));
+             QStringLiteral("LOTO7: 1回分を追加しました。登録済みの当選番号を100回分更新しました: "
+                            "第1回、第2回、第3回、第4回、第5回 ほか95回分\n"
+                            "LOTO6: 登録済みの当選番号を1回分更新しました: 第2146回\n"
+                            "MiniLOTO: 登録済みの当選番号を1回分更新しました: 第3回\n"
+                            "Numbers3: 3回分を追加しました。登録済みの当選番号を7回分更新しました: "
+                            "第1回、第2回、第3回、第4回、第5回 ほか2回分"));
   }
 
   // The merge: the file's draws are added, a stored draw with the same
   // number takes the file's numbers (and is named), every stored draw the
-  // file lacks stays; a file that would add more than 10,000 draws to a
-  // game is refused with the database and an earlier backup as they were.
+  // file lacks stays; a LOTO draw whose numbers the file holds in another
+  // order is the same draw. A file that would add more than 10,000 draws
+  // to a game, or give more than 100 of its stored draws other numbers, is
+  // refused, and so is a merge whose commit fails, with the database and
+  // an earlier backup as they were. An update that changes nothing writes
+  // nothing, the backup neither.
   void merge_data() {
     QTest::addColumn<Draws>("stored");
     QTest::addColumn<QString>("storedSql");  // run on the database first
@@ -508,10 +533,29 @@ class TestDrawEntry : public QObject {
     changed[3] << QList<int>{2, 9, 9, 9, 9};
     QTest::newRow("stored draws that took other numbers are named")
         << kSmall << "" << changed << "" << 0 << changed
-        << "Numbers4: 1回分を追加しました。\n登録済みの当選番号を更新しました: LOTO6 第1500回、MiniLOTO 第1回" << true;
+        << "LOTO6: 登録済みの当選番号を1回分更新しました: 第1500回\nMiniLOTO: 登録済みの当選番号を1回分更新しました: "
+           "第1回\nNumbers4: 1回分を追加しました。"
+        << true;
     QTest::newRow("a damaged stored value is mended and named")
         << kSmall << "UPDATE LOTO6 SET B1 = 'x' WHERE 回数 = 1500;" << kSmall << "" << 0 << kSmall
-        << "登録済みの当選番号を更新しました: LOTO6 第1500回" << true;
+        << "LOTO6: 登録済みの当選番号を1回分更新しました: 第1500回" << true;
+
+    // The main numbers of a LOTO draw, and its bonus numbers, in any order
+    // are the same draw, which stays as it is stored; the digits of a
+    // Numbers draw are in order, and a main number is no bonus number.
+    Draws shuffled = kSmall;
+    shuffled[0][0] = {1, 7, 6, 5, 4, 3, 2, 1, 9, 8};
+    shuffled[1][1] = {1500, 36, 28, 20, 11, 3, 5, 41};
+    shuffled[2][0] = {1, 5, 4, 3, 2, 1, 6};
+    QTest::newRow("LOTO numbers in another order are the same draw")
+        << kSmall << "" << shuffled << "" << 0 << kSmall << "新しい当選番号はありませんでした。" << true;
+    Draws reordered = kSmall;
+    reordered[3][0] = {1, 4, 3, 2, 1};
+    reordered[1][0] = {1499, 1, 2, 3, 4, 5, 7, 6};
+    QTest::newRow("digits in another order, a bonus number among the main ones")
+        << kSmall << "" << reordered << "" << 0 << reordered
+        << "LOTO6: 登録済みの当選番号を1回分更新しました: 第1499回\nNumbers4: 登録済みの当選番号を1回分更新しました: 第1回"
+        << true;
     QTest::newRow("nothing new") << kSmall << "" << kSmall << "" << 0 << kSmall << "新しい当選番号はありませんでした。"
                                  << true;
 
@@ -530,6 +574,48 @@ class TestDrawEntry : public QObject {
         << kSmall << "" << kSmall << "" << 10001 << kSmall
         << "ダウンロードしたファイルにはLOTO6の新しい当選番号が10,001回分あります。1回の更新で追加できるのは10,000回分まで"
         << false;
+
+    // At most 100 stored draws of a game take other numbers; the bound is
+    // per game.
+    const auto renumbered = [](int count, int game) {
+      Draws stored = kSmall, file = kSmall;
+      for (int n = 1; n <= count; ++n) {
+        QList<int> row = game == 1 ? QList<int>{2000 + n, 1, 2, 3, 4, 5, 6, 7} : QList<int>{2000 + n, 1, 2, 3};
+        stored[game] << row;
+        row.last() = 8;
+        file[game] << row;
+      }
+      return std::pair{stored, file};
+    };
+    const auto [stored100, file100] = renumbered(100, 1);
+    QTest::newRow("100 changed draws of a game are taken")
+        << stored100 << "" << file100 << "" << 0 << file100
+        << "LOTO6: 登録済みの当選番号を100回分更新しました: 第2001回、第2002回、第2003回、第2004回、第2005回 ほか95回分"
+        << true;
+    Draws both100 = stored100, bothFile100 = file100;
+    both100[4] = renumbered(100, 4).first[4];
+    bothFile100[4] = renumbered(100, 4).second[4];
+    QTest::newRow("100 changed draws of each of two games are taken")
+        << both100 << "" << bothFile100 << "" << 0 << bothFile100
+        << "LOTO6: 登録済みの当選番号を100回分更新しました: 第2001回、第2002回、第2003回、第2004回、第2005回 ほか95回分\n"
+           "Numbers3: 登録済みの当選番号を100回分更新しました: 第2001回、第2002回、第2003回、第2004回、第2005回 ほか95回分"
+        << true;
+    const auto [stored101, file101] = renumbered(101, 4);
+    QTest::newRow("101 changed draws of a game are refused")
+        << stored101 << "" << file101 << "" << 0 << stored101
+        << "ダウンロードしたファイルではNumbers3の登録済みの当選番号のうち101回分が別の番号になります。"
+           "1回の更新で変えられるのは100回分までのため、更新しませんでした。"
+        << false;
+
+    // The commit itself fails (a rule of the user's own database checked
+    // at the commit): the earlier backup stays.
+    QTest::newRow("a failed commit")
+        << kSmall
+        << "PRAGMA foreign_keys=ON; CREATE TABLE allowed (n INTEGER PRIMARY KEY); INSERT INTO allowed VALUES (1), (5);"
+           "DROP TABLE LOTO6; CREATE TABLE LOTO6 (回数 INTEGER PRIMARY KEY,"
+           " N1 INTEGER REFERENCES allowed(n) DEFERRABLE INITIALLY DEFERRED, N2, N3, N4, N5, N6, B1);"
+           "INSERT INTO LOTO6 VALUES (1499, 1, 2, 3, 4, 5, 6, 7), (1500, 5, 3, 11, 20, 28, 36, 41);"
+        << withNext << "" << 0 << kSmall << "当選番号データベースに書き込めなかったため、更新を中止しました" << false;
   }
   void merge() {
     QFETCH(Draws, stored);
@@ -572,6 +658,10 @@ class TestDrawEntry : public QObject {
     }
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.changes, message);
+    if (message == QStringLiteral("新しい当選番号はありませんでした。")) {
+      QCOMPARE(readAll(path), before);
+      QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
+    }
     QStringList after = testsupport::drawsOf(path);
     const qsizetype all = after.size();
     after.removeIf([](const QString& row) {
@@ -581,7 +671,9 @@ class TestDrawEntry : public QObject {
     const QString expected = d.filePath("expected.db");
     QVERIFY(testsupport::makeDrawDatabase(expected, result));
     QCOMPARE(after, testsupport::drawsOf(expected));
-    QCOMPARE(testsupport::drawsOf(path + ".bak"), beforeDraws);
+    if (message != QStringLiteral("新しい当選番号はありませんでした。"))
+      QCOMPARE(testsupport::drawsOf(path + ".bak"), beforeDraws);
+    QVERIFY(!QFileInfo::exists(path + ".bak.part"));
   }
 
   // The update with a stand-in for the download: the draws are taken only
@@ -603,7 +695,7 @@ class TestDrawEntry : public QObject {
     const auto serve = [&fetchedTo](const QByteArray& bytes) {
       return [&fetchedTo, bytes](const QString& target) {
         fetchedTo << target;
-        return drawupdate::Fetched{.ok = writeAll(target, bytes)};
+        return fetchedIf(writeAll(target, bytes));
       };
     };
     const auto leftovers = [&] {
@@ -638,7 +730,7 @@ class TestDrawEntry : public QObject {
     r = drawupdate::replaceDatabase(db, path, [&](const QString& target) {
       fetchedTo << target;
       writeAll(target, "partial");
-      return drawupdate::Fetched{.cancelled = true};
+      return stopped();
     });
     QVERIFY(!r.ok && r.cancelled && r.error.isEmpty() && r.reconnected && db.isOpen());
     QCOMPARE(readAll(path), first);
@@ -677,32 +769,17 @@ class TestDrawEntry : public QObject {
     QVERIFY(r.ok);
     QCOMPARE(testsupport::drawsOf(path), testsupport::drawsOf(thirdPath));
     QCOMPARE(testsupport::drawsOf(path + ".bak"), testsupport::drawsOf(newerPath));
+    // One more update that finds nothing new writes nothing: the backup
+    // stays the copy from before the last change.
+    const QByteArray third = readAll(path);
+    r = drawupdate::replaceDatabase(db, path, serve(readAll(thirdPath)));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.changes, QStringLiteral("新しい当選番号はありませんでした。"));
+    QCOMPARE(readAll(path), third);
+    QCOMPARE(testsupport::drawsOf(path + ".bak"), testsupport::drawsOf(newerPath));
     QVERIFY(QFile::remove(thirdPath));
     QCOMPARE(leftovers(), QStringList{});
-
-    // No backup, no update; the message says why.
-    QVERIFY(QFile::remove(path + ".bak"));
-    QVERIFY(QDir(d.path()).mkdir("Tessaly.db.bak"));
     const QByteArray now = readAll(path);
-    r = drawupdate::replaceDatabase(db, path, serve(now));
-    QVERIFY(!r.ok && r.reconnected);
-    QVERIFY2(r.error.contains(QStringLiteral("バックアップ")) &&
-                 r.error.contains(QStringLiteral("同じ名前のフォルダーがあります")),
-             qPrintable(r.error));
-    QCOMPARE(readAll(path), now);
-    QCOMPARE(rowsOf(db, "LOTO6").size(), 4);
-    QVERIFY(QDir(d.path()).rmdir("Tessaly.db.bak"));
-    if (::geteuid() != 0) {  // the superuser writes into any folder
-      QVERIFY(QFile::setPermissions(d.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-      r = drawupdate::replaceDatabase(db, path, serve(now));
-      QVERIFY(
-          QFile::setPermissions(d.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-      QVERIFY(!r.ok && r.reconnected);
-      QVERIFY2(r.error.contains(QStringLiteral("バックアップ")) &&
-                   r.error.contains(QStringLiteral("書き込みの権限がありません")),
-               qPrintable(r.error));
-      QCOMPARE(readAll(path), now);
-    }
 
     // Files that a killed attempt (of this or an older version) left beside
     // the database go with the next attempt.
@@ -711,6 +788,75 @@ class TestDrawEntry : public QObject {
     r = drawupdate::replaceDatabase(db, path, serve(now));
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(leftovers(), QStringList{});
+  }
+
+  // No backup, no update; the message says why, and the database stays as
+  // it was.
+  void backupCannotBeMade_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder in its place") << "folder"
+                                           << "同じ名前のフォルダーがあります";
+    QTest::newRow("a folder that cannot be written") << "read-only folder"
+                                                     << "書き込みの権限がありません";
+  }
+  void backupCannotBeMade() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    if (kind == "read-only folder" && ::geteuid() == 0)
+      QSKIP("the superuser writes into any folder, whatever its permissions");
+    QTemporaryDir top;
+    const QString folder = top.filePath("data");
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + "/Tessaly.db";
+    QVERIFY(testsupport::makeDrawDatabase(path, kSmall));
+    Draws newer = kSmall;
+    newer[1] << QList<int>{1501, 2, 4, 6, 8, 10, 12, 14};
+    const QString source = top.filePath("newer.source");
+    QVERIFY(testsupport::makeDrawDatabase(source, newer));
+    if (kind == "folder") QVERIFY(QDir(folder).mkdir("Tessaly.db.bak"));
+    Database db;
+    QVERIFY(db.open(path));
+    const QByteArray before = readAll(path);
+    if (kind == "read-only folder")
+      QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(!r.ok && r.reconnected);
+    QVERIFY2(r.error.contains(QStringLiteral("バックアップ")) && r.error.contains(reason), qPrintable(r.error));
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(rowsOf(db, "LOTO6").size(), 2);
+    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.removeAll("Tessaly.db.bak");
+    QCOMPARE(left, QStringList{"Tessaly.db"});
+  }
+
+  // The backup may be read by no one the database keeps out.
+  void backupTakesTheDatabasesPermissions_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("the owner only") << 0600;
+    QTest::newRow("the owner and the group") << 0660;
+    QTest::newRow("everyone may read") << 0644;
+  }
+  void backupTakesTheDatabasesPermissions() {
+    QFETCH(int, mode);
+    QTemporaryDir d;
+    const QString path = d.filePath("Tessaly.db");
+    QVERIFY(testsupport::makeDrawDatabase(path, kSmall));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+    Draws newer = kSmall;
+    newer[1] << QList<int>{1501, 2, 4, 6, 8, 10, 12, 14};
+    const QString source = d.filePath("newer.source");
+    QVERIFY(testsupport::makeDrawDatabase(source, newer));
+    Database db;
+    QVERIFY(db.open(path));
+    const drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(path + ".bak").constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 0777), mode);
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 0777), mode);
   }
 
   // A temporary folder that cannot take the download is named, with why;
@@ -734,10 +880,10 @@ class TestDrawEntry : public QObject {
     QVERIFY(writeAll(path + ".bak", "earlier"));
     const QByteArray before = readAll(path);
     QString temp = d.filePath(kind);
+    if (kind == "read-only" && ::geteuid() == 0)
+      QSKIP("the superuser writes into any folder, whatever its permissions");
     if (kind == "file")
       QVERIFY(writeAll(temp, "a file"));
-    else if (kind == "read-only" && ::geteuid() == 0)
-      temp = QStringLiteral("/sys");  // takes no folder even from the superuser, who writes into any other
     else if (kind == "read-only")
       QVERIFY(QDir().mkdir(temp) && QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     Database db;
@@ -748,7 +894,7 @@ class TestDrawEntry : public QObject {
       const TemporaryFolderAs as(temp);
       r = drawupdate::replaceDatabase(db, path, [&](const QString& target) {
         fetched = true;
-        return drawupdate::Fetched{.ok = writeAll(target, before)};
+        return fetchedIf(writeAll(target, before));
       });
     }
     QVERIFY(!r.ok && r.reconnected && !fetched);
@@ -833,7 +979,7 @@ class TestDrawEntry : public QObject {
         own = QFileInfo(target).absolutePath();
         if (!writeAll(target, readAll(source))) return drawupdate::Fetched{};
         other = drawupdate::replaceDatabase(second, path, serving(readAll(source)));
-        return drawupdate::Fetched{.ok = QFileInfo::exists(target)};
+        return fetchedIf(QFileInfo::exists(target));
       });
     }
     const char c = 'x';
@@ -958,6 +1104,109 @@ class TestDrawEntry : public QObject {
     QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
     QVERIFY(other.execScript("COMMIT;"));
     QCOMPARE(rowsOf(db, "LOTO6").last().first(), qint64(1600));
+  }
+
+  // Another program holding the file for as long as it likes: a reader of
+  // a rollback-journal database while a merge larger than the page cache
+  // (which must write into the file before its commit) goes on, or a
+  // writer that keeps even readers out. The update waits for it once, a
+  // few seconds at most, then refuses with nothing changed; once the other
+  // program is gone the same file is taken.
+  void anotherProgramIsWaitedForOnce_data() {
+    QTest::addColumn<QString>("hold");  // what the other program runs
+    QTest::newRow("a reader") << "BEGIN; SELECT count(*) FROM LOTO6;";
+    QTest::newRow("a writer") << "BEGIN EXCLUSIVE;";
+  }
+  void anotherProgramIsWaitedForOnce() {
+    QFETCH(QString, hold);
+    QTemporaryDir d;
+    const QString path = d.filePath("Tessaly.db");
+    QVERIFY(testsupport::makeDrawDatabase(path, kSmall));
+    QVERIFY(writeAll(path + ".bak", "earlier"));
+    const QString source = d.filePath("newer.source");
+    QVERIFY(testsupport::makeDrawDatabase(source, kSmall));
+    {
+      Database f;
+      QVERIFY(f.open(source));
+      Transaction tx(f);
+      Statement insert(f, "INSERT INTO LOTO6 VALUES (?, 1, 2, 3, 4, 5, 6, 7);");
+      for (qint64 n = 1; n <= drawupdate::kMaxAddedDraws; ++n) QVERIFY(insert.run({2000 + n}));
+      QVERIFY(tx.commit());
+    }
+    Database db;
+    QVERIFY(db.open(path));
+    QueryResult mode;
+    QVERIFY(db.query("PRAGMA journal_mode;", &mode));
+    QCOMPARE(mode.rows[0][0].toString(), QStringLiteral("delete"));
+    QVERIFY(db.execScript("PRAGMA cache_size=16;"));  // 64 kB: far less than the merge
+    Database other;
+    QVERIFY(other.open(path));
+    QVERIFY(other.execScript(hold));
+    const QByteArray before = readAll(path);
+
+    // One wait is some thirty sleeps; a wait again and again is stopped
+    // here, by the other program going, so that the test ends either way.
+    int sleeps = 0;
+    bool released = false;
+    Database::setBusyWaitHook([&] {
+      if (++sleeps == 100) released = other.execScript("COMMIT;");
+    });
+    drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
+    Database::setBusyWaitHook(nullptr);
+    QVERIFY2(!released, "the update waited for the other program again and again");
+    QVERIFY(sleeps > 0);
+    QVERIFY(!r.ok && r.reconnected);
+    QVERIFY2(r.error.contains(QStringLiteral("他のプログラムが使用中のため、更新しませんでした")), qPrintable(r.error));
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
+    QVERIFY(!QFileInfo::exists(path + ".bak.part"));
+
+    QVERIFY(other.execScript("COMMIT;"));
+    QCOMPARE(rowsOf(other, "LOTO6").size(), 2);
+    r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(rowsOf(other, "LOTO6").size(), 2 + int(drawupdate::kMaxAddedDraws));
+  }
+
+  // A reason set in parentheses inside a sentence ends that sentence once:
+  // never "。）。".
+  void oneFullStop_data() {
+    QTest::addColumn<QString>("sql");  // run on the database first
+    QTest::addColumn<bool>("update");  // an update, else a store
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a store refused by a trigger of the database")
+        << "CREATE TRIGGER refuse BEFORE INSERT ON LOTO6 BEGIN SELECT RAISE(ABORT, 'この回は保存できません。'); END;"
+        << false
+        << "当選番号データベースに書き込めません（データベースの制約に合わない値です：この回は保存できません）。";
+    QTest::newRow("an update of a table with a column too many")
+        << "ALTER TABLE LOTO6 ADD COLUMN note;" << true
+        << "今のデータベースのLOTO6を読めないため、更新しませんでした"
+           "（テーブル LOTO6 の列が 9 列あります（回数と番号の 8 列のはずです））。";
+  }
+  void oneFullStop() {
+    QFETCH(QString, sql);
+    QFETCH(bool, update);
+    QFETCH(QString, expected);
+    QTemporaryDir d;
+    const QString path = d.filePath("Tessaly.db");
+    QVERIFY(testsupport::makeDrawDatabase(path, kSmall));
+    Database db;
+    QVERIFY(db.open(path));
+    QVERIFY2(db.execScript(sql), qPrintable(db.lastDetail()));
+    QString error;
+    if (update) {
+      Draws newer = kSmall;
+      newer[1] << QList<int>{1501, 2, 4, 6, 8, 10, 12, 14};
+      const QString source = d.filePath("newer.source");
+      QVERIFY(testsupport::makeDrawDatabase(source, newer));
+      const drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
+      QVERIFY(!r.ok);
+      error = r.error;
+    } else {
+      QVERIFY(!drawentry::storeDraw(db, 1, 1501, {2, 4, 6, 8, 10, 12, 14}, &error));
+    }
+    QVERIFY2(error.contains(expected), qPrintable(error));
+    QVERIFY2(!error.contains(QStringLiteral("。）。")), qPrintable(error));
   }
 
   // A file replaced under a running program (renamed over by another tool)

@@ -16,6 +16,7 @@ bool makeDrawDatabase(const QString& path, const QMap<int, QList<QList<int>>>& r
   if (!createEmptyDrawDatabase(path, nullptr)) return false;
   Database db;
   if (!db.open(path)) return false;
+  Transaction tx(db);  // one write to the disk for all the rows
   for (auto it = rows.begin(); it != rows.end(); ++it) {
     const GameInfo& g = gameByIndex(it.key());
     for (const QList<int>& row : it.value()) {
@@ -29,7 +30,7 @@ bool makeDrawDatabase(const QString& path, const QMap<int, QList<QList<int>>>& r
         return false;
     }
   }
-  return true;
+  return tx.commit();
 }
 
 QMap<int, QList<QList<int>>> oneDrawOfEachGame(const QMap<int, QList<QList<int>>>& own) {
