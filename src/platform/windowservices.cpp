@@ -4,11 +4,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/controls.h"
+#include "platform/twips.h"
 
 namespace windowservices {
 
@@ -27,6 +31,128 @@ void keepOnTop(QWidget* window, bool on) {
 
 bool isKeptOnTop(const QWidget* window) {
   return window && (window->window()->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+namespace {
+// A window of the program that a user works with: shown, not minimised, and
+// no popup, tip or start-up picture.
+bool inSight(const QWidget* w) {
+  if (!w->isWindow() || !w->isVisible() || w->isMinimized()) return false;
+  const Qt::WindowType type = w->windowType();
+  return type == Qt::Window || type == Qt::Dialog;
+}
+
+// The modal box and the windows it stands over (its parent's window, and
+// so on), outermost first.
+QList<QWidget*> boxAndOwners(QWidget* box) {
+  QList<QWidget*> chain;
+  for (QWidget* w = box; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) chain.prepend(w);
+  return chain;
+}
+
+// The box or a window under it is minimised while another window of the
+// program is in sight: that window is blocked and nothing on screen answers.
+bool boxLostFromSight() {
+  QWidget* box = QApplication::activeModalWidget();
+  if (!box) return false;
+  const QList<QWidget*> chain = boxAndOwners(box);
+  bool minimised = false;
+  for (QWidget* w : chain) minimised = minimised || w->isMinimized();
+  if (!minimised) return false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (!chain.contains(w) && inSight(w)) return true;
+  return false;
+}
+
+// A window the box keeps input away from: a window of the program outside
+// the box (and outside what the box itself opened).
+bool blockedByBox(QWindow* window) {
+  QWidget* box = QApplication::activeModalWidget();
+  if (!box || !window || box->windowModality() != Qt::ApplicationModal) return false;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->windowHandle() != window) continue;
+    for (QWidget* p = w; p; p = p->parentWidget())
+      if (p == box) return false;
+    return inSight(w);
+  }
+  return false;
+}
+
+class ModalSight : public QObject {
+ public:
+  explicit ModalSight(QObject* parent) : QObject(parent) {
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* w) {
+      if (blockedByBox(w)) bringModalBoxBack();
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    // Looked at once the window system's change has been taken in everywhere.
+    if (e->type() == QEvent::WindowStateChange && o->isWidgetType() && !pending_) {
+      pending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        if (boxLostFromSight()) bringModalBoxBack();
+      });
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  bool pending_ = false;
+};
+}  // namespace
+
+bool anyShownWindowKeptOnTop() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (inSight(w) && isKeptOnTop(w)) return true;
+  return false;
+}
+
+void standAboveEveryWindow(QWidget* box) {
+  if (box && anyShownWindowKeptOnTop()) box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void keepModalBoxInSight() {
+  static QPointer<ModalSight> sight;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (sight || !app) return;
+  sight = new ModalSight(app);
+  app->installEventFilter(sight);
+}
+
+void bringModalBoxBack() {
+  QWidget* box = QApplication::activeModalWidget();
+  if (!box) return;
+  const QList<QWidget*> chain = boxAndOwners(box);
+  for (QWidget* w : chain)
+    if (w->isMinimized()) {
+      w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+      w->show();
+    }
+  for (QWidget* w : chain) w->raise();
+  box->activateWindow();
+}
+
+void keepInsideScreen(QWidget* window) {
+  if (!window) return;
+  window = window->window();
+  const QSize allowance(twips::toPx(twips::frameWidth(window)), twips::toPx(twips::frameHeight(window)));
+  QRect outer(window->pos(), window->size() + allowance);
+  if (window->isVisible()) outer.setSize(outer.size().expandedTo(window->frameGeometry().size()));
+  QScreen* screen = QGuiApplication::screenAt(outer.center());
+  if (!screen) screen = window->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  QPoint to = outer.topLeft();
+  if (outer.right() > area.right()) to.rx() -= outer.right() - area.right();
+  if (outer.bottom() > area.bottom()) to.ry() -= outer.bottom() - area.bottom();
+  to.setX(qMax(to.x(), area.left()));
+  to.setY(qMax(to.y(), area.top()));
+  if (to != outer.topLeft()) twips::move(window, twips::fromPx(to.x()), twips::fromPx(to.y()));
 }
 
 int comboDropHeight(int controlHeightTwips, int itemHeightPx, int rows) {
