@@ -106,12 +106,12 @@ class Box : public QMessageBox {
 
 // The width a box needs for its whole title in the title bar: the title in
 // the title bar's font (bold, as window managers draw it), and room for the
-// window's icon and its buttons.
+// window's icon, its three buttons and their spacing.
 int widthForTitle(const QString& title) {
   QFont font = QApplication::font("QMdiSubWindowTitleBar");
   font.setBold(true);
   const QFontMetrics fm(font);
-  return fm.horizontalAdvance(title) + 7 * fm.height();
+  return fm.horizontalAdvance(title) + 8 * fm.height();
 }
 
 MsgAnswer showDialog(const MsgBoxCall& call) {

@@ -203,8 +203,10 @@ void TstMessageBox::escapeAndCloseBox() {
 }
 
 // A box is at least as wide as its title needs in the title bar: the title
-// in the title bar's font (bold) and room for the window's icon and three
-// buttons, whatever the width of its text.
+// in the title bar's font (bold) and room for the window's icon, its three
+// buttons and their spacing (eight lines of that font: a window manager's
+// title bar of the usual kind cut "Tessaly" at 140 px and showed it whole
+// at 160), whatever the width of its text.
 void TstMessageBox::boxIsAsWideAsItsTitle_data() {
   QTest::addColumn<QString>("prompt");
   QTest::addColumn<QString>("title");
@@ -227,7 +229,7 @@ void TstMessageBox::boxIsAsWideAsItsTitle() {
   QFont font = QApplication::font("QMdiSubWindowTitleBar");
   font.setBold(true);
   const QFontMetrics fm(font);
-  const int needed = fm.horizontalAdvance(shownTitle) + 4 * fm.height();
+  const int needed = fm.horizontalAdvance(shownTitle) + 8 * fm.height();
   QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 wide, the title needs %2").arg(width).arg(needed)));
   QVERIFY(width >= MsgBoxService::titleWidth(shownTitle));
 }
