@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include "platform/controls.h"
 #include "platform/twips.h"
@@ -64,27 +63,14 @@ bool boxLostFromSight() {
   return false;
 }
 
-// A window the box keeps input away from: a window of the program outside
-// the box (and outside what the box itself opened).
-bool blockedByBox(QWindow* window) {
-  QWidget* box = QApplication::activeModalWidget();
-  if (!box || !window || box->windowModality() != Qt::ApplicationModal) return false;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->windowHandle() != window) continue;
-    for (QWidget* p = w; p; p = p->parentWidget())
-      if (p == box) return false;
-    return inSight(w);
-  }
-  return false;
-}
-
+// Watches the window states of the program's windows (the window system
+// reports each minimise and restore); a click on a window the box blocks
+// is dropped by Qt before anything of the program sees it, and on X11 the
+// window system's focus then is not reported either, so the states are
+// what is left to go by.
 class ModalSight : public QObject {
  public:
-  explicit ModalSight(QObject* parent) : QObject(parent) {
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* w) {
-      if (blockedByBox(w)) bringModalBoxBack();
-    });
-  }
+  using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {

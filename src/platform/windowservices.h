@@ -25,13 +25,16 @@ bool anyShownWindowKeptOnTop();
 // its own window, centred on it.
 void standAboveEveryWindow(QWidget* box);
 
-// While an application-modal box stands (QApplication::activeModalWidget:
-// a message box, the download's box, any other), the box and the windows
-// it stands over are never left out of sight: when one of them is
-// minimised while another window of the program is in sight, or when a
-// window that the box blocks is activated, they are restored, raised and the
-// box is activated. Installed once for the program (every window and every
-// message box asks for it); later calls do nothing.
+// While a modal box stands (QApplication::activeModalWidget: a message
+// box, the download's box, any other), the box and the windows it stands
+// over are never left out of sight: when one of them is minimised while
+// another window of the program is in sight (the window manager minimises
+// a dialog with its window), or a window of the program is restored while
+// they are minimised, they are restored, raised, and the box is activated.
+// So a click or key on any window of the program finds the box in sight
+// (Qt itself activates the box for a click on a window it blocks).
+// Installed once for the program (every window and every message box asks
+// for it); later calls do nothing.
 void keepModalBoxInSight();
 // Restores, raises and activates the active modal box and the windows it
 // stands over, as keepModalBoxInSight does; nothing without a modal box.
