@@ -116,9 +116,8 @@ int widthForTitle(const QString& title) {
 
 MsgAnswer showDialog(const MsgBoxCall& call) {
   windowservices::keepModalBoxInSight();
-  // A child dialog of its owner: the window system keeps it above the
-  // owner and Qt centres it there; kept on top when any shown window of the
-  // program is, so that it stands above every one of them.
+  // A dialog of its owner, centred on it, standing above every window of
+  // the program (windowservices::standAboveEveryWindow).
   Box box(iconOf(call.style.icon), call.title, call.prompt, QMessageBox::NoButton, call.owner.data());
   windowservices::standAboveEveryWindow(&box);
   QHash<QAbstractButton*, MsgAnswer> answerOf;

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/controls.h"
 #include "platform/twips.h"
@@ -63,6 +64,19 @@ bool boxLostFromSight() {
   return false;
 }
 
+// A box brought back from minimised: raised once more when the window
+// system shows it again (a raise asked for before that may be lost, and a
+// window restored meanwhile would stand above it).
+QPointer<QWidget>& boxToRaise() {
+  static QPointer<QWidget> box;
+  return box;
+}
+
+void raiseBoxAndOwners(QWidget* box) {
+  for (QWidget* w : boxAndOwners(box)) w->raise();
+  box->activateWindow();
+}
+
 // Watches the window states of the program's windows (the window system
 // reports each minimise and restore); a click on a window the box blocks
 // is dropped by Qt before anything of the program sees it, and on X11 the
@@ -82,6 +96,13 @@ class ModalSight : public QObject {
         if (boxLostFromSight()) bringModalBoxBack();
       });
     }
+    QWidget* box = boxToRaise();
+    if (e->type() == QEvent::Expose && box && o == box->windowHandle() && box->windowHandle()->isExposed()) {
+      boxToRaise() = nullptr;
+      QTimer::singleShot(0, box, [box] {
+        if (box == QApplication::activeModalWidget()) raiseBoxAndOwners(box);
+      });
+    }
     return QObject::eventFilter(o, e);
   }
 
@@ -97,8 +118,31 @@ bool anyShownWindowKeptOnTop() {
   return false;
 }
 
+namespace {
+// Makes the box's window a dialog of no one window when it is shown: Qt
+// gives a top-level child the window of its parent as transient parent
+// when it creates it; without one, the window system takes the dialog for
+// one of the whole program (on X11 transient for the group's leader).
+class GroupDialog : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    // The show event comes before the window system is asked to map it.
+    if (e->type() == QEvent::Show && o == parent())
+      if (QWindow* w = static_cast<QWidget*>(o)->windowHandle()) w->setTransientParent(nullptr);
+    return QObject::eventFilter(o, e);
+  }
+};
+}  // namespace
+
 void standAboveEveryWindow(QWidget* box) {
-  if (box && anyShownWindowKeptOnTop()) box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (!box) return;
+  if (anyShownWindowKeptOnTop()) box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (box->property("lumarixGroupDialog").toBool()) return;
+  box->setProperty("lumarixGroupDialog", true);
+  box->installEventFilter(new GroupDialog(box));
 }
 
 void keepModalBoxInSight() {
@@ -112,14 +156,13 @@ void keepModalBoxInSight() {
 void bringModalBoxBack() {
   QWidget* box = QApplication::activeModalWidget();
   if (!box) return;
-  const QList<QWidget*> chain = boxAndOwners(box);
-  for (QWidget* w : chain)
+  for (QWidget* w : boxAndOwners(box))
     if (w->isMinimized()) {
       w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
       w->show();
+      boxToRaise() = box;
     }
-  for (QWidget* w : chain) w->raise();
-  box->activateWindow();
+  raiseBoxAndOwners(box);
 }
 
 void keepInsideScreen(QWidget* window) {

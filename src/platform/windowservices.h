@@ -21,8 +21,12 @@ bool isKeptOnTop(const QWidget* window);
 // True when any shown (not minimised) window of the program is kept on top.
 bool anyShownWindowKeptOnTop();
 // Makes a box that is about to be shown stand above every shown window of
-// the program: kept on top when any of them is. The box stays a dialog of
-// its own window, centred on it.
+// the program: kept on top when any of them is, and, once shown, a dialog
+// of the program's whole group of windows for the window manager rather
+// than of its owner's window alone (a window manager stacks a modal dialog
+// with the window it belongs to, so that a click on another window kept on
+// top would bury it). The box stays a child of its owner, which Qt centres
+// it on and which it goes with.
 void standAboveEveryWindow(QWidget* box);
 
 // While a modal box stands (QApplication::activeModalWidget: a message

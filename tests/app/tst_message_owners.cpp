@@ -29,6 +29,10 @@ namespace {
 // A box as it stood when it showed.
 struct SeenBox {
   QString text;
+  // The window it belongs to (its parent's), and the one the window
+  // system was told it is a dialog of: none, a dialog of the whole program,
+  // which window managers keep above every window of it.
+  QWindow* owner = nullptr;
   QWindow* transientParent = nullptr;
   bool keptOnTop = false;
   // Kept on top where any other shown window of the program is: stacked
@@ -65,7 +69,8 @@ class BoxAnswerer : public QObject {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || answered_.contains(box)) return;
     answered_ << box;
-    seen << SeenBox{box->text(), box->windowHandle()->transientParent(),
+    seen << SeenBox{box->text(), box->parentWidget() ? box->parentWidget()->window()->windowHandle() : nullptr,
+                    box->windowHandle()->transientParent(),
                     box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), aboveEveryWindow(box), centredOnOwner(box)};
     const QString answer = answers_.value(int(seen.size()) - 1, QStringLiteral("OK"));
     for (QAbstractButton* b : box->buttons())
@@ -186,7 +191,9 @@ class TestMessageOwners : public ProgramTest {
     BoxAnswerer answerer(answers);
     QTest::mouseClick(control, Qt::LeftButton);
     QTRY_VERIFY(answerer.seen.size() >= 2);
-    for (const SeenBox& b : answerer.seen.mid(0, 2)) QCOMPARE(b.transientParent, handle);
+    for (const SeenBox& b : answerer.seen.mid(0, 2)) QCOMPARE(b.owner, handle);
+    for (const SeenBox& b : answerer.seen.mid(0, 2)) QVERIFY(b.centredOnOwner);
+    for (const SeenBox& b : answerer.seen.mid(0, 2)) QVERIFY(!b.transientParent);
     for (const SeenBox& b : answerer.seen.mid(0, 2)) QVERIFY(b.keptOnTop);
     QVERIFY2(answerer.seen[1].text.startsWith(second), qPrintable(answerer.seen[1].text));
   }
@@ -257,7 +264,8 @@ class TestMessageOwners : public ProgramTest {
       QVERIFY2(b.centredOnOwner, qPrintable(b.text));
       if (b.text.startsWith(named)) {
         found = true;
-        QCOMPARE(b.transientParent, handle);
+        QCOMPARE(b.owner, handle);
+        QVERIFY(!b.transientParent);
       }
     }
     QVERIFY(found);

@@ -122,8 +122,9 @@ void TstMessageBox::ownerOfABox() {
   QCOMPARE(seen.value(0).owner.data(), &plain);
 }
 
-// A real box is a dialog of its owner's window, kept on top with it, and
-// answers the keys of a user.
+// A real box belongs to its owner's window, kept on top with it, is a
+// dialog of the whole program for the window system, and answers the keys
+// of a user.
 void TstMessageBox::realBoxStandsOverItsOwner() {
   QWidget owner;
   owner.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -131,11 +132,12 @@ void TstMessageBox::realBoxStandsOverItsOwner() {
   QVERIFY(QTest::qWaitForWindowExposed(&owner));
   MsgBoxService::setShowDialogs(true);
   QWindow* parentSeen = nullptr;
-  bool onTopSeen = false;
+  bool onTopSeen = false, groupDialog = false;
   QTimer::singleShot(0, [&] {
     QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     QVERIFY(box);
-    parentSeen = box->windowHandle()->transientParent();
+    parentSeen = box->parentWidget() ? box->parentWidget()->window()->windowHandle() : nullptr;
+    groupDialog = !box->windowHandle()->transientParent();
     onTopSeen = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     QTest::keyClick(box, Qt::Key_Escape);
   });
@@ -144,6 +146,7 @@ void TstMessageBox::realBoxStandsOverItsOwner() {
   QCOMPARE(answer, MsgAnswer::Cancel);
   QCOMPARE(parentSeen, owner.windowHandle());
   QVERIFY(onTopSeen);
+  QVERIFY(groupDialog);  // a dialog of the whole program for the window system
 }
 
 // Esc and the window's close box answer Cancel where the box has it, OK
