@@ -17,6 +17,7 @@ class TstMessageBox : public QObject {
 
  private slots:
   void init() {
+    qputenv("LUMARIX_TEST", "1");  // the log is kept, no dialog opens unasked
     MsgBoxService::clearResponder();
     MsgBoxService::clearCalls();
   }
