@@ -69,9 +69,12 @@ class BoxAnswerer : public QObject {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || answered_.contains(box)) return;
     answered_ << box;
-    seen << SeenBox{box->text(), box->parentWidget() ? box->parentWidget()->window()->windowHandle() : nullptr,
+    seen << SeenBox{box->text(),
+                    box->parentWidget() ? box->parentWidget()->window()->windowHandle() : nullptr,
                     box->windowHandle()->transientParent(),
-                    box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), aboveEveryWindow(box), centredOnOwner(box)};
+                    box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                    aboveEveryWindow(box),
+                    centredOnOwner(box)};
     const QString answer = answers_.value(int(seen.size()) - 1, QStringLiteral("OK"));
     for (QAbstractButton* b : box->buttons())
       if (b->text() == answer) {
@@ -224,11 +227,13 @@ class TestMessageOwners : public ProgramTest {
       *window = a;
       return a ? a->Command7 : nullptr;
     }) << QStringList{"OK"} << "予測終了";
-    QTest::newRow("番号予想, 確定, then 魔法の水晶 on the analysis window") << Flow([this](QWidget** window) -> QWidget* {
-      frmANALIZE* a = analysisUnderMarkCard();
-      *window = a;
-      return a ? a->Command4 : nullptr;
-    }) << QStringList{"OK"} << "予測終了";
+    QTest::newRow("番号予想, 確定, then 魔法の水晶 on the analysis window")
+        << Flow([this](QWidget** window) -> QWidget* {
+             frmANALIZE* a = analysisUnderMarkCard();
+             *window = a;
+             return a ? a->Command4 : nullptr;
+           })
+        << QStringList{"OK"} << "予測終了";
     QTest::newRow("entry window: 削除 of LOTO7's only draw") << Flow([this](QWidget** window) -> QWidget* {
       frmMAIN* m = testsupport::startMainOn(dbPath_, testsupport::oneDrawOfEachGame(), 0);
       if (!m) return nullptr;

@@ -690,8 +690,8 @@ class TestFrmMain : public ProgramTest {
     QTest::newRow("予想作成") << none << clickOn(&frmMAIN::Command5)
                           << MainEffect([](frmMAIN*) { return shown(Window::MarkCard); });
     QTest::newRow("予想履歴") << none << clickOn(&frmMAIN::Command6) << MainEffect([](frmMAIN* w) {
-      return shown(Window::History) &&
-             twips::left(windows::ifLoaded(Window::History)) == historyLeftBeside(w, windows::ifLoaded(Window::History));
+      return shown(Window::History) && twips::left(windows::ifLoaded(Window::History)) ==
+                                           historyLeftBeside(w, windows::ifLoaded(Window::History));
     });
     QTest::newRow("当選番号登録") << none << clickOn(&frmMAIN::Command1)
                             << MainEffect([](frmMAIN*) { return shown(Window::Entry); });

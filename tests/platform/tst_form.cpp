@@ -252,7 +252,7 @@ void TstForm::fixedWindow() {
 // is given as the offset of the window's frame from the area's corner that
 // it is nearest, in pixels.
 void TstForm::shownInsideTheScreen_data() {
-  QTest::addColumn<QPoint>("offset");   // from the area's top left; a negative x or y: from its right or bottom edge
+  QTest::addColumn<QPoint>("offset");    // from the area's top left; a negative x or y: from its right or bottom edge
   QTest::addColumn<QPoint>("expected");  // the same way
   QTest::newRow("fits") << QPoint(40, 30) << QPoint(40, 30);
   QTest::newRow("touches the bottom right corner") << QPoint(-300, -200) << QPoint(-300, -200);

@@ -1,5 +1,5 @@
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -156,7 +156,7 @@ void TstMessageBox::realBoxStandsOverItsOwner() {
 // nothing there, and the box shows no close box.
 void TstMessageBox::escapeAndCloseBox_data() {
   QTest::addColumn<MsgStyle>("style");
-  QTest::addColumn<bool>("closeBox");  // the close box instead of Esc
+  QTest::addColumn<bool>("closeBox");     // the close box instead of Esc
   QTest::addColumn<MsgAnswer>("answer");  // MsgAnswer{}: the box stays
   QTest::newRow("OK only, Esc") << MsgStyle(MsgButtons::OK) << false << MsgAnswer::OK;
   QTest::newRow("OK only, close box") << MsgStyle(MsgButtons::OK) << true << MsgAnswer::OK;
@@ -214,9 +214,12 @@ void TstMessageBox::escapeAndCloseBox() {
 void TstMessageBox::boxIsAsWideAsItsTitle_data() {
   QTest::addColumn<QString>("prompt");
   QTest::addColumn<QString>("title");
-  QTest::newRow("更新を中止しました。") << "更新を中止しました。" << "";
-  QTest::newRow("魔法の水晶予想結果") << "予測終了" << "魔法の水晶予想結果";
-  QTest::newRow("終了確認") << "Lumarixを終了します。" << "終了確認";
+  QTest::newRow("更新を中止しました。") << "更新を中止しました。"
+                                        << "";
+  QTest::newRow("魔法の水晶予想結果") << "予測終了"
+                                      << "魔法の水晶予想結果";
+  QTest::newRow("終了確認") << "Lumarixを終了します。"
+                            << "終了確認";
 }
 
 void TstMessageBox::boxIsAsWideAsItsTitle() {
