@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/windowservices.h"
+
 namespace {
 std::vector<Form*>& registry() {
   static std::vector<Form*> forms;
@@ -25,6 +27,7 @@ QPointer<Form> g_lastActive;
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   keys::installDispatcher();
+  windowservices::keepModalBoxInSight();
   applyFlags();
 }
 
@@ -72,6 +75,10 @@ void Form::show() {
   if (!loaded_) load();
   if (!loaded_) return;  // the load unloaded the window again
   const bool wasVisible = isVisible();
+  // A minimised window comes back as it was; a place the window's rules
+  // gave it that runs off the screen is moved inside.
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  windowservices::keepInsideScreen(this);
   QWidget::show();
   if (wasVisible) raise();  // a window just shown is on top already
   activateWindow();

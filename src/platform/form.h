@@ -64,7 +64,9 @@ class Form : public QWidget, public KeyPreviewer {
   void unloadWithoutAsking();
   UnloadMode unloadMode() const { return mode_; }
   // Shows the window modeless and brings it to the front (loads it first
-  // when needed).
+  // when needed): a minimised window is restored, and a window whose place
+  // runs off the screen is moved inside its available area, as little as
+  // needed (windowservices::keepInsideScreen).
   void show();
 
   // ---- key preview

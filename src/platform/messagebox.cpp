@@ -1,10 +1,16 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <cstdio>
+
+#include "platform/windowservices.h"
 
 namespace {
 bool& showDialogsInTests() {
@@ -19,7 +25,7 @@ QWidget* shownWindow(QWidget* w) {
   return w->isVisible() && !w->isMinimized() ? w : nullptr;
 }
 
-bool keptOnTop(const QWidget* w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+bool keptOnTop(const QWidget* w) { return windowservices::isKeptOnTop(w); }
 
 // A window of the program a box may stand over: shown, and no popup, tip
 // or start-up picture.
@@ -73,26 +79,74 @@ QMessageBox::Icon iconOf(MsgIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// A box whose question has no way out but its buttons: Esc and the
+// window's close box do nothing (QMessageBox would take いいえ or 中止 for
+// them).
+class Box : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+  bool buttonsOnly = false;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (buttonsOnly && e->matches(QKeySequence::Cancel)) {
+      e->accept();
+      return;
+    }
+    QMessageBox::keyPressEvent(e);
+  }
+  void closeEvent(QCloseEvent* e) override {
+    if (buttonsOnly) {
+      e->ignore();
+      return;
+    }
+    QMessageBox::closeEvent(e);
+  }
+};
+
+// The width a box needs for its whole title in the title bar: the title in
+// the title bar's font (bold, as window managers draw it), and room for the
+// window's icon, its three buttons and their spacing.
+int widthForTitle(const QString& title) {
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const QFontMetrics fm(font);
+  return fm.horizontalAdvance(title) + 8 * fm.height();
+}
+
 MsgAnswer showDialog(const MsgBoxCall& call) {
-  // A child dialog of its owner: the window system keeps it above the
-  // owner (also above a window kept on top) and Qt centres it there.
-  QMessageBox box(iconOf(call.style.icon), call.title, call.prompt, QMessageBox::NoButton, call.owner.data());
-  if (call.owner && keptOnTop(call.owner)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  windowservices::keepModalBoxInSight();
+  // A dialog of its owner, centred on it, standing above every window of
+  // the program (windowservices::standAboveEveryWindow).
+  Box box(iconOf(call.style.icon), call.title, call.prompt, QMessageBox::NoButton, call.owner.data());
+  windowservices::standAboveEveryWindow(&box);
   QHash<QAbstractButton*, MsgAnswer> answerOf;
   const QList<MsgAnswer> answers = MsgBoxService::answersOf(call.style);
   const MsgAnswer def = MsgBoxService::defaultAnswer(call.style);
+  // Esc and the close box answer Cancel, or the one button of a box that
+  // has one; a question without Cancel is answered with a button.
+  const MsgAnswer escape = MsgBoxService::escapeAnswer(call.style);
   for (MsgAnswer a : answers) {
     QPushButton* b = box.addButton(buttonText(a), buttonRole(a));
     answerOf.insert(b, a);
     if (a == def) box.setDefaultButton(b);
-    if (a == MsgAnswer::Cancel || (answers.size() == 1)) box.setEscapeButton(b);
+    if (a == escape) box.setEscapeButton(b);
   }
+  if (escape == MsgAnswer{}) {
+    box.buttonsOnly = true;
+    box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                       ~Qt::WindowCloseButtonHint);
+  }
+  // Wide enough for the title to show whole.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(widthForTitle(call.title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   // A box that a busy handler shows is answered with the ordinary pointer.
   const bool busy = QApplication::overrideCursor() != nullptr;
   if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
   box.exec();
   if (busy) QApplication::restoreOverrideCursor();
-  return answerOf.value(box.clickedButton(), answers.contains(MsgAnswer::Cancel) ? MsgAnswer::Cancel : def);
+  return answerOf.value(box.clickedButton(), escape != MsgAnswer{} ? escape : def);
 }
 }  // namespace
 
@@ -108,6 +162,14 @@ QList<MsgAnswer> MsgBoxService::answersOf(MsgStyle style) {
   }
   return {A::OK};
 }
+
+MsgAnswer MsgBoxService::escapeAnswer(MsgStyle style) {
+  const QList<MsgAnswer> answers = answersOf(style);
+  if (answers.contains(MsgAnswer::Cancel)) return MsgAnswer::Cancel;
+  return answers.size() == 1 ? answers.first() : MsgAnswer{};
+}
+
+int MsgBoxService::titleWidth(const QString& title) { return widthForTitle(title); }
 
 MsgAnswer MsgBoxService::defaultAnswer(MsgStyle style) {
   const QList<MsgAnswer> answers = answersOf(style);
@@ -154,6 +216,7 @@ MsgAnswer MsgBox(QWidget* owner, const QString& prompt, MsgStyle style, const QS
   } else {
     call.answer = showDialog(call);
   }
-  callLog().append(call);
+  // Kept for the tests only: a running program would gather every box.
+  if (qEnvironmentVariableIsSet("LUMARIX_TEST")) callLog().append(call);
   return call.answer;
 }

@@ -6,10 +6,13 @@
 // default button.
 //
 // A box belongs to the window whose handler shows it: it opens above that
-// window and centred on it, and stays above it when the window is kept on
-// top. The owner is the window passed in when it is shown; otherwise (a
-// window still loading, or none given) the active window, or else the
-// topmost of the program's shown windows (kept-on-top windows first).
+// window and centred on it, and stands above every shown window of the
+// program (kept on top whenever one of them is). The owner is the window
+// passed in when it is shown; otherwise (a window still loading, or none
+// given) the active window, or else the topmost of the program's shown
+// windows (kept-on-top windows first). While it stands, it and the window
+// under it are kept in sight (windowservices::keepModalBoxInSight). It is
+// at least as wide as its title needs (titleWidth).
 
 #include <QList>
 #include <QPointer>
@@ -23,8 +26,10 @@
 enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgDefault { First, Second, Third };
-// What the user answered: the button clicked (Cancel also for Esc and the
-// close box where the box has a Cancel button).
+// What the user answered: the button clicked. Esc and the close box answer
+// Cancel where the box has a Cancel button, OK on a box with OK alone; on
+// any other box (はい/いいえ, 中止/再試行/無視) they do nothing: the question
+// is answered with a button.
 enum class MsgAnswer { OK = 1, Cancel, Abort, Retry, Ignore, Yes, No };
 
 struct MsgStyle {
@@ -80,13 +85,21 @@ class MsgBoxService {
   // Answers every later MsgBox instead of a dialog; an empty function removes it.
   static void setResponder(Responder r);
   static void clearResponder() { setResponder(nullptr); }
-  // Every call so far (with its answer), oldest first.
+  // Every call so far (with its answer), oldest first; kept only when the
+  // environment variable LUMARIX_TEST is set (the tests set it).
   static const QList<MsgBoxCall>& calls();
   static void clearCalls();
 
   // The answers a style offers, in button order, and its default answer.
   static QList<MsgAnswer> answersOf(MsgStyle style);
   static MsgAnswer defaultAnswer(MsgStyle style);
+  // What Esc and the close box answer: Cancel, or the one button of a box
+  // that has one; MsgAnswer{} (no answer) for a box answered only with its
+  // buttons.
+  static MsgAnswer escapeAnswer(MsgStyle style);
+  // The least width of a box titled `title`: the title in the title bar's
+  // font (bold) and room for the window's icon and buttons.
+  static int titleWidth(const QString& title);
 
   // The window a box asked for by `owner` stands over (see above).
   static QWidget* ownerFor(QWidget* owner);

@@ -4,11 +4,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/controls.h"
+#include "platform/twips.h"
 
 namespace windowservices {
 
@@ -27,6 +31,157 @@ void keepOnTop(QWidget* window, bool on) {
 
 bool isKeptOnTop(const QWidget* window) {
   return window && (window->window()->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+namespace {
+// A window of the program that a user works with: shown, not minimised, and
+// no popup, tip or start-up picture.
+bool inSight(const QWidget* w) {
+  if (!w->isWindow() || !w->isVisible() || w->isMinimized()) return false;
+  const Qt::WindowType type = w->windowType();
+  return type == Qt::Window || type == Qt::Dialog;
+}
+
+// The modal box and the windows it stands over (its parent's window, and
+// so on), outermost first.
+QList<QWidget*> boxAndOwners(QWidget* box) {
+  QList<QWidget*> chain;
+  for (QWidget* w = box; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) chain.prepend(w);
+  return chain;
+}
+
+// The box or a window under it is minimised while another window of the
+// program is in sight: that window is blocked and nothing on screen answers.
+bool boxLostFromSight() {
+  QWidget* box = QApplication::activeModalWidget();
+  if (!box) return false;
+  const QList<QWidget*> chain = boxAndOwners(box);
+  bool minimised = false;
+  for (QWidget* w : chain) minimised = minimised || w->isMinimized();
+  if (!minimised) return false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (!chain.contains(w) && inSight(w)) return true;
+  return false;
+}
+
+// A box brought back from minimised: raised once more when the window
+// system shows it again (a raise asked for before that may be lost, and a
+// window restored meanwhile would stand above it).
+QPointer<QWidget>& boxToRaise() {
+  static QPointer<QWidget> box;
+  return box;
+}
+
+void raiseBoxAndOwners(QWidget* box) {
+  for (QWidget* w : boxAndOwners(box)) w->raise();
+  box->activateWindow();
+}
+
+// Watches the window states of the program's windows (the window system
+// reports each minimise and restore); a click on a window the box blocks
+// is dropped by Qt before anything of the program sees it, and on X11 the
+// window system's focus then is not reported either, so the states are
+// what is left to go by.
+class ModalSight : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    // Looked at once the window system's change has been taken in everywhere.
+    if (e->type() == QEvent::WindowStateChange && o->isWidgetType() && !pending_) {
+      pending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        if (boxLostFromSight()) bringModalBoxBack();
+      });
+    }
+    QWidget* box = boxToRaise();
+    if (e->type() == QEvent::Expose && box && o == box->windowHandle() && box->windowHandle()->isExposed()) {
+      boxToRaise() = nullptr;
+      QTimer::singleShot(0, box, [box] {
+        if (box == QApplication::activeModalWidget()) raiseBoxAndOwners(box);
+      });
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  bool pending_ = false;
+};
+}  // namespace
+
+bool anyShownWindowKeptOnTop() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (inSight(w) && isKeptOnTop(w)) return true;
+  return false;
+}
+
+namespace {
+// Makes the box's window a dialog of no one window when it is shown: Qt
+// gives a top-level child the window of its parent as transient parent
+// when it creates it; without one, the window system takes the dialog for
+// one of the whole program (on X11 transient for the group's leader).
+class GroupDialog : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    // The show event comes before the window system is asked to map it.
+    if (e->type() == QEvent::Show && o == parent())
+      if (QWindow* w = static_cast<QWidget*>(o)->windowHandle()) w->setTransientParent(nullptr);
+    return QObject::eventFilter(o, e);
+  }
+};
+}  // namespace
+
+void standAboveEveryWindow(QWidget* box) {
+  if (!box) return;
+  if (anyShownWindowKeptOnTop()) box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (box->property("lumarixGroupDialog").toBool()) return;
+  box->setProperty("lumarixGroupDialog", true);
+  box->installEventFilter(new GroupDialog(box));
+}
+
+void keepModalBoxInSight() {
+  static QPointer<ModalSight> sight;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (sight || !app) return;
+  sight = new ModalSight(app);
+  app->installEventFilter(sight);
+}
+
+void bringModalBoxBack() {
+  QWidget* box = QApplication::activeModalWidget();
+  if (!box) return;
+  for (QWidget* w : boxAndOwners(box))
+    if (w->isMinimized()) {
+      w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+      w->show();
+      boxToRaise() = box;
+    }
+  raiseBoxAndOwners(box);
+}
+
+void keepInsideScreen(QWidget* window) {
+  if (!window) return;
+  window = window->window();
+  const QSize allowance(twips::toPx(twips::frameWidth(window)), twips::toPx(twips::frameHeight(window)));
+  QRect outer(window->pos(), window->size() + allowance);
+  if (window->isVisible()) outer.setSize(outer.size().expandedTo(window->frameGeometry().size()));
+  QScreen* screen = QGuiApplication::screenAt(outer.center());
+  if (!screen) screen = window->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  QPoint to = outer.topLeft();
+  if (outer.right() > area.right()) to.rx() -= outer.right() - area.right();
+  if (outer.bottom() > area.bottom()) to.ry() -= outer.bottom() - area.bottom();
+  to.setX(qMax(to.x(), area.left()));
+  to.setY(qMax(to.y(), area.top()));
+  if (to != outer.topLeft()) twips::move(window, twips::fromPx(to.x()), twips::fromPx(to.y()));
 }
 
 int comboDropHeight(int controlHeightTwips, int itemHeightPx, int rows) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// Window services: keep a window on top, the drop-down height of a combo
-// box, a counted redraw lock, and synthesised Tab / Shift+Tab key presses.
+// Window services: keep a window on top, a box above every window and in
+// sight, a window inside its screen, the drop-down height of a combo box, a
+// counted redraw lock, and synthesised Tab / Shift+Tab key presses.
 
 #include <QPointer>
 #include <QString>
@@ -16,6 +17,38 @@ namespace windowservices {
 // again after the change; off also shows a hidden window.
 void keepOnTop(QWidget* window, bool on);
 bool isKeptOnTop(const QWidget* window);
+
+// True when any shown (not minimised) window of the program is kept on top.
+bool anyShownWindowKeptOnTop();
+// Makes a box that is about to be shown stand above every shown window of
+// the program: kept on top when any of them is, and, once shown, a dialog
+// of the program's whole group of windows for the window manager rather
+// than of its owner's window alone (a window manager stacks a modal dialog
+// with the window it belongs to, so that a click on another window kept on
+// top would bury it). The box stays a child of its owner, which Qt centres
+// it on and which it goes with.
+void standAboveEveryWindow(QWidget* box);
+
+// While a modal box stands (QApplication::activeModalWidget: a message
+// box, the download's box, any other), the box and the windows it stands
+// over are never left out of sight: when one of them is minimised while
+// another window of the program is in sight (the window manager minimises
+// a dialog with its window), or a window of the program is restored while
+// they are minimised, they are restored, raised, and the box is activated.
+// So a click or key on any window of the program finds the box in sight
+// (Qt itself activates the box for a click on a window it blocks).
+// Installed once for the program (every window and every message box asks
+// for it); later calls do nothing.
+void keepModalBoxInSight();
+// Restores, raises and activates the active modal box and the windows it
+// stands over, as keepModalBoxInSight does; nothing without a modal box.
+void bringModalBoxBack();
+
+// Moves a top-level window (its frame, at least as large as the frame
+// allowance of platform/twips.h makes it) inside the available area of its
+// screen, as little as needed: where it fits nothing changes; a window
+// larger than the area keeps its top left corner in it.
+void keepInsideScreen(QWidget* window);
 
 // Height in pixels that a drop-down list of `rows` items gets, from the
 // control's height in twips and the height of one item in pixels:

@@ -1,7 +1,9 @@
 // Every message box stands over the window whose handler shows it: also the
 // box that comes right after another box has closed, when no window of the
-// program is active, and when that window is kept on top. The boxes here
-// are real dialogs, answered by a user's clicks on their buttons.
+// program is active, and when that window is kept on top; and it stands
+// above every shown window of the program, also when the window that asks
+// lies under a window kept on top. The boxes here are real dialogs,
+// answered by a user's clicks on their buttons.
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "analysis/frm_analize.h"
 #include "app/quorv_bas.h"
 #include "app/windows.h"
 #include "draw_entry/frm_input.h"
@@ -26,9 +29,30 @@ namespace {
 // A box as it stood when it showed.
 struct SeenBox {
   QString text;
+  // The window it belongs to (its parent's), and the one the window
+  // system was told it is a dialog of: none, a dialog of the whole program,
+  // which window managers keep above every window of it.
+  QWindow* owner = nullptr;
   QWindow* transientParent = nullptr;
   bool keptOnTop = false;
+  // Kept on top where any other shown window of the program is: stacked
+  // above every one of them.
+  bool aboveEveryWindow = false;
+  // Its middle on the middle of the window it is a dialog of.
+  bool centredOnOwner = false;
 };
+
+bool aboveEveryWindow(const QWidget* box) {
+  const bool onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != box && w->isVisible() && !w->isMinimized() && windowservices::isKeptOnTop(w) && !onTop) return false;
+  return true;
+}
+
+bool centredOnOwner(const QWidget* box) {
+  const QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+  return owner && (box->geometry().center() - owner->geometry().center()).manhattanLength() <= 24;
+}
 
 // Answers each real box that opens with a click on the button labelled
 // with the next of `answers`, noting how the box stood.
@@ -45,8 +69,12 @@ class BoxAnswerer : public QObject {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || answered_.contains(box)) return;
     answered_ << box;
-    seen << SeenBox{box->text(), box->windowHandle()->transientParent(),
-                    box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
+    seen << SeenBox{box->text(),
+                    box->parentWidget() ? box->parentWidget()->window()->windowHandle() : nullptr,
+                    box->windowHandle()->transientParent(),
+                    box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                    aboveEveryWindow(box),
+                    centredOnOwner(box)};
     const QString answer = answers_.value(int(seen.size()) - 1, QStringLiteral("OK"));
     for (QAbstractButton* b : box->buttons())
       if (b->text() == answer) {
@@ -82,21 +110,39 @@ class TestMessageOwners : public ProgramTest {
     windows::provide<frmINPUT>();
     windows::provide<frmPRINT>();
     windows::provide<frmHISTRY>();
+    windows::provide<frmANALIZE>();
   }
   void tearDown() override { MsgBoxService::setShowDialogs(false); }
 
   // The mark-card window on LOTO6 with the chosen numbers `entries`, shown
   // (kept on top, as it opens) over the main window.
   frmPRINT* showMarkCard(const QStringList& entries) {
-    QList<QList<int>> loto6;
-    for (int d = 1; d <= 30; ++d) loto6 << QList<int>{d, 1, 2, 3, 4, 5, 6, 7};
-    frmMAIN* m = testsupport::startMainOn(dbPath_, testsupport::oneDrawOfEachGame({{1, loto6}}), 1);
+    frmMAIN* m = showMainOnLoto6();
     if (!m) return nullptr;
-    m->show();
     handOver(entries);
     frmPRINT* w = windows::load<frmPRINT>();
     w->show();
     return w;
+  }
+
+  // The main window on LOTO6 with 30 draws, shown.
+  frmMAIN* showMainOnLoto6() {
+    QList<QList<int>> loto6;
+    for (int d = 1; d <= 30; ++d) loto6 << QList<int>{d, (d % 5) + 1, (d % 7) + 8, 16, (d % 9) + 20, 33, 40 + d % 4, 9};
+    frmMAIN* m = testsupport::startMainOn(dbPath_, testsupport::oneDrawOfEachGame({{1, loto6}}), 1);
+    if (m) m->show();
+    return m;
+  }
+
+  // 番号予想 on the main window, then 確定 on the analysis window: the
+  // mark-card window opens, kept on top, over the analysis window.
+  frmANALIZE* analysisUnderMarkCard() {
+    frmMAIN* m = showMainOnLoto6();
+    if (!m || !testsupport::clickThroughWindow(m->Command2)) return nullptr;
+    auto* a = windows::ifLoaded<frmANALIZE>();
+    if (!a || !a->isVisible() || !testsupport::clickThroughWindow(a->Command3)) return nullptr;
+    auto* card = windows::ifLoaded<frmPRINT>();
+    return card && card->isVisible() ? a : nullptr;
   }
 
  private slots:
@@ -148,9 +194,86 @@ class TestMessageOwners : public ProgramTest {
     BoxAnswerer answerer(answers);
     QTest::mouseClick(control, Qt::LeftButton);
     QTRY_VERIFY(answerer.seen.size() >= 2);
-    for (const SeenBox& b : answerer.seen.mid(0, 2)) QCOMPARE(b.transientParent, handle);
+    for (const SeenBox& b : answerer.seen.mid(0, 2)) QCOMPARE(b.owner, handle);
+    for (const SeenBox& b : answerer.seen.mid(0, 2)) QVERIFY(b.centredOnOwner);
+    for (const SeenBox& b : answerer.seen.mid(0, 2)) QVERIFY(!b.transientParent);
     for (const SeenBox& b : answerer.seen.mid(0, 2)) QVERIFY(b.keptOnTop);
     QVERIFY2(answerer.seen[1].text.startsWith(second), qPrintable(answerer.seen[1].text));
+  }
+
+  // A box shown by a window that lies under a window kept on top stands
+  // above that window too (kept on top), still centred on the window that
+  // asked. Each flow is started with a user's clicks.
+  void boxStandsAboveEveryWindow_data() {
+    QTest::addColumn<Flow>("flow");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("named");  // how the box of the asking window begins
+    QTest::newRow("main window: 閉じる while the entry window is open") << Flow([this](QWidget** window) -> QWidget* {
+      frmMAIN* m = showMainOnLoto6();
+      if (!m) return nullptr;
+      if (!testsupport::clickThroughWindow(m->Command1) || !windows::ifLoaded<frmINPUT>()) return nullptr;
+      *window = m;
+      return m->Command3;
+    }) << QStringList{"いいえ(&N)"} << "Lumarixを終了します。";
+    QTest::newRow("main window: 閉じる while the mark card is open") << Flow([this](QWidget** window) -> QWidget* {
+      frmMAIN* m = showMainOnLoto6();
+      if (!m) return nullptr;
+      if (!testsupport::clickThroughWindow(m->Command5) || !windows::ifLoaded<frmPRINT>()) return nullptr;
+      *window = m;
+      return m->Command3;
+    }) << QStringList{"いいえ(&N)"} << "Lumarixを終了します。";
+    QTest::newRow("番号予想, 確定, then 魔法の杖 on the analysis window") << Flow([this](QWidget** window) -> QWidget* {
+      frmANALIZE* a = analysisUnderMarkCard();
+      *window = a;
+      return a ? a->Command7 : nullptr;
+    }) << QStringList{"OK"} << "予測終了";
+    QTest::newRow("番号予想, 確定, then 魔法の水晶 on the analysis window")
+        << Flow([this](QWidget** window) -> QWidget* {
+             frmANALIZE* a = analysisUnderMarkCard();
+             *window = a;
+             return a ? a->Command4 : nullptr;
+           })
+        << QStringList{"OK"} << "予測終了";
+    QTest::newRow("entry window: 削除 of LOTO7's only draw") << Flow([this](QWidget** window) -> QWidget* {
+      frmMAIN* m = testsupport::startMainOn(dbPath_, testsupport::oneDrawOfEachGame(), 0);
+      if (!m) return nullptr;
+      m->show();
+      if (!testsupport::clickThroughWindow(m->Command1)) return nullptr;
+      auto* entry = windows::ifLoaded<frmINPUT>();
+      if (!entry) return nullptr;
+      entry->box(0)->setText(QStringLiteral("1"));
+      *window = m;
+      return entry->deleteButton(0);
+    }) << QStringList{"OK", "OK"} << "LOTO7 の当選番号が登録されていません。";
+  }
+  void boxStandsAboveEveryWindow() {
+    QFETCH(Flow, flow);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, named);
+    QWidget* window = nullptr;
+    QWidget* control = flow(&window);
+    QVERIFY(control && window);
+    QVERIFY(!windowservices::isKeptOnTop(window));
+    bool anotherOnTop = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      anotherOnTop = anotherOnTop || (w != window && w->isVisible() && windowservices::isKeptOnTop(w));
+    QVERIFY(anotherOnTop);
+    const QWindow* const handle = window->windowHandle();
+    MsgBoxService::setShowDialogs(true);
+    BoxAnswerer answerer(answers);
+    QVERIFY(testsupport::clickThroughWindow(control));
+    QTRY_VERIFY(answerer.seen.size() >= answers.size());
+    bool found = false;
+    for (const SeenBox& b : answerer.seen) {
+      QVERIFY2(b.aboveEveryWindow, qPrintable(b.text));
+      QVERIFY2(b.centredOnOwner, qPrintable(b.text));
+      if (b.text.startsWith(named)) {
+        found = true;
+        QCOMPARE(b.owner, handle);
+        QVERIFY(!b.transientParent);
+      }
+    }
+    QVERIFY(found);
   }
 };
 

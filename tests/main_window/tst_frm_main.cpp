@@ -85,6 +85,14 @@ bool shown(Window w) {
   Form* f = windows::ifLoaded(w);
   return f && f->isVisible();
 }
+// Where the past-predictions window opens: right beside the main window,
+// moved in only as far as the screen needs when it would run off (the
+// offscreen screen is narrower than the two side by side).
+int historyLeftBeside(const frmMAIN* w, const QWidget* history) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const int screenRight = twips::fromPx(area.x() + area.width());
+  return qMax(twips::fromPx(area.x()), qMin(twips::left(w) + twips::width(w), screenRight - twips::width(history)));
+}
 // Search boxes 0 and 1 filled with 2 and 3 and left: LOTO6 draw 3 alone is shown.
 void searchTwoThree(frmMAIN* w) {
   w->Text1(0)->setText(QStringLiteral("2"));
@@ -646,7 +654,7 @@ class TestFrmMain : public ProgramTest {
     QCOMPARE(w->Check1->value(), 1);  // the check box keeps its state
     Form* history = windows::ifLoaded(Window::History);
     QVERIFY(history);
-    QCOMPARE(twips::left(history), twips::left(w) + twips::width(w));
+    QCOMPARE(twips::left(history), historyLeftBeside(w, history));
     windows::provide(Window::History, nullptr);
   }
 
@@ -682,7 +690,8 @@ class TestFrmMain : public ProgramTest {
     QTest::newRow("予想作成") << none << clickOn(&frmMAIN::Command5)
                           << MainEffect([](frmMAIN*) { return shown(Window::MarkCard); });
     QTest::newRow("予想履歴") << none << clickOn(&frmMAIN::Command6) << MainEffect([](frmMAIN* w) {
-      return shown(Window::History) && twips::left(windows::ifLoaded(Window::History)) == twips::left(w) + twips::width(w);
+      return shown(Window::History) && twips::left(windows::ifLoaded(Window::History)) ==
+                                           historyLeftBeside(w, windows::ifLoaded(Window::History));
     });
     QTest::newRow("当選番号登録") << none << clickOn(&frmMAIN::Command1)
                             << MainEffect([](frmMAIN*) { return shown(Window::Entry); });

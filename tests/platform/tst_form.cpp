@@ -95,6 +95,8 @@ class TstForm : public QObject {
   void unloadAll();
   void twipsGeometry();
   void fixedWindow();
+  void shownInsideTheScreen_data();
+  void shownInsideTheScreen();
 };
 
 void TstForm::loadedOnFirstUse() {
@@ -242,6 +244,42 @@ void TstForm::fixedWindow() {
   QVERIFY(!(f.windowFlags() & Qt::WindowMinimizeButtonHint));
   QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(f.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+// A window whose place runs off the screen is moved inside the screen's
+// available area when shown, as little as needed (its frame counted, as
+// its place in twips counts it); where it fits, nothing changes. The place
+// is given as the offset of the window's frame from the area's corner that
+// it is nearest, in pixels.
+void TstForm::shownInsideTheScreen_data() {
+  QTest::addColumn<QPoint>("offset");    // from the area's top left; a negative x or y: from its right or bottom edge
+  QTest::addColumn<QPoint>("expected");  // the same way
+  QTest::newRow("fits") << QPoint(40, 30) << QPoint(40, 30);
+  QTest::newRow("touches the bottom right corner") << QPoint(-300, -200) << QPoint(-300, -200);
+  QTest::newRow("22 px off the right edge") << QPoint(-278, 30) << QPoint(-300, 30);
+  QTest::newRow("off the bottom") << QPoint(40, -150) << QPoint(40, -200);
+  QTest::newRow("off the left and the top") << QPoint(-10000, -10000) << QPoint(0, 0);
+}
+
+void TstForm::shownInsideTheScreen() {
+  QFETCH(QPoint, offset);
+  QFETCH(QPoint, expected);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  // The frame of 300 x 200 px (the allowance of 8 x 30 px included).
+  const QSize outer(300, 200);
+  auto place = [&](QPoint o) {
+    if (o.x() == -10000) return area.topLeft() - QPoint(50, 40);
+    return QPoint(o.x() >= 0 ? area.x() + o.x() : area.x() + area.width() + o.x(),
+                  o.y() >= 0 ? area.y() + o.y() : area.y() + area.height() + o.y());
+  };
+  TestForm f;
+  f.setFixedWindow("過去の予想", twips::fromPx(outer.width()) - 120, twips::fromPx(outer.height()) - 450);
+  const QPoint at = place(offset);
+  twips::move(&f, twips::fromPx(at.x()), twips::fromPx(at.y()));
+  f.show();
+  const QPoint want = place(expected);
+  QCOMPARE(QPoint(twips::toPx(twips::left(&f)), twips::toPx(twips::top(&f))), want);
+  QCOMPARE(twips::width(&f), twips::fromPx(outer.width()));
 }
 
 QTEST_MAIN(TstForm)

@@ -1,8 +1,11 @@
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+#include <functional>
 
 #include "platform/messagebox.h"
 
@@ -14,6 +17,7 @@ class TstMessageBox : public QObject {
 
  private slots:
   void init() {
+    qputenv("LUMARIX_TEST", "1");  // the log is kept, no dialog opens unasked
     MsgBoxService::clearResponder();
     MsgBoxService::clearCalls();
   }
@@ -22,7 +26,29 @@ class TstMessageBox : public QObject {
   void defaultAnswerWithoutResponder();
   void ownerOfABox();
   void realBoxStandsOverItsOwner();
+  void escapeAndCloseBox_data();
+  void escapeAndCloseBox();
+  void boxIsAsWideAsItsTitle_data();
+  void boxIsAsWideAsItsTitle();
+  void callsAreKeptOnlyUnderTests();
 };
+
+namespace {
+// Runs `look` on the real box once it shows, and shows it: MsgBox with
+// dialogs on.
+MsgAnswer showReal(const QString& prompt, MsgStyle style, const QString& title,
+                   const std::function<void(QMessageBox*)>& look) {
+  MsgBoxService::setShowDialogs(true);
+  QTimer::singleShot(0, [look] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    look(box);
+  });
+  const MsgAnswer answer = MsgBox(nullptr, prompt, style, title);
+  MsgBoxService::setShowDialogs(false);
+  return answer;
+}
+}  // namespace
 
 void TstMessageBox::responderAnswersAndCallsAreRecorded() {
   QList<MsgBoxCall> seen;
@@ -97,8 +123,9 @@ void TstMessageBox::ownerOfABox() {
   QCOMPARE(seen.value(0).owner.data(), &plain);
 }
 
-// A real box is a dialog of its owner's window, kept on top with it, and
-// answers the keys of a user.
+// A real box belongs to its owner's window, kept on top with it, is a
+// dialog of the whole program for the window system, and answers the keys
+// of a user.
 void TstMessageBox::realBoxStandsOverItsOwner() {
   QWidget owner;
   owner.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -106,11 +133,12 @@ void TstMessageBox::realBoxStandsOverItsOwner() {
   QVERIFY(QTest::qWaitForWindowExposed(&owner));
   MsgBoxService::setShowDialogs(true);
   QWindow* parentSeen = nullptr;
-  bool onTopSeen = false;
+  bool onTopSeen = false, groupDialog = false;
   QTimer::singleShot(0, [&] {
     QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     QVERIFY(box);
-    parentSeen = box->windowHandle()->transientParent();
+    parentSeen = box->parentWidget() ? box->parentWidget()->window()->windowHandle() : nullptr;
+    groupDialog = !box->windowHandle()->transientParent();
     onTopSeen = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     QTest::keyClick(box, Qt::Key_Escape);
   });
@@ -119,6 +147,118 @@ void TstMessageBox::realBoxStandsOverItsOwner() {
   QCOMPARE(answer, MsgAnswer::Cancel);
   QCOMPARE(parentSeen, owner.windowHandle());
   QVERIFY(onTopSeen);
+  QVERIFY(groupDialog);  // a dialog of the whole program for the window system
+}
+
+// Esc and the window's close box answer Cancel where the box has it, OK
+// on a box with OK alone; a question without Cancel (はい/いいえ,
+// 中止/再試行/無視) is answered with a button: Esc and the close box do
+// nothing there, and the box shows no close box.
+void TstMessageBox::escapeAndCloseBox_data() {
+  QTest::addColumn<MsgStyle>("style");
+  QTest::addColumn<bool>("closeBox");     // the close box instead of Esc
+  QTest::addColumn<MsgAnswer>("answer");  // MsgAnswer{}: the box stays
+  QTest::newRow("OK only, Esc") << MsgStyle(MsgButtons::OK) << false << MsgAnswer::OK;
+  QTest::newRow("OK only, close box") << MsgStyle(MsgButtons::OK) << true << MsgAnswer::OK;
+  QTest::newRow("OK/Cancel, Esc") << MsgStyle(MsgButtons::OKCancel) << false << MsgAnswer::Cancel;
+  QTest::newRow("OK/Cancel, close box") << MsgStyle(MsgButtons::OKCancel) << true << MsgAnswer::Cancel;
+  QTest::newRow("Yes/No/Cancel, Esc") << MsgStyle(MsgButtons::YesNoCancel) << false << MsgAnswer::Cancel;
+  QTest::newRow("Retry/Cancel, Esc") << MsgStyle(MsgButtons::RetryCancel) << false << MsgAnswer::Cancel;
+  QTest::newRow("Yes/No, Esc") << (MsgButtons::YesNo | MsgIcon::Question) << false << MsgAnswer{};
+  QTest::newRow("Yes/No, close box") << (MsgButtons::YesNo | MsgIcon::Question) << true << MsgAnswer{};
+  QTest::newRow("Yes/No 2nd default, Esc") << (MsgButtons::YesNo | MsgDefault::Second) << false << MsgAnswer{};
+  QTest::newRow("Abort/Retry/Ignore, Esc") << MsgStyle(MsgButtons::AbortRetryIgnore) << false << MsgAnswer{};
+  QTest::newRow("Abort/Retry/Ignore, close box") << MsgStyle(MsgButtons::AbortRetryIgnore) << true << MsgAnswer{};
+}
+
+void TstMessageBox::escapeAndCloseBox() {
+  QFETCH(MsgStyle, style);
+  QFETCH(bool, closeBox);
+  QFETCH(MsgAnswer, answer);
+  bool stayed = false, closeButtonShown = true;
+  QString clicked;
+  const MsgAnswer got = showReal("予想データを保存しますか？", style, "予想の保存", [&](QMessageBox* box) {
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    closeButtonShown = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+    if (closeBox)
+      box->windowHandle()->close();  // as the window system's close request arrives
+    else
+      QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    stayed = box->isVisible();
+    if (!stayed) return;
+    // Answered with a button, as it must be: the last one.
+    QAbstractButton* last = box->buttons().value(box->buttons().size() - 1);
+    for (QAbstractButton* b : box->buttons())
+      if (box->buttonRole(b) == QMessageBox::NoRole || b->text().startsWith(QStringLiteral("無視"))) last = b;
+    clicked = last->text();
+    QTest::mouseClick(last, Qt::LeftButton);
+  });
+  if (answer == MsgAnswer{}) {
+    QVERIFY2(stayed, "the box closed without a button");
+    QVERIFY(!closeButtonShown);
+    QVERIFY(got == MsgAnswer::No || got == MsgAnswer::Ignore);
+    QVERIFY(clicked.startsWith(got == MsgAnswer::No ? QStringLiteral("いいえ") : QStringLiteral("無視")));
+  } else {
+    QVERIFY(!stayed);
+    QCOMPARE(got, answer);
+  }
+  QCOMPARE(MsgBoxService::escapeAnswer(style), answer);
+}
+
+// A box is at least as wide as its title needs in the title bar: the title
+// in the title bar's font (bold) and room for the window's icon, its three
+// buttons and their spacing (eight lines of that font: a window manager's
+// title bar of the usual kind cut "Tessaly" at 140 px and showed it whole
+// at 160), whatever the width of its text.
+void TstMessageBox::boxIsAsWideAsItsTitle_data() {
+  QTest::addColumn<QString>("prompt");
+  QTest::addColumn<QString>("title");
+  QTest::newRow("更新を中止しました。") << "更新を中止しました。"
+                                        << "";
+  QTest::newRow("魔法の水晶予想結果") << "予測終了"
+                                      << "魔法の水晶予想結果";
+  QTest::newRow("終了確認") << "Lumarixを終了します。"
+                            << "終了確認";
+}
+
+void TstMessageBox::boxIsAsWideAsItsTitle() {
+  QFETCH(QString, prompt);
+  QFETCH(QString, title);
+  int width = 0;
+  QString shownTitle;
+  showReal(prompt, MsgButtons::OK, title, [&](QMessageBox* box) {
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    width = box->width();
+    shownTitle = box->windowTitle();
+    QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+  });
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const QFontMetrics fm(font);
+  const int needed = fm.horizontalAdvance(shownTitle) + 8 * fm.height();
+  QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 wide, the title needs %2").arg(width).arg(needed)));
+  QVERIFY(width >= MsgBoxService::titleWidth(shownTitle));
+}
+
+// The log of every box is kept for the tests only (LUMARIX_TEST set): a
+// running program keeps none.
+void TstMessageBox::callsAreKeptOnlyUnderTests() {
+  const QByteArray test = qgetenv("LUMARIX_TEST");
+  MsgBoxService::setResponder([](const MsgBoxCall&) { return MsgAnswer::Yes; });
+  qunsetenv("LUMARIX_TEST");
+  const MsgAnswer shipped = MsgBox(nullptr, "Lumarixを終了します。", MsgButtons::YesNo);
+  const qsizetype keptShipped = MsgBoxService::calls().size();
+  qputenv("LUMARIX_TEST", "1");
+  MsgBox(nullptr, "Lumarixを終了します。", MsgButtons::YesNo);
+  const qsizetype keptTested = MsgBoxService::calls().size();
+  if (test.isNull())
+    qunsetenv("LUMARIX_TEST");
+  else
+    qputenv("LUMARIX_TEST", test);
+  QCOMPARE(shipped, MsgAnswer::Yes);  // the responder still answers
+  QCOMPARE(keptShipped, 0);
+  QCOMPARE(keptTested, 1);
 }
 
 QTEST_MAIN(TstMessageBox)

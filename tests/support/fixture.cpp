@@ -35,6 +35,9 @@ void resetProgramGlobals(const QString& settingsPath) {
   DB_CONN.close();
   KAKUTEI_NUM.fill(QVariant());
   FROM_MAIN = FALSE_FLG;
+  // Boxes answer without a dialog and are logged only under LUMARIX_TEST
+  // (CTest sets it too; a test program started by hand needs it as well).
+  qputenv("LUMARIX_TEST", "1");
   MsgBoxService::clearCalls();
   MsgBoxService::clearResponder();
   XlsReport::setPreviewHook(nullptr);

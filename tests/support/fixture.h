@@ -12,7 +12,8 @@
 //
 // Before each test function every program global is back at its start
 // value: BALL_CNT 0, KOSIN_FLG all clear, DB_CONN closed, KAKUTEI_NUM empty,
-// FROM_MAIN clear, the message-box log empty and no responder, no preview
+// FROM_MAIN clear, LUMARIX_TEST set (boxes answer without a dialog and are
+// logged), the message-box log empty and no responder, no preview
 // hook, no window factory and no interval-window hook (a test provides the
 // windows it drives in setUp()), the random pick's generator seeded with
 // kPickSeed, the real system date, and the settings file a fresh one of this
