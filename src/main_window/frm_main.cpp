@@ -144,6 +144,12 @@ void frmMAIN::buildControls() {
   // Search keypad, lying left of the window's edge until slid in.
   VSF = new FlexGrid(this);
   twips::place(VSF, -3180, 5580, 3540, 1635);
+  // A press on a key takes the focus to the keypad (a search box that held
+  // it runs its pass before the key's number goes in); a click on the
+  // pictures it holds (the tab, delete one, all clear) moves no focus. The
+  // keypad stays in the Tab order.
+  VSF->setFocusPolicy(Qt::TabFocus);
+  connect(VSF, &FlexGrid::mouseDown, this, [this] { VSF->setFocus(Qt::MouseFocusReason); });
   searchGroup = new OptionGroup(this);
   const char* const modes[2] = {"BOX", "STR"};
   const char* const modeTips[2] = {"ボックス検索", "ストレート検索"};
