@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/busy.h"
+
 namespace {
 std::vector<Form*>& registry() {
   static std::vector<Form*> forms;
@@ -80,7 +82,10 @@ void Form::show() {
 bool Form::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate && loaded_ && !unloading_ && g_lastActive != this) {
     g_lastActive = this;
-    Form_Activate();
+    // An activation while the program is busy (the user clicked this window
+    // meanwhile) runs nothing, then or later: the handler would run in the
+    // middle of the busy one.
+    if (!BusyGuard::active()) Form_Activate();
   }
   return QWidget::event(e);
 }

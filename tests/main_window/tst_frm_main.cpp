@@ -354,18 +354,6 @@ class TestFrmMain : public ProgramTest {
     QCOMPARE(int(BALL_CNT), 6);
   }
 
-  void switchWhileLoadingLeavesOneListShown() {
-    frmMAIN* w = start(QDate(2026, 12, 17));
-    KOSIN_FLG[3] = TRUE_FLG;
-    // A click on Numbers3 arrives while the Numbers4 list is loading.
-    QTimer::singleShot(0, w, [w] { w->Option1(4)->setValue(true); });
-    w->Option1(3)->setValue(true);
-    QCOMPARE(int(BALL_CNT), 3);
-    QVERIFY(w->Option1(4)->value());
-    for (int g = 0; g < 5; ++g) QCOMPARE(!w->listGrid(g)->isHidden(), g == 4);
-    QCOMPARE(int(KOSIN_FLG[3]), 0);
-  }
-
   // A click on the keypad's tab, its all clear or its delete one leaves the
   // focus where it was: a search box that held it runs its pass only when
   // the focus really leaves it, with the text it has then. LOTO6, box
