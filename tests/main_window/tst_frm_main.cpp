@@ -468,6 +468,43 @@ class TestFrmMain : public ProgramTest {
     QCOMPARE(w->VSF_n3->rows(), 3);
   }
 
+  // The analysis window activated (the user clicks it) while a game switch
+  // loads its list: its activation handler, which loads it again for the
+  // game chosen since, runs neither in the middle of the load nor after it.
+  // The analysis window was loaded for LOTO6; LOTO7 was chosen since.
+  void analysisActivatedWhileAListLoads() {
+    windows::provide<frmANALIZE>();
+    frmMAIN* w = start(QDate(2026, 12, 17));  // Thursday: LOTO6
+    QVERIFY(w && w->started());
+    QVERIFY(testsupport::showActive(w));
+    QVERIFY(testsupport::clickThroughWindow(w->Command2));
+    auto* analysis = windows::ifLoaded<frmANALIZE>();
+    QVERIFY(analysis);
+    QCOMPARE(analysis->Combo2->text(), QStringLiteral("LOTO6"));
+    QVERIFY(testsupport::showActive(w));
+    QVERIFY(testsupport::clickThroughWindow(w->Option1(0)));  // LOTO7
+    QCOMPARE(int(BALL_CNT), 7);
+    KOSIN_FLG[3] = TRUE_FLG;
+    bool loading = false, activatedWhileLoading = false;
+    QTimer::singleShot(0, w, [&, analysis] {
+      activatedWhileLoading = loading;
+      QApplication::setActiveWindow(analysis);
+    });
+    loading = true;
+    QVERIFY(testsupport::clickThroughWindow(w->Option1(3)));  // Numbers4: 120 draws
+    loading = false;
+    QVERIFY(activatedWhileLoading);
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(analysis));
+    QCoreApplication::processEvents();
+    QCOMPARE(analysis->Combo2->text(), QStringLiteral("LOTO6"));
+    QCOMPARE(int(BALL_CNT), 4);
+    QCOMPARE(w->VSF_n4->rows(), 121);
+    // The next activation, after the load, loads it for the current game.
+    QVERIFY(testsupport::showActive(w));
+    QVERIFY(testsupport::showActive(analysis));
+    QCOMPARE(analysis->Combo2->text(), QStringLiteral("Numbers4"));
+  }
+
   void activateFollowsTheGameChosenElsewhere() {
     frmMAIN* w = start(QDate(2026, 12, 17));
     BALL_CNT = 3;  // chosen in another window
