@@ -5,10 +5,8 @@
 // ignored; input still queued when the last guard ends is dropped; the
 // pointer shows the program busy.
 #include <QDialog>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -78,32 +76,6 @@ void turnWheel(QWidget* target) {
   QCoreApplication::sendEvent(target, &wheel);
 }
 
-// Text that an input method commits into the focus widget (as a Japanese
-// input method types): sent to the application's focus object, as the
-// platform's input context sends it.
-void commitText(const QString& text) {
-  QInputMethodEvent commit;
-  commit.setCommitString(text);
-  if (QObject* focus = QGuiApplication::focusObject()) QCoreApplication::sendEvent(focus, &commit);
-}
-
-// Text dragged from another program and dropped on `target`, sent to its
-// window as the window system hands a drag to the program: enter, a move,
-// the drop. Whether the drop was taken goes into `got` as "dropped".
-void dropText(QWidget* target, const QString& text, QStringList& got) {
-  QWindow* window = target->window()->windowHandle();
-  const QPointF at = target->mapTo(target->window(), target->rect().center());
-  QMimeData data;
-  data.setText(text);
-  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(window, &enter);
-  QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(window, &move);
-  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(window, &drop);
-  if (drop.isAccepted()) got << QStringLiteral("dropped");
-}
-
 // A window that counts its activations, with a box that counts its focus
 // handlers.
 class CountingForm : public Form {
@@ -169,10 +141,12 @@ class TstBusy : public QObject {
     QTest::newRow("the wheel on the widget") << PanelInput([](Panel& p) { turnWheel(p.spin); }) << "wheel";
     QTest::newRow("text from an input method") << PanelInput([](Panel& p) {
       p.edit->setFocus();
-      commitText(QStringLiteral("５"));
+      testsupport::commitText(p.edit, QStringLiteral("５"));
     }) << "５";
     QTest::newRow("a drop through the window")
-        << PanelInput([](Panel& p) { dropText(p.edit, QStringLiteral("42"), p.got); }) << "dropped";
+        << PanelInput([](Panel& p) {
+             if (testsupport::dropText(p.edit, QStringLiteral("42"))) p.got << QStringLiteral("dropped");
+           }) << "dropped";
   }
   void inputWhileBusyIsDropped() {
     QFETCH(PanelInput, input);
