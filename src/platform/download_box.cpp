@@ -27,8 +27,9 @@ DownloadBox::DownloadBox(QWidget* owner) : QProgressDialog(owner) {
   setLabel(received_);
   bar_ = new QProgressBar(this);
   bar_->setTextVisible(false);
-  bar_->setMinimumWidth(320);
   setBar(bar_);
+  // The dialog sizes itself by its text; the bar gets room of its own.
+  setMinimumWidth(360);
   cancel_ = new QPushButton(QStringLiteral("中止"), this);
   cancel_->setObjectName(QStringLiteral("downloadCancel"));
   // Enter typed while the box is up stops nothing: only a click, Space on
