@@ -27,14 +27,14 @@ bool isInput(const QObject* receiver, const QEvent* e) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-    case QEvent::TouchCancel: return receiver->isWidgetType() || receiver->isWindowType();
+    case QEvent::TouchCancel:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+    case QEvent::GestureOverride:
     case QEvent::InputMethod:  // text an input method types or composes
     case QEvent::DragEnter:
     case QEvent::DragMove:
-    case QEvent::Drop:
-    case QEvent::NativeGesture:
-    case QEvent::Gesture:
-    case QEvent::GestureOverride: return receiver->isWidgetType() || receiver->isWindowType();
+    case QEvent::Drop: return receiver->isWidgetType() || receiver->isWindowType();
     case QEvent::Shortcut: return true;  // to a shortcut, an action or a widget
     case QEvent::Close:
       // The window system's close request reaches the QWindow first (the

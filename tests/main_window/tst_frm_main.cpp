@@ -433,27 +433,45 @@ class TestFrmMain : public ProgramTest {
     QVERIFY(!w->VSF_loto6->rowHidden(w->VSF_loto6->findRow(QStringLiteral("1"), 1)));
   }
 
-  // A click on another game button while a switch loads its list is
-  // dropped: the game switched to stays shown, and the click never comes
-  // later.
-  void gameClickedWhileAListLoads() {
+  // Input while a switch to Numbers4 loads its list, sent once the load has
+  // begun: dropped, then and afterwards (each row holds when its input had
+  // no effect); the game switched to stays shown, and the window takes
+  // input again afterwards. The analysis window activated meanwhile is
+  // analysisActivatedWhileAListLoads.
+  void inputWhileAListLoads_data() {
+    QTest::addColumn<MainStep>("act");
+    QTest::addColumn<MainEffect>("noEffect");
+    QTest::newRow("a click on another game button")
+        << MainStep([](frmMAIN* w) { testsupport::clickThroughWindow(w->Option1(4)); })
+        << MainEffect([](frmMAIN* w) { return !w->Option1(4)->value() && !w->Option1(4)->isDown(); });
+    QTest::newRow("input-method text into a search box")
+        << MainStep([](frmMAIN* w) { testsupport::commitText(w->Text1(0), QStringLiteral("５")); })
+        << MainEffect([](frmMAIN* w) { return w->Text1(0)->text().isEmpty(); });
+    QTest::newRow("a drop on a search box")
+        << MainStep([](frmMAIN* w) { testsupport::dropText(w->Text1(0), QStringLiteral("42")); })
+        << MainEffect([](frmMAIN* w) { return w->Text1(0)->text().isEmpty(); });
+  }
+  void inputWhileAListLoads() {
+    QFETCH(MainStep, act);
+    QFETCH(MainEffect, noEffect);
     frmMAIN* w = start(QDate(2026, 12, 17));
     QVERIFY(testsupport::showActive(w));
     KOSIN_FLG[3] = TRUE_FLG;
     KOSIN_FLG[4] = TRUE_FLG;
     bool loading = false;
-    bool clickedWhileLoading = false;
+    bool sentWhileLoading = false;
     int pressed = 0;  // presses that reached the Numbers3 button
     connect(w->Option1(4), &QAbstractButton::pressed, this, [&] { ++pressed; });
     QTimer::singleShot(0, w, [&, w] {
-      clickedWhileLoading = loading;
-      testsupport::clickThroughWindow(w->Option1(4));
+      sentWhileLoading = loading;
+      act(w);
     });
     loading = true;
     QVERIFY(testsupport::clickThroughWindow(w->Option1(3)));  // Numbers4: 120 draws
     loading = false;
     QCoreApplication::processEvents();
-    QVERIFY(clickedWhileLoading);
+    QVERIFY(sentWhileLoading);
+    QVERIFY(noEffect(w));
     QCOMPARE(pressed, 0);
     QCOMPARE(int(BALL_CNT), 4);
     QVERIFY(w->Option1(3)->value());
