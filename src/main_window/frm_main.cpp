@@ -144,6 +144,12 @@ void frmMAIN::buildControls() {
   // Search keypad, lying left of the window's edge until slid in.
   VSF = new FlexGrid(this);
   twips::place(VSF, -3180, 5580, 3540, 1635);
+  // A press on a key takes the focus to the keypad (a search box that held
+  // it runs its pass before the key's number goes in); a click on the
+  // pictures it holds (the tab, delete one, all clear) moves no focus. The
+  // keypad stays in the Tab order.
+  VSF->setFocusPolicy(Qt::TabFocus);
+  connect(VSF, &FlexGrid::mouseDown, this, [this] { VSF->setFocus(Qt::MouseFocusReason); });
   searchGroup = new OptionGroup(this);
   const char* const modes[2] = {"BOX", "STR"};
   const char* const modeTips[2] = {"ボックス検索", "ストレート検索"};
@@ -157,7 +163,7 @@ void frmMAIN::buildControls() {
     b->setToolTip(QString::fromUtf8(modeTips[i]));
   }
   Option2(1)->setValue(true);
-  Option2.connectAll(&OptionButton::optionClick, [this](int i) { Option2_Click(i); });
+  Option2.connectAll(&OptionButton::optionClick, [this](int) { Option2_Click(); });
   Image4 = new ImageBox(VSF);
   twips::place(Image4, 1950, 1260, 600, 300);
   Image4->setFace([](QPainter& p, const QRect& r, bool) { paintSmallFace(p, r, QStringLiteral("BACK"), false); });
@@ -273,19 +279,7 @@ void frmMAIN::Form_KeyDown(int& keyCode, int shift) { KEY_MOVE(keyCode, shift); 
 
 // ---------------------------------------------------------------- game switch
 
-void frmMAIN::Option1_Click(int index) {
-  if (loadingDepth_ > 0) {
-    // A list is still loading: this game is shown as soon as it is done.
-    pendingGame_ = index;
-    return;
-  }
-  switchGame(index);
-  while (pendingGame_ >= 0 && !ending_) {
-    const int next = pendingGame_;
-    pendingGame_ = -1;
-    switchGame(next);
-  }
-}
+void frmMAIN::Option1_Click(int index) { switchGame(index); }
 
 void frmMAIN::switchGame(int i) {
   for (FlexGrid* g : lists_) g->setVisible(false);
@@ -470,15 +464,15 @@ void frmMAIN::loadList(int game) {
   PB->setMax(std::max(1, rows - 1));
   PB->setValue(0);
   PB->setVisible(true);
-  ++loadingDepth_;
   {
-    // The rows and the bar are painted letting events run; the user's input
-    // meanwhile is dropped, never run later.
+    // The rows on screen are drawn one by one, the bar painted after each
+    // without running the event loop, so that nothing else runs meanwhile.
+    // Input that came in the meantime is dropped when the guard ends, never
+    // run later.
     BusyGuard busy;
-    for (int i = 1; i < rows && !ending_; ++i) {
-      QCoreApplication::processEvents();
-      if (ending_ || i >= g->rows()) break;
+    for (int i = 1; i < rows; ++i) {
       PB->setValue(std::min(i, PB->max()));
+      PB->repaint();
       if (!g->rowIsVisible(i)) {
         g->setRedraw(true);
         break;
@@ -486,7 +480,6 @@ void frmMAIN::loadList(int game) {
       drawRow(game, i);
     }
   }
-  --loadingDepth_;
   g->setRedraw(true);
   twips::setTop(PB, kBarParkedTop);
   SHOW_COUNT(g);
@@ -701,7 +694,7 @@ void frmMAIN::Check2_Click() {
   Option2(Check2->value() == 1 ? 0 : 1)->setValue(true);
 }
 
-void frmMAIN::Option2_Click(int) { Check2->setValue(Option2(0)->value() ? 1 : 0); }
+void frmMAIN::Option2_Click() { Check2->setValue(Option2(0)->value() ? 1 : 0); }
 
 void frmMAIN::VSF_Click() {
   const QString t = VSF->textMatrix(VSF->row(), VSF->col());

@@ -112,7 +112,7 @@ class frmMAIN : public Form {
   void Text1_LostFocus(int k);
   void Text1_KeyPress(int& k, int keyAscii);
   void Check2_Click();
-  void Option2_Click(int index);
+  void Option2_Click();  // either mode button: Check2 follows the one now on
   void VSF_Click();       // a key of the keypad
   void Image13_Click();   // the keypad's tab
   void Image4_Click();    // delete one
@@ -159,8 +159,6 @@ class frmMAIN : public Form {
   bool started_ = false;
   bool inLoad_ = false;        // Form_Load running: errors are collected
   QStringList loadErrors_;
-  int loadingDepth_ = 0;       // a list loader is letting events run
-  int pendingGame_ = -1;       // a game chosen while a list was loading
   int bindingGame_ = -1;       // the list being bound to a fresh read
   bool ending_ = false;
 };

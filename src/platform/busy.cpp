@@ -27,7 +27,14 @@ bool isInput(const QObject* receiver, const QEvent* e) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-    case QEvent::TouchCancel: return receiver->isWidgetType() || receiver->isWindowType();
+    case QEvent::TouchCancel:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+    case QEvent::GestureOverride:
+    case QEvent::InputMethod:  // text an input method types or composes
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: return receiver->isWidgetType() || receiver->isWindowType();
     case QEvent::Shortcut: return true;  // to a shortcut, an action or a widget
     case QEvent::Close:
       // The window system's close request reaches the QWindow first (the
@@ -96,6 +103,15 @@ class Dropper : public QObject {
       if (qobject_cast<QDialog*>(w)) return false;
       e->ignore();  // the window stays
       return true;
+    }
+    switch (e->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        // Refused: the program that the drag comes from keeps its data.
+        e->ignore();
+        return true;
+      default: break;
     }
     // Taken here: not handed on to the parent widgets, and a shortcut
     // override taken keeps the key from becoming a shortcut (the key itself

@@ -7,10 +7,14 @@
 // of its own, or leave them to run afterwards against windows that have
 // changed meanwhile. While a BusyGuard lives, the user's input aimed at
 // anything outside the active modal window or popup is dropped: mouse
-// buttons, double-clicks, moves and the wheel, keys and shortcuts, and the
-// window system's close requests (ignored: the window stays). A modal box
-// shown meanwhile (a message box, the download's box) takes its own input
-// as always. The pointer shows that the program is busy.
+// buttons, double-clicks, moves and the wheel, keys and shortcuts, text
+// from an input method, drags and drops (refused), gestures, and the window
+// system's close requests (ignored: the window stays). A window activated
+// meanwhile runs no Form_Activate, and its controls' focus handlers do not
+// run for the focus it takes or leaves with that (see form.h, controls.h):
+// neither then nor afterwards. A modal box shown meanwhile (a message box,
+// the download's box) takes its own input as always. The pointer shows
+// that the program is busy.
 //
 // When the last guard ends, the window system's input that is already
 // queued (made while busy, not delivered yet) is read and dropped before

@@ -127,8 +127,13 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* e) {
       const bool in = e->type() == QEvent::FocusIn;
       QWidget* control = static_cast<QWidget*>(parent());
       const bool holds = in || control->hasFocus();
+      // The focus a control takes or leaves because its window was
+      // activated or deactivated while the program is busy runs no handler,
+      // then or later; the control still knows whether it holds the focus.
+      const bool dropped = fe->reason() == Qt::ActiveWindowFocusReason && BusyGuard::active();
       if (holds != focused_) {
         focused_ = holds;
+        if (dropped) return QObject::eventFilter(watched, e);
         if (holds)
           emit gotFocus();
         else

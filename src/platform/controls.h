@@ -76,7 +76,9 @@ constexpr bool operator==(int code, Key k) { return code == int(k); }
 class ControlEvents : public QObject {
   Q_OBJECT
  public:
-  // Owned by `control`; watches its focus.
+  // Owned by `control`; watches its focus. The focus the control takes or
+  // leaves with its window's activation while the program is busy
+  // (platform/busy.h) raises neither gotFocus nor lostFocus.
   explicit ControlEvents(QWidget* control);
   // The events object of control `w`, or nullptr.
   static ControlEvents* of(QWidget* w);

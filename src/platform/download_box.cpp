@@ -1,14 +1,14 @@
 #include "platform/download_box.h"
 
-#include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QShortcut>
 
 #include "platform/ui_font.h"
 
-DownloadBox::DownloadBox(QWidget* owner) : QDialog(owner) {
+DownloadBox::DownloadBox(QWidget* owner) : QProgressDialog(owner) {
   setObjectName(QStringLiteral("downloadProgress"));
   setWindowTitle(QStringLiteral("データベース更新"));
   Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
@@ -17,35 +17,41 @@ DownloadBox::DownloadBox(QWidget* owner) : QDialog(owner) {
   setWindowFlags(flags);
   setWindowModality(Qt::ApplicationModal);
   setFont(uiFont(9));
+  // Shown by the download at once; never hidden or reset by the amount.
+  setMinimumDuration(0);
+  setAutoReset(false);
+  setAutoClose(false);
 
-  auto* message = new QLabel(QStringLiteral("当選番号データベースをダウンロードしています。"), this);
   received_ = new QLabel(this);
   received_->setObjectName(QStringLiteral("downloadReceived"));
+  setLabel(received_);
   bar_ = new QProgressBar(this);
   bar_->setTextVisible(false);
-  bar_->setMinimumWidth(320);
+  setBar(bar_);
+  // The dialog sizes itself by its text; the bar gets room of its own.
+  setMinimumWidth(360);
   cancel_ = new QPushButton(QStringLiteral("中止"), this);
   cancel_->setObjectName(QStringLiteral("downloadCancel"));
   // Enter typed while the box is up stops nothing: only a click, Space on
   // the button, Esc or the close box do.
   cancel_->setAutoDefault(false);
   cancel_->setDefault(false);
-  connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(cancel_);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(message);
-  layout->addWidget(received_);
-  layout->addWidget(bar_);
-  layout->addLayout(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  setCancelButton(cancel_);
+  // 中止 asks the download to stop; the box stays until it has (the
+  // dialog's own cancel() would hide it at once). Esc comes to reject()
+  // (the dialog's own Esc shortcuts would call cancel()).
+  disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
+  for (QShortcut* esc : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) esc->setEnabled(false);
+  connect(this, &QProgressDialog::canceled, this, [this] {
+    if (onCancel) onCancel();
+  });
   setReceived(0, -1);
 }
 
 void DownloadBox::setReceived(qint64 received, qint64 total) {
-  QString text = QStringLiteral("受信済み %1").arg(sizeText(received));
+  QString text = QStringLiteral("当選番号データベースをダウンロードしています。\n受信済み %1").arg(sizeText(received));
+  // The bar is set itself: the dialog's own setValue would run the event
+  // loop from inside the download's handler.
   if (total >= 0) {
     text += QStringLiteral(" / %1").arg(sizeText(total));
     bar_->setRange(0, 1000);
@@ -53,7 +59,7 @@ void DownloadBox::setReceived(qint64 received, qint64 total) {
   } else {
     bar_->setRange(0, 0);  // running, of an unknown length
   }
-  received_->setText(text);
+  setLabelText(text);
 }
 
 QString DownloadBox::sizeText(qint64 bytes) {
@@ -62,6 +68,11 @@ QString DownloadBox::sizeText(qint64 bytes) {
   return QStringLiteral("%1 MB").arg(double(bytes) / double(MB), 0, 'f', 1);
 }
 
-void DownloadBox::reject() {
-  if (onCancel) onCancel();
+// Esc.
+void DownloadBox::reject() { emit canceled(); }
+
+// The close box.
+void DownloadBox::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  emit canceled();
 }

@@ -1,22 +1,23 @@
 #pragma once
 
-#include <QDialog>
+#include <QProgressDialog>
 #include <functional>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// The box that shows the draw database's download running: application
-// modal over the window that started it (its parent, kept on top as that
-// window is), a line saying what downloads, how much has arrived (of how
-// much, when the length is known) and 中止. 中止, Esc and the box's close box
-// ask the download to stop; the box itself stays until the download has
-// ended and is thrown away with it.
+// The box that shows the draw database's download running: Qt's progress
+// dialog, application modal over the window that started it (its parent,
+// kept on top as that window is), so that no other window of the program
+// takes input while it stands. It says what downloads and how much has
+// arrived (of how much, when the length is known), and offers 中止. 中止,
+// Esc and the box's close box ask the download to stop; the box itself
+// stays until the download has ended and is thrown away with it.
 //
-// Object names for tests: the box "downloadProgress", its text of the
-// amount "downloadReceived", its button "downloadCancel".
-class DownloadBox : public QDialog {
+// Object names for tests: the box "downloadProgress", its text
+// "downloadReceived", its button "downloadCancel".
+class DownloadBox : public QProgressDialog {
  public:
   explicit DownloadBox(QWidget* owner);
 
@@ -31,6 +32,7 @@ class DownloadBox : public QDialog {
 
  protected:
   void reject() override;
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   QLabel* received_ = nullptr;

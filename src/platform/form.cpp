@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/busy.h"
 #include "platform/windowservices.h"
 
 namespace {
@@ -87,7 +88,10 @@ void Form::show() {
 bool Form::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate && loaded_ && !unloading_ && g_lastActive != this) {
     g_lastActive = this;
-    Form_Activate();
+    // An activation while the program is busy (the user clicked this window
+    // meanwhile) runs nothing, then or later: the handler would run in the
+    // middle of the busy one.
+    if (!BusyGuard::active()) Form_Activate();
   }
   return QWidget::event(e);
 }

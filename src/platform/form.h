@@ -8,7 +8,8 @@
 //   Form_Activate   the window became the active window, coming from another
 //                   of the program's windows (or shown for the first time);
 //                   coming back from a message box or another program runs
-//                   nothing;
+//                   nothing, nor does an activation while the program is
+//                   busy (platform/busy.h), then or later;
 //   Form_QueryUnload(cancel)  closing is asked for (close box or unload());
 //                   cancel = true keeps the window;
 //   Form_Unload     the window is being unloaded; afterwards it is destroyed

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "analysis/frm_analize.h"
 #include "app/quorv_bas.h"
 #include "base/draw_database.h"
 #include "base/draw_entry.h"
@@ -580,6 +581,28 @@ class TestFrmInput : public ProgramTest {
                             << EntryEffect([](frmINPUT* w) { return w && w->isVisible(); });
     QTest::newRow("the close box") << none << EntryStep([](frmINPUT* w) { w->windowHandle()->close(); })
                                    << EntryEffect([](frmINPUT* w) { return w && w->isVisible(); });
+    // Into the LOTO6 box of the first number.
+    const EntryStep emptyFirstNumber = [](frmINPUT* w) { w->box(11)->setText(QString()); };
+    QTest::newRow("input-method text") << emptyFirstNumber << EntryStep([](frmINPUT* w) {
+      testsupport::commitText(w->box(11), QStringLiteral("５"));
+    }) << EntryEffect([](frmINPUT* w) { return w->box(11)->text().isEmpty(); });
+    QTest::newRow("a drop") << emptyFirstNumber << EntryStep([](frmINPUT* w) {
+      testsupport::dropText(w->box(11), QStringLiteral("42"));
+    }) << EntryEffect([](frmINPUT* w) { return w->box(11)->text().isEmpty(); });
+    // The analysis window, loaded for LOTO6 while LOTO7 was chosen since,
+    // activated (the user clicks it): its activation handler, which would
+    // load it for LOTO7, runs neither during the download nor after it.
+    QTest::newRow("the analysis window activated") << EntryStep([](frmINPUT* w) {
+      windows::provide<frmANALIZE>();
+      windows::show(Window::Analysis);
+      mainWindow()->Option1(0)->setValue(true);
+      QVERIFY(testsupport::showActive(w));
+    }) << EntryStep([](frmINPUT*) {
+      QApplication::setActiveWindow(windows::ifLoaded<frmANALIZE>());
+    }) << EntryEffect([](frmINPUT*) {
+      frmANALIZE* analysis = windows::ifLoaded<frmANALIZE>();
+      return analysis && QApplication::activeWindow() == analysis && analysis->Combo2->text() == "LOTO6";
+    });
   }
   void inputDuringTheDownload() {
     QFETCH(EntryStep, prepare);

@@ -362,39 +362,124 @@ class TestFrmMain : public ProgramTest {
     QCOMPARE(int(BALL_CNT), 6);
   }
 
-  void switchWhileLoadingLeavesOneListShown() {
-    frmMAIN* w = start(QDate(2026, 12, 17));
-    KOSIN_FLG[3] = TRUE_FLG;
-    // A click on Numbers3 arrives while the Numbers4 list is loading.
-    QTimer::singleShot(0, w, [w] { w->Option1(4)->setValue(true); });
-    w->Option1(3)->setValue(true);
-    QCOMPARE(int(BALL_CNT), 3);
-    QVERIFY(w->Option1(4)->value());
-    for (int g = 0; g < 5; ++g) QCOMPARE(!w->listGrid(g)->isHidden(), g == 4);
-    QCOMPARE(int(KOSIN_FLG[3]), 0);
+  // A click on the keypad's tab, its all clear or its delete one leaves the
+  // focus where it was: a search box that held it runs its pass only when
+  // the focus really leaves it, with the text it has then. LOTO6, box
+  // search, 12 typed into the first box (no pass yet), the image clicked,
+  // then a click on the third box, 5 typed and Tab, all as a user sends
+  // them. All clear empties the first box, so its pass on leaving it finds
+  // nothing to look for and the list ends empty (no count). Delete one
+  // clicked twice: the first click empties the first box, which keeps the
+  // focus; the second finds no box with a number and moves no focus. After
+  // the tab the first box still holds 12: draw 1 holds 12 and 5.
+  void keypadImagesLeaveTheFocus_data() {
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("firstBox");  // after the clicks
+    QTest::addColumn<QString>("listed");    // the count at the end
+    QTest::newRow("オールクリヤー") << "Image3" << 1 << "" << "";
+    QTest::newRow("一文字削除") << "Image4" << 2 << "" << "";
+    QTest::newRow("the keypad's tab") << "Image13" << 1 << "12" << "1";
+  }
+  void keypadImagesLeaveTheFocus() {
+    QFETCH(QString, image);
+    QFETCH(int, clicks);
+    QFETCH(QString, firstBox);
+    QFETCH(QString, listed);
+    QMap<int, QList<QList<int>>> draws = smallDraws();
+    draws[1] = {{1, 1, 5, 12, 20, 30, 40, 2}, {2, 3, 5, 9, 21, 33, 41, 7}, {3, 4, 6, 8, 10, 11, 13, 5}};
+    frmMAIN* w = start(QDate(2026, 12, 17), draws);  // Thursday: LOTO6
+    QVERIFY(w && w->started());
+    QVERIFY(testsupport::showActive(w));
+    using testsupport::clickThroughWindow;
+    using testsupport::keyThroughWindow;
+    QVERIFY(clickThroughWindow(w->Image13));  // the keypad slides in
+    QVERIFY(twips::left(w->VSF) >= 0);
+    QVERIFY(clickThroughWindow(w->Check2));  // box search; the focus in the first box
+    QCOMPARE(w->Check2->value(), 1);
+    QTRY_VERIFY(w->Text1(0)->hasFocus());
+    keyThroughWindow(w, Qt::Key_1);
+    keyThroughWindow(w, Qt::Key_2);
+    QCOMPARE(w->Text1(0)->text(), QStringLiteral("12"));
+    QCOMPARE(w->Label1->caption(), QStringLiteral("3"));
+
+    ImageBox* clicked = image == "Image3" ? w->Image3 : image == "Image4" ? w->Image4 : w->Image13;
+    for (int i = 0; i < clicks; ++i) {
+      QVERIFY(clickThroughWindow(clicked));
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Text1(0)));
+    }
+    QCOMPARE(w->Text1(0)->text(), firstBox);
+    QCOMPARE(w->Check2->value(), 1);
+
+    QVERIFY(clickThroughWindow(w->Text1(2)));
+    QTRY_VERIFY(w->Text1(2)->hasFocus());
+    keyThroughWindow(w, Qt::Key_5);
+    keyThroughWindow(w, Qt::Key_Tab);
+    QTRY_VERIFY(!w->Text1(2)->hasFocus());
+    QCOMPARE(w->Label1->caption(), listed);
   }
 
-  // A click on another game button while a switch loads its list is
-  // dropped: the game switched to stays shown, and the click never comes
-  // later.
-  void gameClickedWhileAListLoads() {
+  // A press on a key of the keypad takes the focus to the keypad: the box
+  // that held it runs its pass first (box search, 12: draw 1), then the
+  // key's 5 goes into the second box and its pass runs (draw 1 holds 5).
+  void keypadKeyTakesTheFocus() {
+    QMap<int, QList<QList<int>>> draws = smallDraws();
+    draws[1] = {{1, 1, 5, 12, 20, 30, 40, 2}, {2, 3, 5, 9, 21, 33, 41, 7}, {3, 4, 6, 8, 10, 11, 13, 5}};
+    frmMAIN* w = start(QDate(2026, 12, 17), draws);  // Thursday: LOTO6
+    QVERIFY(w && w->started());
+    QVERIFY(testsupport::showActive(w));
+    QVERIFY(testsupport::clickThroughWindow(w->Image13));
+    QVERIFY(testsupport::clickThroughWindow(w->Check2));
+    QTRY_VERIFY(w->Text1(0)->hasFocus());
+    testsupport::keyThroughWindow(w, Qt::Key_1);
+    testsupport::keyThroughWindow(w, Qt::Key_2);
+    QVERIFY(testsupport::clickCell(w->VSF, 0, 4));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->VSF));
+    QCOMPARE(w->Text1(0)->text(), QStringLiteral("12"));
+    QCOMPARE(w->Text1(1)->text(), QStringLiteral("5"));
+    QCOMPARE(w->Label1->caption(), QStringLiteral("1"));
+    QVERIFY(!w->VSF_loto6->rowHidden(w->VSF_loto6->findRow(QStringLiteral("1"), 1)));
+  }
+
+  // Input while a switch to Numbers4 loads its list, sent once the load has
+  // begun: dropped, then and afterwards (each row holds when its input had
+  // no effect); the game switched to stays shown, and the window takes
+  // input again afterwards. The analysis window activated meanwhile is
+  // analysisActivatedWhileAListLoads.
+  void inputWhileAListLoads_data() {
+    QTest::addColumn<MainStep>("act");
+    QTest::addColumn<MainEffect>("noEffect");
+    QTest::newRow("a click on another game button")
+        << MainStep([](frmMAIN* w) { testsupport::clickThroughWindow(w->Option1(4)); })
+        << MainEffect([](frmMAIN* w) { return !w->Option1(4)->value() && !w->Option1(4)->isDown(); });
+    QTest::newRow("input-method text into a search box")
+        << MainStep([](frmMAIN* w) { testsupport::commitText(w->Text1(0), QStringLiteral("５")); })
+        << MainEffect([](frmMAIN* w) { return w->Text1(0)->text().isEmpty(); });
+    QTest::newRow("a drop on a search box")
+        << MainStep([](frmMAIN* w) { testsupport::dropText(w->Text1(0), QStringLiteral("42")); })
+        << MainEffect([](frmMAIN* w) { return w->Text1(0)->text().isEmpty(); });
+  }
+  void inputWhileAListLoads() {
+    QFETCH(MainStep, act);
+    QFETCH(MainEffect, noEffect);
     frmMAIN* w = start(QDate(2026, 12, 17));
     QVERIFY(testsupport::showActive(w));
     KOSIN_FLG[3] = TRUE_FLG;
     KOSIN_FLG[4] = TRUE_FLG;
     bool loading = false;
-    bool clickedWhileLoading = false;
+    bool sentWhileLoading = false;
     int pressed = 0;  // presses that reached the Numbers3 button
     connect(w->Option1(4), &QAbstractButton::pressed, this, [&] { ++pressed; });
     QTimer::singleShot(0, w, [&, w] {
-      clickedWhileLoading = loading;
-      testsupport::clickThroughWindow(w->Option1(4));
+      sentWhileLoading = loading;
+      act(w);
     });
     loading = true;
     QVERIFY(testsupport::clickThroughWindow(w->Option1(3)));  // Numbers4: 120 draws
     loading = false;
     QCoreApplication::processEvents();
-    QVERIFY(clickedWhileLoading);
+    QVERIFY(sentWhileLoading);
+    QVERIFY(noEffect(w));
     QCOMPARE(pressed, 0);
     QCOMPARE(int(BALL_CNT), 4);
     QVERIFY(w->Option1(3)->value());
@@ -407,6 +492,43 @@ class TestFrmMain : public ProgramTest {
     QVERIFY(testsupport::clickThroughWindow(w->Option1(4)));
     QCOMPARE(int(BALL_CNT), 3);
     QCOMPARE(w->VSF_n3->rows(), 3);
+  }
+
+  // The analysis window activated (the user clicks it) while a game switch
+  // loads its list: its activation handler, which loads it again for the
+  // game chosen since, runs neither in the middle of the load nor after it.
+  // The analysis window was loaded for LOTO6; LOTO7 was chosen since.
+  void analysisActivatedWhileAListLoads() {
+    windows::provide<frmANALIZE>();
+    frmMAIN* w = start(QDate(2026, 12, 17));  // Thursday: LOTO6
+    QVERIFY(w && w->started());
+    QVERIFY(testsupport::showActive(w));
+    QVERIFY(testsupport::clickThroughWindow(w->Command2));
+    auto* analysis = windows::ifLoaded<frmANALIZE>();
+    QVERIFY(analysis);
+    QCOMPARE(analysis->Combo2->text(), QStringLiteral("LOTO6"));
+    QVERIFY(testsupport::showActive(w));
+    QVERIFY(testsupport::clickThroughWindow(w->Option1(0)));  // LOTO7
+    QCOMPARE(int(BALL_CNT), 7);
+    KOSIN_FLG[3] = TRUE_FLG;
+    bool loading = false, activatedWhileLoading = false;
+    QTimer::singleShot(0, w, [&, analysis] {
+      activatedWhileLoading = loading;
+      QApplication::setActiveWindow(analysis);
+    });
+    loading = true;
+    QVERIFY(testsupport::clickThroughWindow(w->Option1(3)));  // Numbers4: 120 draws
+    loading = false;
+    QVERIFY(activatedWhileLoading);
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(analysis));
+    QCoreApplication::processEvents();
+    QCOMPARE(analysis->Combo2->text(), QStringLiteral("LOTO6"));
+    QCOMPARE(int(BALL_CNT), 4);
+    QCOMPARE(w->VSF_n4->rows(), 121);
+    // The next activation, after the load, loads it for the current game.
+    QVERIFY(testsupport::showActive(w));
+    QVERIFY(testsupport::showActive(analysis));
+    QCOMPARE(analysis->Combo2->text(), QStringLiteral("Numbers4"));
   }
 
   void activateFollowsTheGameChosenElsewhere() {

@@ -1,9 +1,11 @@
 // Input while the program is busy: dropped, then and afterwards, whether it
-// comes through the window system or straight to a widget; a modal box shown
+// comes through the window system or straight to a widget (clicks, keys,
+// the wheel, input-method text, drops); a window's activation runs nothing; a modal box shown
 // meanwhile answers real keys and clicks; guards nest; close requests are
 // ignored; input still queued when the last guard ends is dropped; the
 // pointer shows the program busy.
 #include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
@@ -15,6 +17,8 @@
 #include <functional>
 
 #include "platform/busy.h"
+#include "platform/controls.h"
+#include "platform/form.h"
 #include "platform/messagebox.h"
 #include "fixture.h"
 
@@ -26,10 +30,13 @@ struct Panel {
   QPushButton* a = new QPushButton(QStringLiteral("A"), &window);
   QPushButton* b = new QPushButton(QStringLiteral("B"), &window);
   QSpinBox* spin = new QSpinBox(&window);
+  QLineEdit* edit = new QLineEdit(&window);
   QStringList got;
   Panel() {
     b->move(0, 40);
     spin->move(100, 0);
+    edit->setGeometry(100, 40, 90, 30);
+    QObject::connect(edit, &QLineEdit::textChanged, [this](const QString& t) { got << t; });
     QObject::connect(spin, &QSpinBox::valueChanged, [this] { got << QStringLiteral("wheel"); });
     QObject::connect(a, &QPushButton::clicked, [this] { got << QStringLiteral("A"); });
     QObject::connect(b, &QPushButton::clicked, [this] { got << QStringLiteral("B"); });
@@ -68,6 +75,22 @@ void turnWheel(QWidget* target) {
                     Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(target, &wheel);
 }
+
+// A window that counts its activations, with a box that counts its focus
+// handlers.
+class CountingForm : public Form {
+ public:
+  QLineEdit* box = new QLineEdit(this);
+  ControlEvents* events = new ControlEvents(box);
+  int activations = 0, gotFocus = 0, lostFocus = 0;
+  CountingForm() {
+    load();
+    resize(200, 100);
+    QObject::connect(events, &ControlEvents::gotFocus, [this] { ++gotFocus; });
+    QObject::connect(events, &ControlEvents::lostFocus, [this] { ++lostFocus; });
+  }
+  void Form_Activate() override { ++activations; }
+};
 
 // A left click on `target` posted to its window as the window system queues
 // it: delivered only when events next run.
@@ -116,6 +139,14 @@ class TstBusy : public QObject {
       keyThroughWindow(&p.window, Qt::Key_S, Qt::ControlModifier);
     }) << "Ctrl+S";
     QTest::newRow("the wheel on the widget") << PanelInput([](Panel& p) { turnWheel(p.spin); }) << "wheel";
+    QTest::newRow("text from an input method") << PanelInput([](Panel& p) {
+      p.edit->setFocus();
+      testsupport::commitText(p.edit, QStringLiteral("５"));
+    }) << "５";
+    QTest::newRow("a drop through the window")
+        << PanelInput([](Panel& p) {
+             if (testsupport::dropText(p.edit, QStringLiteral("42"))) p.got << QStringLiteral("dropped");
+           }) << "dropped";
   }
   void inputWhileBusyIsDropped() {
     QFETCH(PanelInput, input);
@@ -132,6 +163,42 @@ class TstBusy : public QObject {
     QCOMPARE(p.got, QStringList{});
     input(p);
     QVERIFY2(p.got.contains(taken), qPrintable(p.got.join(',')));
+  }
+
+  // A window activated while busy (the user clicked it) runs no
+  // Form_Activate, and the boxes that take and lose the focus with the
+  // activation run no focus handler: then or afterwards. Activations after
+  // the busy time run them again.
+  void activationWhileBusyRunsNothing() {
+    CountingForm first, second;
+    QVERIFY(testsupport::showActive(&first));
+    first.box->setFocus();
+    QTRY_COMPARE(first.gotFocus, 1);
+    QCOMPARE(first.activations, 1);
+    second.show();
+    {
+      BusyGuard busy;
+      QVERIFY(testsupport::showActive(&second));
+      QVERIFY(second.box->hasFocus());
+      QCOMPARE(second.activations, 0);
+      QCOMPARE(second.gotFocus, 0);
+      QCOMPARE(first.lostFocus, 0);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(second.activations, 0);
+    QCOMPARE(second.gotFocus, 0);
+    QCOMPARE(first.lostFocus, 0);
+    // The box that took the focus meanwhile holds it: it loses it when the
+    // user leaves its window now.
+    QVERIFY(testsupport::showActive(&first));
+    QCOMPARE(first.activations, 2);
+    QCOMPARE(first.gotFocus, 2);
+    QCOMPARE(first.lostFocus, 0);
+    QCOMPARE(second.lostFocus, 1);
+    QVERIFY(testsupport::showActive(&second));
+    QCOMPARE(second.activations, 1);
+    QCOMPARE(second.gotFocus, 1);
+    QCOMPARE(first.lostFocus, 1);
   }
 
   // Real message boxes shown while busy: one answered with Enter through

@@ -489,7 +489,7 @@ class TstDownload : public QObject {
     QVERIFY(r.cancelled);
     QVERIFY(!r.ok);
     QCOMPARE(r.error, QStringLiteral("ダウンロードを中止しました。"));
-    QCOMPARE(shown, QStringLiteral("受信済み 5 kB / 293 kB"));
+    QCOMPARE(shown, QStringLiteral("当選番号データベースをダウンロードしています。\n受信済み 5 kB / 293 kB"));
     QVERIFY(modal);
     QVERIFY(onTop);
     QCOMPARE(readFile(path), QByteArray("previous database"));

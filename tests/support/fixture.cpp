@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -101,6 +103,27 @@ bool testsupport::keyThroughWindow(QWidget* window, Qt::Key key, Qt::KeyboardMod
   if (!handle) return false;
   QTest::keyClick(handle, key, modifiers);
   return true;
+}
+
+void testsupport::commitText(QWidget* target, const QString& text) {
+  QInputMethodEvent commit;
+  commit.setCommitString(text);
+  QCoreApplication::sendEvent(target, &commit);
+}
+
+bool testsupport::dropText(QWidget* target, const QString& text) {
+  QWindow* window = target->window()->windowHandle();
+  if (!window) return false;
+  const QPoint at = target->mapTo(target->window(), target->rect().center());
+  QMimeData data;
+  data.setText(text);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &move);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &drop);
+  return drop.isAccepted();
 }
 
 bool testsupport::pickInList(QComboBox* box, int index) {

@@ -83,6 +83,14 @@ std::function<void(W*)> clickOn(Control* W::*control) {
 // passes them by). False when the window has no platform window yet.
 bool clickThroughWindow(QWidget* control);
 bool keyThroughWindow(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Text that an input method commits (as a Japanese input method types
+// 「５」), sent to `target` as the platform's input context sends it to the
+// focus widget.
+void commitText(QWidget* target, const QString& text);
+// Text dragged from another program and dropped on `target`, sent to its
+// window (QWindow) as the window system hands a drag to the program: enter,
+// a move, the drop. Answers whether the drop was taken.
+bool dropText(QWidget* target, const QString& text);
 // Item `index` of `box`'s list picked as a user picks it: the list opened
 // and the item clicked; false when the list did not open or did not close.
 bool pickInList(QComboBox* box, int index);
