@@ -1,5 +1,6 @@
 #include "draw_entry/frm_input.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QListView>
 #include <QPainter>
@@ -8,6 +9,7 @@
 
 #include "app/faces.h"
 #include "app/quorv_bas.h"
+#include "base/database.h"
 #include "base/draw_database.h"
 #include "base/draw_entry.h"
 #include "base/draw_number_model.h"
@@ -347,10 +349,15 @@ void frmINPUT::Command12_Click() {
   }
   download::Options options = updateOptions;
   options.owner = this;
+  // While the update waits for another program that holds the database,
+  // the windows keep painting (the user's input stays queued, and the busy
+  // guard drops it when the update is done).
+  Database::setBusyWaitHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
   const drawupdate::Result r = drawupdate::replaceDatabase(DB_CONN, path, [&](const QString& target) {
     const download::Result d = download::toFile(url, target, options);
     return drawupdate::Fetched{.ok = d.ok, .cancelled = d.cancelled, .error = d.error, .noSpace = d.noSpace};
   });
+  Database::setBusyWaitHook(nullptr);
   frmMAIN* m = windows::ifLoaded<frmMAIN>();
   if (!r.reconnected) {
     MsgBox(this, QStringLiteral("データベース再接続失敗"));

@@ -7,6 +7,7 @@
 #include <QShortcut>
 
 #include "platform/ui_font.h"
+#include "platform/windowservices.h"
 
 DownloadBox::DownloadBox(QWidget* owner) : QProgressDialog(owner) {
   setObjectName(QStringLiteral("downloadProgress"));
@@ -16,6 +17,8 @@ DownloadBox::DownloadBox(QWidget* owner) : QProgressDialog(owner) {
   if (owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) flags |= Qt::WindowStaysOnTopHint;
   setWindowFlags(flags);
   setWindowModality(Qt::ApplicationModal);
+  // Above every window of the program, as a message box stands.
+  windowservices::standAboveEveryWindow(this);
   setFont(uiFont(9));
   // Shown by the download at once; never hidden or reset by the amount.
   setMinimumDuration(0);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 
@@ -477,6 +478,43 @@ class TestFrmInput : public ProgramTest {
     QCOMPARE(readAll(dbPath_), before);
     QVERIFY(!QFile::exists(dbPath_ + ".bak"));
     QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+  }
+
+  // Another program holds the draw database when the download has ended:
+  // while the update waits for it, the program keeps running its events
+  // (the windows paint), so a holder that lets go during that wait is seen
+  // and the update goes through.
+  void eventsRunWhileTheUpdateWaits() {
+    frmINPUT* w = open(1);
+    QVERIFY(w);
+    Put_INI("UPDATE", "URL", url() + "/good");
+    Database holder;
+    QVERIFY(holder.open(dbPath_));
+    QVERIFY(holder.execScript("BEGIN EXCLUSIVE;"));
+    // Once the download's box is gone, the holder lets go a moment later:
+    // within the update's wait, never before it.
+    bool released = false;
+    QTimer watch;
+    QPointer<QWidget> box;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (box) return;
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == QStringLiteral("downloadProgress")) box = t;
+      if (box)
+        QObject::connect(box, &QObject::destroyed, [&] {
+          QTimer::singleShot(300, [&] {
+            released = holder.execScript("COMMIT;");
+          });
+        });
+    });
+    watch.start(1);
+
+    w->Command12_Click();
+
+    watch.stop();
+    QVERIFY(released);
+    QVERIFY2(updateMessage().startsWith(QStringLiteral("更新に成功しました。")), qPrintable(updateMessage()));
+    QCOMPARE(testsupport::drawsOf(dbPath_), testsupport::drawsOf(dir_.filePath("newer.source")));
   }
 
   // Every control of the window as a user works it, on newerDraws(): one
