@@ -348,8 +348,8 @@ class TestFrmPrint : public ProgramTest {
     QFETCH(QStringList, effects);
     windows::provide<frmHISTRY>();
     const QStringList entries = setup.startsWith("12 numbers chosen") ? range(1, 12)
-                                : game == 1                          ? range(1, 8)
-                                                                     : QStringList{"1", "12", "23"};
+                                : game == 1                           ? range(1, 8)
+                                                                      : QStringList{"1", "12", "23"};
     QPointer<frmPRINT> w = openForClicks(game, entries, control == "S2", setup == "40 more saved lists" ? 40 : 0);
     QVERIFY(w);
     QVERIFY(testsupport::showActive(w));
