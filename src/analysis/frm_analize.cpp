@@ -150,10 +150,6 @@ void frmANALIZE::buildPositionRow(int k) {
   connect(table, &FlexGrid::cellClicked, this, [this, k] { tableClick(k); });
   tables_[size_t(k - 1)] = table;
   headers_[size_t(k - 1)] = header;
-  FlexGrid** tableVars[kPositions] = {&VSF, &VSF3, &VSF5, &VSF7, &VSF9, &VSF11, &VSF13};
-  FlexGrid** headerVars[kPositions] = {&VSF2, &VSF4, &VSF6, &VSF8, &VSF10, &VSF12, &VSF14};
-  *tableVars[k - 1] = table;
-  *headerVars[k - 1] = header;
 
   auto* lock = Check2.set(k - 1, new CheckButton(this));
   twips::place(lock, rp.lockLeft, rp.lockTop, 375, 615);

@@ -26,20 +26,8 @@ class frmANALIZE : public Form {
   static constexpr int kPositions = 7;
 
   // ---- position rows (index position - 1)
-  FlexGrid* VSF = nullptr;  // tables of positions 1..7
-  FlexGrid* VSF3 = nullptr;
-  FlexGrid* VSF5 = nullptr;
-  FlexGrid* VSF7 = nullptr;
-  FlexGrid* VSF9 = nullptr;
-  FlexGrid* VSF11 = nullptr;
-  FlexGrid* VSF13 = nullptr;
-  FlexGrid* VSF2 = nullptr;  // header grids of positions 1..7
-  FlexGrid* VSF4 = nullptr;
-  FlexGrid* VSF6 = nullptr;
-  FlexGrid* VSF8 = nullptr;
-  FlexGrid* VSF10 = nullptr;
-  FlexGrid* VSF12 = nullptr;
-  FlexGrid* VSF14 = nullptr;
+  // The table (VSF, VSF3, ..., VSF13) and the header grid (VSF2, VSF4, ...,
+  // VSF14) of positions 1..7.
   FlexGrid* tableGrid(int position) const { return tables_[size_t(position - 1)]; }
   FlexGrid* headerGrid(int position) const { return headers_[size_t(position - 1)]; }
   ControlArray<CheckButton> Check2;  // row locks 0..6

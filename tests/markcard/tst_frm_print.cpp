@@ -178,6 +178,9 @@ class TestFrmPrint : public ProgramTest {
     if (facet == "purchase count") return w->Label3->caption();
     if (facet == "purchase undrawn") return undrawnOnScreen(w->Y2, 3);
     if (facet == "purchase pictures") return rowsWithPictures(w->Y2);
+    if (facet == "combination top") return QString::number(w->Y1->topRow());
+    if (facet == "combination undrawn") return undrawnOnScreen(w->Y1, 2);
+    if (facet == "combination pictures") return rowsWithPictures(w->Y1);
     if (facet == "adopted") {
       QStringList rows;
       for (int r = 0; r < w->Y1->rows(); ++r)
@@ -249,8 +252,8 @@ class TestFrmPrint : public ProgramTest {
   void everyControl_data() {
     QTest::addColumn<QString>("control");
     // click, double click, double click across (the second click on the next
-    // row), wheel down <n>, click <n> times on the top row, Shift then click,
-    // pick <item>, close box
+    // row), wheel down <n>, wheel up <n>, click <n> times on the top row, Shift
+    // then click, pick <item>, close box
     QTest::addColumn<QString>("event");
     QTest::addColumn<int>("row");  // the grid cell clicked (grids only)
     QTest::addColumn<int>("col");
@@ -303,6 +306,13 @@ class TestFrmPrint : public ProgramTest {
     row("削除 at the end of a long list", "Y2", "click 11 times on the top row", -1, 2,
         {"purchase count=17", "purchase undrawn=", "purchase pictures=12-16"}, 1,
         "every combination adopted, the list at its end");
+    // Far down a long combination list (12 numbers, 924 rows) the pictures of
+    // the first screen were dropped (a list with a row painter drops those of
+    // rows far off at a scroll); the wheel brings it back drawn again, and the
+    // rows more than two screens below hold none.
+    row("combination list scrolled back", "Y1", "wheel up 20", -1, -1,
+        {"combination top=0", "combination undrawn=", "combination pictures=0-29"}, 1,
+        "12 numbers chosen, the combination list far down");
     row("確認", "Y2", "click", 1, 3, {"search=1,2,3,4,5,7,"});
     row("saved list 採用", "S2", "click", 0, 2,
         {"chosen=2,4,6,8,10,12,14", "saved lists=hidden", "purchase=", "combinations=7"});
@@ -320,6 +330,10 @@ class TestFrmPrint : public ProgramTest {
       for (int r = 2; r < w->Y1->rows(); ++r) w->ADOPT_TICKET(r);
       testsupport::turnWheelOn(w->Y2, w->Y2->rows());
       QVERIFY(w->Y2->rowIsVisible(w->Y2->rows() - 1));
+    } else if (setup == "12 numbers chosen, the combination list far down") {
+      QCOMPARE(w->Y1->rows(), 924);
+      testsupport::turnWheelOn(w->Y1, 20);
+      QVERIFY(!w->Y1->rowIsVisible(0));
     } else {
       QVERIFY2(setup.isEmpty() || setup == "40 more saved lists", qPrintable(setup));
     }
@@ -333,7 +347,9 @@ class TestFrmPrint : public ProgramTest {
     QFETCH(QString, setup);
     QFETCH(QStringList, effects);
     windows::provide<frmHISTRY>();
-    const QStringList entries = game == 1 ? range(1, 8) : QStringList{"1", "12", "23"};
+    const QStringList entries = setup.startsWith("12 numbers chosen") ? range(1, 12)
+                                : game == 1                           ? range(1, 8)
+                                                                      : QStringList{"1", "12", "23"};
     QPointer<frmPRINT> w = openForClicks(game, entries, control == "S2", setup == "40 more saved lists" ? 40 : 0);
     QVERIFY(w);
     QVERIFY(testsupport::showActive(w));
@@ -350,6 +366,8 @@ class TestFrmPrint : public ProgramTest {
     if (auto* grid = qobject_cast<FlexGrid*>(target)) {
       if (event.startsWith("wheel down ")) {
         testsupport::turnWheelOn(grid, event.mid(11).toInt());
+      } else if (event.startsWith("wheel up ")) {
+        testsupport::turnWheelOn(grid, -event.mid(9).toInt());
       } else if (const QRegularExpressionMatch m = clicksOnTop.match(event); m.hasMatch()) {
         for (int i = 0; i < m.captured(1).toInt(); ++i)
           QVERIFY2(testsupport::clickCell(grid, grid->topRow(), col), "the cell is not on screen");

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -32,13 +31,6 @@ QImage markPicture() {
 }
 
 // ---- reading PDFs back ----
-
-QString run(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForFinished(60000) || p.exitCode() != 0) return QString();
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The server's page log line of the job that wrote `pdf` (its name ends in
 // "-job_<id>.pdf"): "<queue> <user> <id> [<time>] total <pages> - <host>

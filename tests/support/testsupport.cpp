@@ -16,7 +16,9 @@ bool makeDrawDatabase(const QString& path, const QMap<int, QList<QList<int>>>& r
   if (!createEmptyDrawDatabase(path, nullptr)) return false;
   Database db;
   if (!db.open(path)) return false;
-  Transaction tx(db);  // one write to the disk for all the rows
+  // One transaction: the file is written once, not once a row.
+  Transaction t(db);
+  if (!t.begun()) return false;
   for (auto it = rows.begin(); it != rows.end(); ++it) {
     const GameInfo& g = gameByIndex(it.key());
     for (const QList<int>& row : it.value()) {
@@ -30,7 +32,7 @@ bool makeDrawDatabase(const QString& path, const QMap<int, QList<QList<int>>>& r
         return false;
     }
   }
-  return tx.commit();
+  return t.commit();
 }
 
 QMap<int, QList<QList<int>>> oneDrawOfEachGame(const QMap<int, QList<QList<int>>>& own) {
