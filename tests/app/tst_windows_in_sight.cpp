@@ -48,15 +48,7 @@ class TestWindowsInSight : public ProgramTest {
   QTemporaryDir dir_;
   QString dbPath_;
 
-  void setUp() override {
-    windows::provide<frmMAIN>();
-    windows::provide<frmINPUT>();
-    windows::provide<frmPRINT>();
-    windows::provide<frmHISTRY>();
-    windows::provide<frmANALIZE>();
-    windows::provide<frmFORECAST>();
-    windows::provideIntervalGame(&frmFORECAST::selectGame);
-  }
+  void setUp() override { testsupport::provideEveryWindow(); }
   void tearDown() override { MsgBoxService::setShowDialogs(false); }
 
   frmMAIN* showMain() {

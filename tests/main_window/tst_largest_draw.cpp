@@ -84,15 +84,7 @@ class TestLargestDraw : public ProgramTest {
   QTemporaryDir dir_;
   QString dbPath_;
 
-  void setUp() override {
-    windows::provide<frmMAIN>();
-    windows::provide<frmINPUT>();
-    windows::provide<frmANALIZE>();
-    windows::provide<frmFORECAST>();
-    windows::provide<frmPRINT>();
-    windows::provide<frmHISTRY>();
-    windows::provideIntervalGame(&frmFORECAST::selectGame);
-  }
+  void setUp() override { testsupport::provideEveryWindow(); }
 
  private slots:
   void initTestCase() { dbPath_ = testsupport::useDataFolder(dir_.path()); }

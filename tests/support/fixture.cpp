@@ -18,7 +18,12 @@
 
 #include "app/quorv_bas.h"
 #include "app/windows.h"
+#include "analysis/frm_analize.h"
+#include "draw_entry/frm_input.h"
+#include "history/frm_histry.h"
+#include "interval/frm_forecast.h"
 #include "main_window/frm_main.h"
+#include "markcard/frm_print.h"
 #include "testsupport.h"
 #include "base/draw_list.h"
 #include "base/markcard.h"
@@ -31,6 +36,16 @@
 #include "platform/xls_report.h"
 
 namespace testsupport {
+
+void provideEveryWindow() {
+  windows::provide<frmMAIN>();
+  windows::provide<frmINPUT>();
+  windows::provide<frmANALIZE>();
+  windows::provide<frmFORECAST>();
+  windows::provide<frmPRINT>();
+  windows::provide<frmHISTRY>();
+  windows::provideIntervalGame(&frmFORECAST::selectGame);
+}
 void resetProgramGlobals(const QString& settingsPath) {
   BALL_CNT = 0;
   KOSIN_FLG.fill(FALSE_FLG);

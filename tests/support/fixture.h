@@ -123,6 +123,9 @@ QString useDataFolder(const QString& folder);
 // given. nullptr when the database or the window could not be made.
 frmMAIN* startMainOn(const QString& dbPath, const QMap<int, QList<QList<int>>>& draws, int game,
                      const QDate& day = QDate());
+// Provides every window of the program and the interval window's game
+// hook, as the program does.
+void provideEveryWindow();
 // Puts every program global back at its start value (what ProgramTest does
 // before each test function); the settings file goes to `settingsPath`.
 void resetProgramGlobals(const QString& settingsPath);
