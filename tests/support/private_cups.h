@@ -44,8 +44,7 @@ class DefaultPrinterKept {
 }  // namespace testsupport
 
 // Skips the test function (initTestCase: the whole test) without the server.
-#define SKIP_WITHOUT_PRIVATE_CUPS()                                                      \
-  do {                                                                                   \
-    if (!testsupport::privateCupsRunning())                                              \
-      QSKIP(qPrintable(testsupport::privateCupsSkipReason()));                           \
+#define SKIP_WITHOUT_PRIVATE_CUPS()                                                                  \
+  do {                                                                                               \
+    if (!testsupport::privateCupsRunning()) QSKIP(qPrintable(testsupport::privateCupsSkipReason())); \
   } while (false)
