@@ -56,13 +56,7 @@ class TestDrawDatabase : public QObject {
 
     const QString locked = dir_.filePath("locked.db");
     QFile::remove(locked);
-    QFile::copy(full_, locked);
-    if (::geteuid() != 0) {  // the superuser reads every file
-      QFile::setPermissions(locked, QFileDevice::WriteOwner);
-      QVERIFY(!db.open(locked));
-      QVERIFY2(db.lastError().contains("権限"), qPrintable(db.lastError()));
-      QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    QVERIFY(QFile::copy(full_, locked));
 
     // Another program holds the file for a moment: the open waits for it.
     Database other;
@@ -77,6 +71,20 @@ class TestDrawDatabase : public QObject {
     Database::setBusyWaitHook(nullptr);
     QVERIFY2(opened, qPrintable(db.lastError()));
     QCOMPARE(waits, 1);
+  }
+
+  // A file this user may not read: the message names the permission.
+  void openSaysWhenItMayNotRead() {
+    if (::geteuid() == 0) QSKIP("the superuser reads every file, whatever its permissions");
+    const QString forbidden = dir_.filePath("forbidden.db");
+    QFile::remove(forbidden);
+    QVERIFY(QFile::copy(full_, forbidden));
+    QVERIFY(QFile::setPermissions(forbidden, QFileDevice::WriteOwner));
+    Database db;
+    const bool opened = db.open(forbidden);
+    QVERIFY(QFile::remove(forbidden));
+    QVERIFY(!opened);
+    QVERIFY2(db.lastError().contains("権限"), qPrintable(db.lastError()));
   }
 
   // What a column holds is told by its values: tables whose columns are

@@ -945,10 +945,6 @@ class TestDrawEntry : public QObject {
     const QString elsewhere = folderAt(d.filePath("elsewhere"), true);
     QVERIFY(QFile::link(elsewhere, t.filePath("lumarix-update-link01")));
     kept << "lumarix-update-link01";
-    if (::geteuid() == 0) {  // a folder of another user
-      QVERIFY(::chown(QFile::encodeName(folder("lumarix-update-other", true)).constData(), 65534, 65534) == 0);
-      kept << "lumarix-update-other";
-    }
     // The lock of one held here, through another open file ...
     const int held = ::open(QFile::encodeName(live + "/lock").constData(), O_RDWR | O_CLOEXEC);
     QVERIFY(held >= 0 && lockWhole(held));
@@ -999,6 +995,36 @@ class TestDrawEntry : public QObject {
     QCOMPARE(left, kept);
     QVERIFY(QFileInfo::exists(elsewhere + "/Tessaly.db") && QFileInfo::exists(elsewhere + "/lock"));
     QVERIFY(QFileInfo::exists(live + "/inside/part") && QFileInfo::exists(child + "/Tessaly.db"));
+  }
+
+  // A folder of a killed attempt of another user stays, though its lock can
+  // be taken: only its owner's attempts clear it.
+  void anotherUsersAttemptStays() {
+    if (::geteuid() != 0) QSKIP("only the superuser can give a folder to another user");
+    QTemporaryDir d;
+    QTemporaryDir t;
+    const QString path = d.filePath("Tessaly.db");
+    QVERIFY(testsupport::makeDrawDatabase(path, kSmall));
+    Draws newer = kSmall;
+    newer[1] << QList<int>{1501, 2, 4, 6, 8, 10, 12, 14};
+    const QString source = d.filePath("newer.source");
+    QVERIFY(testsupport::makeDrawDatabase(source, newer));
+    const QString other = t.filePath("lumarix-update-other1");
+    QVERIFY(QDir().mkpath(other + "/inside"));
+    QVERIFY(writeAll(other + "/lock", "") && writeAll(other + "/inside/part", "left behind"));
+    QVERIFY(::chown(QFile::encodeName(other).constData(), 65534, 65534) == 0);
+    Database db;
+    QVERIFY(db.open(path));
+    drawupdate::Result r;
+    {
+      const TemporaryFolderAs as(t.path());
+      r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
+    }
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(testsupport::drawsOf(path), testsupport::drawsOf(source));
+    QCOMPARE(QDir(t.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"lumarix-update-other1"});
+    QVERIFY(QFileInfo::exists(other + "/lock") && QFileInfo::exists(other + "/inside/part"));
   }
 
   // The update writes into the user's own file through the program's own

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/printers.h"
+#include "private_cups.h"
 
 namespace {
 const QStringList kQueues = {"LumarixPDF1", "LumarixPDF2", "Lumarix-Mark"};
@@ -53,7 +54,7 @@ class TstPrinters : public QObject {
   void initTestCase() {
     cupsDir_ = qEnvironmentVariable("LUMARIX_CUPS_DIR");
     if (cupsDir_.isEmpty() || qEnvironmentVariableIsEmpty("CUPS_SERVER"))
-      QSKIP("needs the private CUPS server: run through ctest (fixture \"cups\")");
+      QSKIP(qPrintable(testsupport::privateCupsSkipReason()));
     // These would override the user's default printer.
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");

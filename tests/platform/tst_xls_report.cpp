@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "pdfcheck.h"
+#include "private_cups.h"
 
 #include "platform/printers.h"
 #include "platform/xls_report.h"
@@ -66,8 +67,6 @@ class TstXlsReport : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
-
-  bool haveCups() const { return !qEnvironmentVariableIsEmpty("LUMARIX_CUPS_DIR"); }
 
  private slots:
   void initTestCase() {
@@ -450,7 +449,7 @@ class TstXlsReport : public QObject {
   // PrintOut sends every page to the selected queue of the private CUPS
   // server; the PDF queue writes what it receives to a file.
   void printOutToACupsQueue() {
-    if (!haveCups()) QSKIP("needs the private CUPS server: run through ctest (fixture \"cups\")");
+    SKIP_WITHOUT_PRIVATE_CUPS();
     XlsReport r;
     r.BeginReport();
     r.AddPage(QStringLiteral("LOTO"), QStringLiteral("1"));
@@ -482,7 +481,7 @@ class TstXlsReport : public QObject {
 
   // Without a selected printer the job goes to the user's default printer.
   void printOutWithoutSelectionUsesTheDefault() {
-    if (!haveCups()) QSKIP("needs the private CUPS server: run through ctest (fixture \"cups\")");
+    SKIP_WITHOUT_PRIVATE_CUPS();
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
     QVERIFY2(QDir::homePath().startsWith(qEnvironmentVariable("LUMARIX_CUPS_DIR")),

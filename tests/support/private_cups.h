@@ -12,6 +12,16 @@ namespace testsupport {
 
 inline bool privateCupsRunning() { return !qEnvironmentVariableIsEmpty("LUMARIX_CUPS_DIR"); }
 
+// Why a test that needs the private server cannot run: the reason the
+// server could not start (cups-test-server passes it in
+// LUMARIX_CUPS_UNAVAILABLE, e.g. for a user who is not root), else that the
+// test was started outside ctest.
+inline QString privateCupsSkipReason() {
+  const QString why = qEnvironmentVariable("LUMARIX_CUPS_UNAVAILABLE");
+  return why.isEmpty() ? QStringLiteral("needs the private CUPS server: run through ctest (fixture \"cups\")")
+                       : QStringLiteral("needs the private CUPS server, which did not start: ") + why;
+}
+
 // The default printer as the test found it, put back when the test is done
 // with it; LPDEST and PRINTER, which would override the default, unset.
 class DefaultPrinterKept {
@@ -34,8 +44,7 @@ class DefaultPrinterKept {
 }  // namespace testsupport
 
 // Skips the test function (initTestCase: the whole test) without the server.
-#define SKIP_WITHOUT_PRIVATE_CUPS()                                                      \
-  do {                                                                                   \
-    if (!testsupport::privateCupsRunning())                                              \
-      QSKIP("needs the private CUPS server: run through ctest (fixture \"cups\")");      \
+#define SKIP_WITHOUT_PRIVATE_CUPS()                                                                  \
+  do {                                                                                               \
+    if (!testsupport::privateCupsRunning()) QSKIP(qPrintable(testsupport::privateCupsSkipReason())); \
   } while (false)
