@@ -63,12 +63,15 @@ class BoxAnswerer : public QObject {
     timer_.start(10);
   }
   QList<SeenBox> seen;
+  // Done while each box waits, before it is looked at.
+  std::function<void()> whileWaiting;
 
  private:
   void look() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || answered_.contains(box)) return;
     answered_ << box;
+    if (whileWaiting) whileWaiting();
     seen << SeenBox{box->text(),
                     box->parentWidget() ? box->parentWidget()->window()->windowHandle() : nullptr,
                     box->windowHandle()->transientParent(),
@@ -208,32 +211,35 @@ class TestMessageOwners : public ProgramTest {
     QTest::addColumn<Flow>("flow");
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QString>("named");  // how the box of the asking window begins
+    // The windows minimised before the click, restored while the box waits
+    // (as from the task bar).
+    QTest::addColumn<bool>("restored");
     QTest::newRow("main window: 閉じる while the entry window is open") << Flow([this](QWidget** window) -> QWidget* {
       frmMAIN* m = showMainOnLoto6();
       if (!m) return nullptr;
       if (!testsupport::clickThroughWindow(m->Command1) || !windows::ifLoaded<frmINPUT>()) return nullptr;
       *window = m;
       return m->Command3;
-    }) << QStringList{"いいえ(&N)"} << "Lumarixを終了します。";
+    }) << QStringList{"いいえ(&N)"} << "Lumarixを終了します。" << false;
     QTest::newRow("main window: 閉じる while the mark card is open") << Flow([this](QWidget** window) -> QWidget* {
       frmMAIN* m = showMainOnLoto6();
       if (!m) return nullptr;
       if (!testsupport::clickThroughWindow(m->Command5) || !windows::ifLoaded<frmPRINT>()) return nullptr;
       *window = m;
       return m->Command3;
-    }) << QStringList{"いいえ(&N)"} << "Lumarixを終了します。";
+    }) << QStringList{"いいえ(&N)"} << "Lumarixを終了します。" << false;
     QTest::newRow("番号予想, 確定, then 魔法の杖 on the analysis window") << Flow([this](QWidget** window) -> QWidget* {
       frmANALIZE* a = analysisUnderMarkCard();
       *window = a;
       return a ? a->Command7 : nullptr;
-    }) << QStringList{"OK"} << "予測終了";
+    }) << QStringList{"OK"} << "予測終了" << false;
     QTest::newRow("番号予想, 確定, then 魔法の水晶 on the analysis window")
         << Flow([this](QWidget** window) -> QWidget* {
              frmANALIZE* a = analysisUnderMarkCard();
              *window = a;
              return a ? a->Command4 : nullptr;
            })
-        << QStringList{"OK"} << "予測終了";
+        << QStringList{"OK"} << "予測終了" << false;
     QTest::newRow("entry window: 削除 of LOTO7's only draw") << Flow([this](QWidget** window) -> QWidget* {
       frmMAIN* m = testsupport::startMainOn(dbPath_, testsupport::oneDrawOfEachGame(), 0);
       if (!m) return nullptr;
@@ -244,12 +250,26 @@ class TestMessageOwners : public ProgramTest {
       entry->box(0)->setText(QStringLiteral("1"));
       *window = m;
       return entry->deleteButton(0);
-    }) << QStringList{"OK", "OK"} << "LOTO7 の当選番号が登録されていません。";
+    }) << QStringList{"OK", "OK"} << "LOTO7 の当選番号が登録されていません。" << false;
+    QTest::newRow("main window: 閉じる while the entry window is minimised, which is restored")
+        << Flow([this](QWidget** window) -> QWidget* {
+             frmMAIN* m = showMainOnLoto6();
+             if (!m) return nullptr;
+             if (!testsupport::clickThroughWindow(m->Command1)) return nullptr;
+             auto* entry = windows::ifLoaded<frmINPUT>();
+             if (!entry) return nullptr;
+             entry->showMinimized();
+             if (!QTest::qWaitFor([entry] { return entry->isMinimized(); })) return nullptr;
+             *window = m;
+             return m->Command3;
+           })
+        << QStringList{"いいえ(&N)"} << "Lumarixを終了します。" << true;
   }
   void boxStandsAboveEveryWindow() {
     QFETCH(Flow, flow);
     QFETCH(QStringList, answers);
     QFETCH(QString, named);
+    QFETCH(bool, restored);
     QWidget* window = nullptr;
     QWidget* control = flow(&window);
     QVERIFY(control && window);
@@ -261,6 +281,11 @@ class TestMessageOwners : public ProgramTest {
     const QWindow* const handle = window->windowHandle();
     MsgBoxService::setShowDialogs(true);
     BoxAnswerer answerer(answers);
+    if (restored)
+      answerer.whileWaiting = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->isVisible() && w->isMinimized()) w->showNormal();
+      };
     QVERIFY(testsupport::clickThroughWindow(control));
     QTRY_VERIFY(answerer.seen.size() >= answers.size());
     bool found = false;
