@@ -5,6 +5,7 @@
 // lies under a window kept on top. The boxes here are real dialogs,
 // answered by a user's clicks on their buttons.
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -299,6 +300,43 @@ class TestMessageOwners : public ProgramTest {
       }
     }
     QVERIFY(found);
+  }
+
+  // The preview of メモ印刷 (a modal window, as a box is) opened while the
+  // mark card's past-predictions window, kept on top, stands beside it:
+  // the preview stands above that window too, as a dialog of the whole
+  // program.
+  void previewStandsAboveEveryWindow() {
+    frmPRINT* w = showMarkCard({"1", "2", "3", "4", "5", "6"});
+    QVERIFY(w);
+    w->ADOPT_TICKET(0);
+    QVERIFY(testsupport::clickThroughWindow(w->Command6));
+    auto* history = windows::ifLoaded<frmHISTRY>();
+    QVERIFY(history && history->isVisible() && windowservices::isKeptOnTop(history));
+    QVERIFY(!windowservices::isKeptOnTop(w));
+    Put_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET"), QStringLiteral("LumarixTestMark"));
+    Put_INI(QStringLiteral("PRINTER"), QStringLiteral("DEFAULT"), QStringLiteral("LumarixTestNormal"));
+    bool seen = false, above = false, groupDialog = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) return;
+      seen = true;
+      above = aboveEveryWindow(d);
+      groupDialog = !d->windowHandle()->transientParent();
+      d->reject();
+    });
+    poll.start(10);
+    // The preview opens only outside tests: the window of a running program.
+    const QByteArray test = qgetenv("LUMARIX_TEST");
+    qunsetenv("LUMARIX_TEST");
+    const bool clicked = testsupport::clickThroughWindow(w->Command9);
+    qputenv("LUMARIX_TEST", test);
+    poll.stop();
+    QVERIFY(clicked);
+    QVERIFY(seen);
+    QVERIFY(above);
+    QVERIFY(groupDialog);
   }
 };
 
