@@ -34,13 +34,16 @@ bool isKeptOnTop(const QWidget* window) {
 }
 
 namespace {
-// A window of the program that a user works with: shown, not minimised, and
-// no popup, tip or start-up picture.
-bool inSight(const QWidget* w) {
-  if (!w->isWindow() || !w->isVisible() || w->isMinimized()) return false;
+// A window of the program that a user works with: shown (perhaps
+// minimised), and no popup, tip or start-up picture.
+bool shownWindow(const QWidget* w) {
+  if (!w->isWindow() || !w->isVisible()) return false;
   const Qt::WindowType type = w->windowType();
   return type == Qt::Window || type == Qt::Dialog;
 }
+
+// Such a window, not minimised.
+bool inSight(const QWidget* w) { return shownWindow(w) && !w->isMinimized(); }
 
 // The modal box and the windows it stands over (its parent's window, and
 // so on), outermost first.
@@ -113,8 +116,10 @@ class ModalSight : public QObject {
 
 bool anyShownWindowKeptOnTop() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  // A minimised window counts: restored while a box waits, it would stand
+  // above a box that is not kept on top, and take no clicks.
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (inSight(w) && isKeptOnTop(w)) return true;
+    if (shownWindow(w) && isKeptOnTop(w)) return true;
   return false;
 }
 

@@ -18,7 +18,8 @@ namespace windowservices {
 void keepOnTop(QWidget* window, bool on);
 bool isKeptOnTop(const QWidget* window);
 
-// True when any shown (not minimised) window of the program is kept on top.
+// True when any shown window of the program is kept on top, a minimised one
+// too (it may be restored while a box waits).
 bool anyShownWindowKeptOnTop();
 // Makes a box that is about to be shown stand above every shown window of
 // the program: kept on top when any of them is, and, once shown, a dialog

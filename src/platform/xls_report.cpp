@@ -21,6 +21,7 @@
 
 #include "platform/printers.h"
 #include "platform/ui_font.h"
+#include "platform/windowservices.h"
 
 namespace {
 
@@ -646,6 +647,12 @@ bool XlsReport::Preview(int width, int height) {
   const std::unique_ptr<QPrintPreviewDialog> dialog =
       makePreviewDialog(&printer, qobject_cast<QWidget*>(parent()), QSize(width, height));
   dialog->setWindowTitle(jobName());
+  // A modal window as a message box is: above every window of the program,
+  // also those kept on top (the mark-card window's own past-predictions
+  // window, the entry window), which would otherwise cover it and take no
+  // clicks; and brought back when minimised.
+  windowservices::keepModalBoxInSight();
+  windowservices::standAboveEveryWindow(dialog.get());
   connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(), [this, &pages](QPrinter* target) {
     QString why;
     if (!paintPages(*target, pages, &why)) error_ = why;

@@ -5,6 +5,7 @@
 // lies under a window kept on top. The boxes here are real dialogs,
 // answered by a user's clicks on their buttons.
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -63,12 +64,15 @@ class BoxAnswerer : public QObject {
     timer_.start(10);
   }
   QList<SeenBox> seen;
+  // Done while each box waits, before it is looked at.
+  std::function<void()> whileWaiting;
 
  private:
   void look() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || answered_.contains(box)) return;
     answered_ << box;
+    if (whileWaiting) whileWaiting();
     seen << SeenBox{box->text(),
                     box->parentWidget() ? box->parentWidget()->window()->windowHandle() : nullptr,
                     box->windowHandle()->transientParent(),
@@ -208,32 +212,35 @@ class TestMessageOwners : public ProgramTest {
     QTest::addColumn<Flow>("flow");
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QString>("named");  // how the box of the asking window begins
+    // The windows minimised before the click, restored while the box waits
+    // (as from the task bar).
+    QTest::addColumn<bool>("restored");
     QTest::newRow("main window: 閉じる while the entry window is open") << Flow([this](QWidget** window) -> QWidget* {
       frmMAIN* m = showMainOnLoto6();
       if (!m) return nullptr;
       if (!testsupport::clickThroughWindow(m->Command1) || !windows::ifLoaded<frmINPUT>()) return nullptr;
       *window = m;
       return m->Command3;
-    }) << QStringList{"いいえ(&N)"} << "Lumarixを終了します。";
+    }) << QStringList{"いいえ(&N)"} << "Lumarixを終了します。" << false;
     QTest::newRow("main window: 閉じる while the mark card is open") << Flow([this](QWidget** window) -> QWidget* {
       frmMAIN* m = showMainOnLoto6();
       if (!m) return nullptr;
       if (!testsupport::clickThroughWindow(m->Command5) || !windows::ifLoaded<frmPRINT>()) return nullptr;
       *window = m;
       return m->Command3;
-    }) << QStringList{"いいえ(&N)"} << "Lumarixを終了します。";
+    }) << QStringList{"いいえ(&N)"} << "Lumarixを終了します。" << false;
     QTest::newRow("番号予想, 確定, then 魔法の杖 on the analysis window") << Flow([this](QWidget** window) -> QWidget* {
       frmANALIZE* a = analysisUnderMarkCard();
       *window = a;
       return a ? a->Command7 : nullptr;
-    }) << QStringList{"OK"} << "予測終了";
+    }) << QStringList{"OK"} << "予測終了" << false;
     QTest::newRow("番号予想, 確定, then 魔法の水晶 on the analysis window")
         << Flow([this](QWidget** window) -> QWidget* {
              frmANALIZE* a = analysisUnderMarkCard();
              *window = a;
              return a ? a->Command4 : nullptr;
            })
-        << QStringList{"OK"} << "予測終了";
+        << QStringList{"OK"} << "予測終了" << false;
     QTest::newRow("entry window: 削除 of LOTO7's only draw") << Flow([this](QWidget** window) -> QWidget* {
       frmMAIN* m = testsupport::startMainOn(dbPath_, testsupport::oneDrawOfEachGame(), 0);
       if (!m) return nullptr;
@@ -244,12 +251,26 @@ class TestMessageOwners : public ProgramTest {
       entry->box(0)->setText(QStringLiteral("1"));
       *window = m;
       return entry->deleteButton(0);
-    }) << QStringList{"OK", "OK"} << "LOTO7 の当選番号が登録されていません。";
+    }) << QStringList{"OK", "OK"} << "LOTO7 の当選番号が登録されていません。" << false;
+    QTest::newRow("main window: 閉じる while the entry window is minimised, which is restored")
+        << Flow([this](QWidget** window) -> QWidget* {
+             frmMAIN* m = showMainOnLoto6();
+             if (!m) return nullptr;
+             if (!testsupport::clickThroughWindow(m->Command1)) return nullptr;
+             auto* entry = windows::ifLoaded<frmINPUT>();
+             if (!entry) return nullptr;
+             entry->showMinimized();
+             if (!QTest::qWaitFor([entry] { return entry->isMinimized(); })) return nullptr;
+             *window = m;
+             return m->Command3;
+           })
+        << QStringList{"いいえ(&N)"} << "Lumarixを終了します。" << true;
   }
   void boxStandsAboveEveryWindow() {
     QFETCH(Flow, flow);
     QFETCH(QStringList, answers);
     QFETCH(QString, named);
+    QFETCH(bool, restored);
     QWidget* window = nullptr;
     QWidget* control = flow(&window);
     QVERIFY(control && window);
@@ -261,6 +282,11 @@ class TestMessageOwners : public ProgramTest {
     const QWindow* const handle = window->windowHandle();
     MsgBoxService::setShowDialogs(true);
     BoxAnswerer answerer(answers);
+    if (restored)
+      answerer.whileWaiting = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->isVisible() && w->isMinimized()) w->showNormal();
+      };
     QVERIFY(testsupport::clickThroughWindow(control));
     QTRY_VERIFY(answerer.seen.size() >= answers.size());
     bool found = false;
@@ -274,6 +300,43 @@ class TestMessageOwners : public ProgramTest {
       }
     }
     QVERIFY(found);
+  }
+
+  // The preview of メモ印刷 (a modal window, as a box is) opened while the
+  // mark card's past-predictions window, kept on top, stands beside it:
+  // the preview stands above that window too, as a dialog of the whole
+  // program.
+  void previewStandsAboveEveryWindow() {
+    frmPRINT* w = showMarkCard({"1", "2", "3", "4", "5", "6"});
+    QVERIFY(w);
+    w->ADOPT_TICKET(0);
+    QVERIFY(testsupport::clickThroughWindow(w->Command6));
+    auto* history = windows::ifLoaded<frmHISTRY>();
+    QVERIFY(history && history->isVisible() && windowservices::isKeptOnTop(history));
+    QVERIFY(!windowservices::isKeptOnTop(w));
+    Put_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET"), QStringLiteral("LumarixTestMark"));
+    Put_INI(QStringLiteral("PRINTER"), QStringLiteral("DEFAULT"), QStringLiteral("LumarixTestNormal"));
+    bool seen = false, above = false, groupDialog = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) return;
+      seen = true;
+      above = aboveEveryWindow(d);
+      groupDialog = !d->windowHandle()->transientParent();
+      d->reject();
+    });
+    poll.start(10);
+    // The preview opens only outside tests: the window of a running program.
+    const QByteArray test = qgetenv("LUMARIX_TEST");
+    qunsetenv("LUMARIX_TEST");
+    const bool clicked = testsupport::clickThroughWindow(w->Command9);
+    qputenv("LUMARIX_TEST", test);
+    poll.stop();
+    QVERIFY(clicked);
+    QVERIFY(seen);
+    QVERIFY(above);
+    QVERIFY(groupDialog);
   }
 };
 
