@@ -68,11 +68,12 @@ class DownloadedFile {
     if (!db_.open(path, Database::Mode::Untrusted)) {
       // The reason never names the file, which is no file of the user's.
       if ((db_.lastErrorCode() & 0xff) == SQLITE_NOTADB) return QStringLiteral("SQLite のデータベースではありません。");
-      return QStringLiteral("ファイルを読めません（%1）。").arg(Database::reasonOf(db_.lastErrorCode()));
+      return QStringLiteral("ファイルを読めません%1。")
+          .arg(Database::inParentheses(Database::reasonOf(db_.lastErrorCode())));
     }
     QueryResult r;
     if (!db_.query(QStringLiteral("PRAGMA quick_check;"), &r))
-      return QStringLiteral("ファイルを調べられません（%1）。").arg(drawdb::readFailure(db_));
+      return QStringLiteral("ファイルを調べられません%1。").arg(Database::inParentheses(drawdb::readFailure(db_)));
     for (const std::vector<QVariant>& row : r.rows) {
       const QString line = row.empty() ? QString() : row[0].toString();
       if (line != QLatin1String("ok") && !typeComplaint(line)) return QStringLiteral("ファイルが壊れています。");
@@ -110,7 +111,9 @@ class DownloadedFile {
                                       problem = rowProblem(g, row, rowNo, &values, &earlier);
                                       return problem.isEmpty() && take(values);
                                     });
-    if (!read) return QStringLiteral("テーブル %1 を読めません（%2）。").arg(tableName(g), drawdb::readFailure(db_));
+    if (!read)
+      return QStringLiteral("テーブル %1 を読めません%2。")
+          .arg(tableName(g), Database::inParentheses(drawdb::readFailure(db_)));
     return problem;
   }
 
@@ -156,7 +159,8 @@ class DownloadedFile {
   QString schemaProblem() {
     QueryResult r;
     if (!db_.query(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema;"), &r))
-      return QStringLiteral("ファイルの中身を調べられません（%1）。").arg(drawdb::readFailure(db_));
+      return QStringLiteral("ファイルの中身を調べられません%1。")
+          .arg(Database::inParentheses(drawdb::readFailure(db_)));
     const auto ownTable = [](const QString& name) {
       for (const GameInfo& g : kGames)
         if (drawdb::sameSqlName(name, tableName(g))) return true;
@@ -452,8 +456,9 @@ struct Download {
     cancelled = fetched.cancelled;
     if (fetched.cancelled) return {};
     if (!fetched.ok) {
+      // The download's own words know no temporary folder.
       if (fetched.noSpace)
-        return fetched.error + QStringLiteral("\n一時フォルダー（%1）の空きが足りません。").arg(temp);
+        return QStringLiteral("一時フォルダー（%1）の空きが足りないため、ダウンロードできませんでした。").arg(temp);
       return fetched.error;
     }
     problem = file.open(path);

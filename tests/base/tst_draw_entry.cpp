@@ -87,6 +87,15 @@ bool lockWhole(int fd) {
   fl.l_whence = SEEK_SET;
   return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
+// Whether a message sets parentheses inside parentheses.
+bool nestedParentheses(const QString& text) {
+  int depth = 0;
+  for (QChar c : text) {
+    if (c == QChar(0xFF08) && ++depth > 1) return true;
+    if (c == QChar(0xFF09)) --depth;
+  }
+  return false;
+}
 using Draws = QMap<int, QList<QList<int>>>;
 const QMap<int, QList<QList<int>>> kSmall = {
     {0, {{1, 1, 2, 3, 4, 5, 6, 7, 8, 9}}},
@@ -1195,7 +1204,8 @@ class TestDrawEntry : public QObject {
   }
 
   // A reason set in parentheses inside a sentence ends that sentence once:
-  // never "。）。".
+  // never "。）。"; and parentheses never stand inside parentheses: a
+  // reason that holds its own follows the sentence on a line of its own.
   void oneFullStop_data() {
     QTest::addColumn<QString>("sql");  // run on the database first
     QTest::addColumn<bool>("update");  // an update, else a store
@@ -1206,8 +1216,14 @@ class TestDrawEntry : public QObject {
         << "当選番号データベースに書き込めません（データベースの制約に合わない値です：この回は保存できません）。";
     QTest::newRow("an update of a table with a column too many")
         << "ALTER TABLE LOTO6 ADD COLUMN note;" << true
-        << "今のデータベースのLOTO6を読めないため、更新しませんでした"
-           "（テーブル LOTO6 の列が 9 列あります（回数と番号の 8 列のはずです））。";
+        << "今のデータベースのLOTO6を読めないため、更新しませんでした。\n"
+           "テーブル LOTO6 の列が 9 列あります（回数と番号の 8 列のはずです）。";
+    QTest::newRow("a store into a database that may only be read")
+        << "PRAGMA query_only=ON;" << false << "当選番号データベースに書き込めません（読み取り専用です）。";
+    QTest::newRow("a store refused by a trigger whose reason has parentheses")
+        << "CREATE TRIGGER refuse BEFORE INSERT ON LOTO6 BEGIN SELECT RAISE(ABORT, '保存できません（締切後）。'); END;"
+        << false
+        << "当選番号データベースに書き込めません。\nデータベースの制約に合わない値です：保存できません（締切後）。";
   }
   void oneFullStop() {
     QFETCH(QString, sql);
@@ -1233,6 +1249,7 @@ class TestDrawEntry : public QObject {
     }
     QVERIFY2(error.contains(expected), qPrintable(error));
     QVERIFY2(!error.contains(QStringLiteral("。）。")), qPrintable(error));
+    QVERIFY2(!nestedParentheses(error), qPrintable(error));
   }
 
   // A file replaced under a running program (renamed over by another tool)

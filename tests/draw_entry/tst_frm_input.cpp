@@ -451,8 +451,8 @@ class TestFrmInput : public ProgramTest {
   }
 
   // A download that fills the temporary folder: the message names the
-  // folder as full, though once the part downloaded is gone the folder has
-  // room again (2 MB of a 3 MB body). Nothing changes.
+  // folder as full, first and alone, though once the part downloaded is
+  // gone the folder has room again (2 MB of a 3 MB body). Nothing changes.
   void temporaryFolderFilled() {
     const SmallFolder temp(2 * 1024 * 1024);
     if (!temp.skipReason().isEmpty()) QSKIP(qPrintable(temp.skipReason()));
@@ -472,9 +472,10 @@ class TestFrmInput : public ProgramTest {
 
     w->Command12_Click();
 
-    QCOMPARE(updateMessage(), QStringLiteral("更新に失敗しました。\n保存先のファイルに書き込めません。\n"
-                                             "一時フォルダー（%1）の空きが足りません。")
-                                  .arg(temp.path()));
+    QCOMPARE(
+        updateMessage(),
+        QStringLiteral("更新に失敗しました。\n一時フォルダー（%1）の空きが足りないため、ダウンロードできませんでした。")
+            .arg(temp.path()));
     QCOMPARE(readAll(dbPath_), before);
     QVERIFY(!QFile::exists(dbPath_ + ".bak"));
     QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
