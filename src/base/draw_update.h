@@ -103,14 +103,20 @@ struct Result {
 // the draws it adds and the stored draws it gives other numbers (a LOTO
 // draw's main numbers and bonus numbers each compared as a set, a Numbers
 // draw's digits in order), refusing a file that would add more than
-// kMaxAddedDraws or change more than kMaxChangedDraws draws of a game. An
+// kMaxAddedDraws or change more than kMaxChangedDraws draws of a game.
+// Under the lock it refuses a database made read-only meanwhile, and
+// settles the copy dbPath + ".bak.part" that a killed attempt left: a
+// whole copy whose draws differ from the database's (killed between its
+// commit and its rename) becomes the backup; any other copy goes. An
 // update that changes nothing writes nothing, the backup neither.
 // Otherwise a copy of the live database, read through a read-only
 // connection, is written to dbPath + ".bak.part" with the database's
-// permissions; the draws are merged (the live tables' columns taken by
-// place) and committed, and only then the copy moves over dbPath + ".bak".
+// owner, group and permissions (a group the user may not give is given
+// nothing); the draws are merged (the live tables' columns taken by place)
+// and committed, and only then the copy moves over dbPath + ".bak".
 // A refused or failed attempt leaves the database and an earlier backup as
-// they were; a backup that cannot be written says why. `db` stays open
+// they were; a backup that cannot be written says why, and whatever stands
+// in the way of the backup or its copy is named. `db` stays open
 // throughout.
 Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch);
 
