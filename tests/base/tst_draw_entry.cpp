@@ -90,6 +90,9 @@ bool lockWhole(int fd) {
   fl.l_whence = SEEK_SET;
   return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
+// A text as it reads: without the word joiners (U+2060) that keep words
+// whole on a line.
+QString asRead(QString text) { return text.remove(QChar(0x2060)); }
 // Whether a message sets parentheses inside parentheses.
 bool nestedParentheses(const QString& text) {
   int depth = 0;
@@ -484,15 +487,16 @@ class TestDrawEntry : public QObject {
   // the stored draws that took other numbers, the first few by name.
   void changesTold() {
     drawupdate::Changes c;
-    QCOMPARE(drawupdate::changesText(c), QStringLiteral("新しい当選番号はありませんでした。"));
+    QCOMPARE(asRead(drawupdate::changesText(c)), QStringLiteral("新しい当選番号はありませんでした。"));
     c[1].added = 2;
     c[3].added = 12345;
-    QCOMPARE(drawupdate::changesText(c),
+    QCOMPARE(asRead(drawupdate::changesText(c)),
              QStringLiteral("LOTO6: 2回分を追加しました。\nNumbers4: 12,345回分を追加しました。"));
     c = {};
     c[1].changedCount = 1;
     c[1].changed = {2146};
-    QCOMPARE(drawupdate::changesText(c), QStringLiteral("LOTO6: 登録済みの当選番号を1回分更新しました: 第2146回"));
+    QCOMPARE(asRead(drawupdate::changesText(c)),
+             QStringLiteral("LOTO6: 登録済みの当選番号を1回分更新しました: 第2146回"));
     c[0].added = 1;
     c[0].changedCount = 100;
     c[0].changed = {1, 2, 3, 4, 5};
@@ -501,7 +505,7 @@ class TestDrawEntry : public QObject {
     c[4].added = 3;
     c[4].changedCount = 7;
     c[4].changed = {1, 2, 3, 4, 5};
-    QCOMPARE(drawupdate::changesText(c),
+    QCOMPARE(asRead(drawupdate::changesText(c)),
              QStringLiteral("LOTO7: 1回分を追加しました。登録済みの当選番号を100回分更新しました: "
                             "第1回、第2回、第3回、第4回、第5回 ほか95回分\n"
                             "LOTO6: 登録済みの当選番号を1回分更新しました: 第2146回\n"
@@ -669,7 +673,7 @@ class TestDrawEntry : public QObject {
       return;
     }
     QVERIFY2(r.ok, qPrintable(r.error));
-    QCOMPARE(r.changes, message);
+    QCOMPARE(asRead(r.changes), message);
     if (message == QStringLiteral("新しい当選番号はありませんでした。")) {
       QCOMPARE(readAll(path), before);
       QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
