@@ -575,7 +575,7 @@ class TstDownload : public QObject {
     const download::Result r = download::toFile(url(server, source), path, {60000, 64 * 1024 * 1024});
     QVERIFY(!r.ok);
     QVERIFY(r.noSpace);
-    QCOMPARE(r.error, QStringLiteral("保存先のファイルに書き込めません。"));
+    QCOMPARE(r.error, QStringLiteral("保存先のフォルダーの空きが足りないため、ダウンロードを中止しました。"));
     QCOMPARE(readFile(path), QByteArray("previous database"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Tessaly.db"});
