@@ -13,8 +13,6 @@ DownloadBox::DownloadBox(QWidget* owner) : QProgressDialog(owner) {
   setObjectName(QStringLiteral("downloadProgress"));
   setWindowTitle(QStringLiteral("データベース更新"));
   Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-  // Opened above its owner also when the owner is kept on top.
-  if (owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) flags |= Qt::WindowStaysOnTopHint;
   setWindowFlags(flags);
   setWindowModality(Qt::ApplicationModal);
   // Above every window of the program, as a message box stands.
