@@ -759,9 +759,9 @@ class TestFrmInput : public ProgramTest {
       return ++asked == 1 ? MsgAnswer::OK : MsgAnswer::Cancel;
     });
     // Once the server has the request: the row's input, then 中止 on the
-    // download's box.
+    // download's box, which stays until the download has ended.
     QPointer<frmINPUT> entry = w;
-    bool acted = false;
+    bool acted = false, boxStayed = false;
     std::function<void()> whileDownloading = [&] {
       if (!entry || !server_.requested.contains("/stall/loto/Tessaly.db")) {
         QTimer::singleShot(10, this, whileDownloading);
@@ -769,14 +769,17 @@ class TestFrmInput : public ProgramTest {
       }
       act(entry);
       acted = true;
-      if (auto* box = entry->findChild<QDialog*>(QStringLiteral("downloadProgress")))
+      if (auto* box = entry->findChild<QDialog*>(QStringLiteral("downloadProgress"))) {
         testsupport::clickThroughWindow(box->findChild<QPushButton*>(QStringLiteral("downloadCancel")));
+        boxStayed = box->isVisible() && QApplication::activeModalWidget() == box;
+      }
     };
     QTimer::singleShot(0, this, whileDownloading);
     QVERIFY(testsupport::clickThroughWindow(w->Command12));
     QCoreApplication::processEvents();  // nothing the user did comes now
 
     QVERIFY(acted);
+    QVERIFY(boxStayed);
     QVERIFY2(noEffect(entry), qPrintable(lastMessage()));
     QCOMPARE(asked, 1);
     QVERIFY(entry && windows::isLoaded(Window::Entry));
