@@ -42,8 +42,12 @@ bool shownWindow(const QWidget* w) {
   return type == Qt::Window || type == Qt::Dialog;
 }
 
-// Such a window, not minimised.
-bool inSight(const QWidget* w) { return shownWindow(w) && !w->isMinimized(); }
+// A window of the program that the user sees: shown and not minimised,
+// the start-up picture included (a box of the start-up stands over it).
+bool inSight(const QWidget* w) {
+  if (w->isMinimized()) return false;
+  return shownWindow(w) || (w->isWindow() && w->isVisible() && w->windowType() == Qt::SplashScreen);
+}
 
 // The modal box and the windows it stands over (its parent's window, and
 // so on), outermost first.
@@ -53,8 +57,12 @@ QList<QWidget*> boxAndOwners(QWidget* box) {
   return chain;
 }
 
-// The box or a window under it is minimised while another window of the
-// program is in sight: that window is blocked and nothing on screen answers.
+// A window of the program is in sight while the box that blocks it is not:
+// nothing on screen answers. That is the box minimised while any other
+// window is in sight (the window it stands over too), or a window under the
+// box minimised while a window beside them is. A window manager may
+// minimise the box with the window under it: the two then stay minimised
+// while nothing else is in sight.
 bool boxLostFromSight() {
   QWidget* box = QApplication::activeModalWidget();
   if (!box) return false;
@@ -63,7 +71,7 @@ bool boxLostFromSight() {
   for (QWidget* w : chain) minimised = minimised || w->isMinimized();
   if (!minimised) return false;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (!chain.contains(w) && inSight(w)) return true;
+    if (w != box && inSight(w) && (box->isMinimized() || !chain.contains(w))) return true;
   return false;
 }
 

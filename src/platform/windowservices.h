@@ -32,10 +32,13 @@ void standAboveEveryWindow(QWidget* box);
 
 // While a modal box stands (QApplication::activeModalWidget: a message
 // box, the download's box, any other), the box and the windows it stands
-// over are never left out of sight: when one of them is minimised while
-// another window of the program is in sight (the window manager minimises
-// a dialog with its window), or a window of the program is restored while
-// they are minimised, they are restored, raised, and the box is activated.
+// over are never left out of sight: when the box is minimised while any
+// window of the program is in sight (the window it stands over and the
+// start-up picture too), a window under it is minimised while another
+// window is in sight, or a window of the program is restored while they
+// are minimised, they are restored, raised, and the box is activated.
+// Minimising the window under the box may take the box with it: with
+// nothing else in sight both stay minimised until a window is restored.
 // So a click or key on any window of the program finds the box in sight
 // (Qt itself activates the box for a click on a window it blocks).
 // Installed once for the program (every window and every message box asks
