@@ -28,6 +28,12 @@ bool anyShownWindowKeptOnTop();
 // with the window it belongs to, so that a click on another window kept on
 // top would bury it). The box stays a child of its owner, which Qt centres
 // it on and which it goes with.
+// When the box closes while it holds the focus, its owner's window (the
+// window that asked) has the focus again and stands in front, not a window
+// the user clicked while the box waited (which the window manager would
+// pick): the focus goes to the owner before the box leaves the screen (on
+// X11 through the X server itself), and the owner is raised and activated
+// once it has.
 void standAboveEveryWindow(QWidget* box);
 
 // While a modal box stands (QApplication::activeModalWidget: a message
