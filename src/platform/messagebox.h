@@ -11,8 +11,10 @@
 // passed in when it is shown; otherwise (a window still loading, or none
 // given) the active window, or else the topmost of the program's shown
 // windows (kept-on-top windows first). While it stands, it and the window
-// under it are kept in sight (windowservices::keepModalBoxInSight). It is
-// at least as wide as its title needs (titleWidth).
+// under it are kept in sight (windowservices::keepModalBoxInSight); when it
+// closes, that window is active and in front again
+// (windowservices::standAboveEveryWindow). It is at least as wide as its
+// title needs (titleWidth).
 
 #include <QList>
 #include <QPointer>

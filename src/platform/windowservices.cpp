@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLibrary>
 #include <QPointer>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 #include "platform/controls.h"
 #include "platform/twips.h"
@@ -42,8 +44,12 @@ bool shownWindow(const QWidget* w) {
   return type == Qt::Window || type == Qt::Dialog;
 }
 
-// Such a window, not minimised.
-bool inSight(const QWidget* w) { return shownWindow(w) && !w->isMinimized(); }
+// A window of the program that the user sees: shown and not minimised,
+// the start-up picture included (a box of the start-up stands over it).
+bool inSight(const QWidget* w) {
+  if (w->isMinimized()) return false;
+  return shownWindow(w) || (w->isWindow() && w->isVisible() && w->windowType() == Qt::SplashScreen);
+}
 
 // The modal box and the windows it stands over (its parent's window, and
 // so on), outermost first.
@@ -53,8 +59,12 @@ QList<QWidget*> boxAndOwners(QWidget* box) {
   return chain;
 }
 
-// The box or a window under it is minimised while another window of the
-// program is in sight: that window is blocked and nothing on screen answers.
+// A window of the program is in sight while the box that blocks it is not:
+// nothing on screen answers. That is the box minimised while any other
+// window is in sight (the window it stands over too), or a window under the
+// box minimised while a window beside them is. A window manager may
+// minimise the box with the window under it: the two then stay minimised
+// while nothing else is in sight.
 bool boxLostFromSight() {
   QWidget* box = QApplication::activeModalWidget();
   if (!box) return false;
@@ -63,7 +73,7 @@ bool boxLostFromSight() {
   for (QWidget* w : chain) minimised = minimised || w->isMinimized();
   if (!minimised) return false;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (!chain.contains(w) && inSight(w)) return true;
+    if (w != box && inSight(w) && (box->isMinimized() || !chain.contains(w))) return true;
   return false;
 }
 
@@ -124,21 +134,99 @@ bool anyShownWindowKeptOnTop() {
 }
 
 namespace {
-// Makes the box's window a dialog of no one window when it is shown: Qt
-// gives a top-level child the window of its parent as transient parent
+// Hands the keyboard focus to `window` through the X server itself, ahead
+// of the window manager; does nothing on other window systems. (Qt asks
+// the window manager, which gives a window that a modal box stands over
+// no focus while the box is there.)
+void focusThroughXServer(QWidget* window) {
+#if QT_CONFIG(xcb)
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection()) return;
+  // libxcb, loaded already by Qt's platform plugin for X11.
+  struct VoidCookie {
+    unsigned int sequence;
+  };
+  using SetInputFocus = VoidCookie (*)(xcb_connection_t*, quint8 revertTo, quint32 window, quint32 time);
+  using Flush = int (*)(xcb_connection_t*);
+  static const auto calls = [] {
+    QLibrary xcb(QStringLiteral("xcb"), 1);
+    return std::pair(reinterpret_cast<SetInputFocus>(xcb.resolve("xcb_set_input_focus")),
+                     reinterpret_cast<Flush>(xcb.resolve("xcb_flush")));
+  }();
+  if (!calls.first || !calls.second) return;
+  constexpr quint8 kRevertToPointerRoot = 1;
+  constexpr quint32 kCurrentTime = 0;
+  calls.first(x11->connection(), kRevertToPointerRoot, quint32(window->winId()), kCurrentTime);
+  calls.second(x11->connection());
+#else
+  Q_UNUSED(window);
+#endif
+}
+
+// Makes the box's window a dialog of no one window when it is shown, and
+// gives the focus back to the window it stands over when it closes.
+//
+// Qt gives a top-level child the window of its parent as transient parent
 // when it creates it; without one, the window system takes the dialog for
 // one of the whole program (on X11 transient for the group's leader).
+//
+// For such a dialog, the window manager gives the focus, when it closes,
+// to the window focused before it: the last window the user clicked while
+// the box waited (the click itself was refused), which the window manager
+// has raised, too. So the focus goes to the window that asked before the
+// box is taken off the screen, while the box still holds it (on X11 the
+// window manager then has no focus to hand elsewhere, and no other window
+// is activated meanwhile), and once it is off the screen that window is
+// raised and activated.
 class GroupDialog : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
+    auto* box = static_cast<QWidget*>(parent());
+    if (o != box) return QObject::eventFilter(o, e);
     // The show event comes before the window system is asked to map it.
-    if (e->type() == QEvent::Show && o == parent())
-      if (QWindow* w = static_cast<QWidget*>(o)->windowHandle()) w->setTransientParent(nullptr);
+    if (e->type() == QEvent::Show) {
+      if (QWindow* w = box->windowHandle()) {
+        w->setTransientParent(nullptr);
+        if (!watched_) {
+          watched_ = w;
+          // Emitted before the window system is asked to take it away.
+          connect(w, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible) closing();
+          });
+        }
+      }
+    } else if (e->type() == QEvent::Hide && !e->spontaneous()) {
+      closed();
+    }
     return QObject::eventFilter(o, e);
   }
+
+ private:
+  void closing() {
+    auto* box = static_cast<QWidget*>(parent());
+    QWidget* asker = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+    // Only a box that holds the focus gives it on: one closing while the
+    // user works in another program takes nothing from there.
+    const bool holdsFocus = watched_ && watched_->isActive();
+    asker_ = holdsFocus && asker && inSight(asker) && asker->windowHandle() && asker->windowHandle()->isExposed()
+                 ? asker
+                 : nullptr;
+    if (asker_) focusThroughXServer(asker_);
+  }
+  void closed() {
+    QWidget* asker = asker_;
+    asker_ = nullptr;
+    if (!asker || !inSight(asker)) return;
+    asker->raise();
+    asker->activateWindow();
+  }
+
+  QPointer<QWindow> watched_;
+  QPointer<QWidget> asker_;
 };
 }  // namespace
 

@@ -28,14 +28,23 @@ bool anyShownWindowKeptOnTop();
 // with the window it belongs to, so that a click on another window kept on
 // top would bury it). The box stays a child of its owner, which Qt centres
 // it on and which it goes with.
+// When the box closes while it holds the focus, its owner's window (the
+// window that asked) has the focus again and stands in front, not a window
+// the user clicked while the box waited (which the window manager would
+// pick): the focus goes to the owner before the box leaves the screen (on
+// X11 through the X server itself), and the owner is raised and activated
+// once it has.
 void standAboveEveryWindow(QWidget* box);
 
 // While a modal box stands (QApplication::activeModalWidget: a message
 // box, the download's box, any other), the box and the windows it stands
-// over are never left out of sight: when one of them is minimised while
-// another window of the program is in sight (the window manager minimises
-// a dialog with its window), or a window of the program is restored while
-// they are minimised, they are restored, raised, and the box is activated.
+// over are never left out of sight: when the box is minimised while any
+// window of the program is in sight (the window it stands over and the
+// start-up picture too), a window under it is minimised while another
+// window is in sight, or a window of the program is restored while they
+// are minimised, they are restored, raised, and the box is activated.
+// Minimising the window under the box may take the box with it: with
+// nothing else in sight both stay minimised until a window is restored.
 // So a click or key on any window of the program finds the box in sight
 // (Qt itself activates the box for a click on a window it blocks).
 // Installed once for the program (every window and every message box asks

@@ -650,7 +650,8 @@ bool XlsReport::Preview(int width, int height) {
   // A modal window as a message box is: above every window of the program,
   // also those kept on top (the mark-card window's own past-predictions
   // window, the entry window), which would otherwise cover it and take no
-  // clicks; and brought back when minimised.
+  // clicks; brought back when minimised; and when it closes, the window
+  // that asked has the focus again.
   windowservices::keepModalBoxInSight();
   windowservices::standAboveEveryWindow(dialog.get());
   connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(), [this, &pages](QPrinter* target) {

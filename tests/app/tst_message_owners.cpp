@@ -5,8 +5,9 @@
 // lies under a window kept on top. The boxes here are real dialogs,
 // answered by a user's clicks on their buttons.
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
+#include <QNetworkProxy>
 #include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "markcard/frm_print.h"
 #include "platform/messagebox.h"
 #include "platform/windowservices.h"
+#include "canned_server.h"
 #include "fixture.h"
 #include "testsupport.h"
 
@@ -104,10 +106,20 @@ void handOver(const QStringList& entries) {
 using Flow = std::function<QWidget*(QWidget** window)>;
 Q_DECLARE_METATYPE(Flow)
 
+// A window that asks, and what the user clicks while its boxes wait.
+struct Asking {
+  QWidget* asker = nullptr;    // the window whose handler shows the boxes
+  QWidget* clicked = nullptr;  // a control of another window, clicked while each box waits
+  std::function<void()> ask;   // the user's action on the asker; returns once every box is gone
+};
+using AskingFlow = std::function<bool(Asking&)>;
+Q_DECLARE_METATYPE(AskingFlow)
+
 class TestMessageOwners : public ProgramTest {
   Q_OBJECT
   QTemporaryDir dir_;
   QString dbPath_;
+  CannedServer server_;
 
   void setUp() override {
     windows::provide<frmMAIN>();
@@ -150,7 +162,13 @@ class TestMessageOwners : public ProgramTest {
   }
 
  private slots:
-  void initTestCase() { dbPath_ = testsupport::useDataFolder(dir_.path()); }
+  void initTestCase() {
+    dbPath_ = testsupport::useDataFolder(dir_.path());
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    QVERIFY(server_.start());
+    server_.route("/stall/loto/Tessaly.db", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + QByteArray(1000, 'x'),
+                  false);
+  }
 
   void secondBoxStandsOverItsWindow_data() {
     QTest::addColumn<Flow>("flow");
@@ -337,6 +355,114 @@ class TestMessageOwners : public ProgramTest {
     QVERIFY(seen);
     QVERIFY(above);
     QVERIFY(groupDialog);
+  }
+
+  // While a box waits, the user clicks another window (the click is
+  // refused; a window manager gives that window the focus and raises it,
+  // and would give it the focus again when the box goes). When the boxes
+  // are answered, the window that asked is the active window again, with
+  // the keyboard's focus, and the window clicked meanwhile ran nothing.
+  void focusBackToTheAsker_data() {
+    QTest::addColumn<AskingFlow>("flow");
+    // The entry window over the main window on LOTO6, with 当選番号登録.
+    auto entryWindow = [this]() -> frmINPUT* {
+      frmMAIN* m = showMainOnLoto6();
+      if (!m || !testsupport::clickThroughWindow(m->Command1)) return nullptr;
+      return windows::ifLoaded<frmINPUT>();
+    };
+    QTest::newRow("entry window: 保存 with nothing typed; the analysis window, kept on top, clicked")
+        << AskingFlow([this, entryWindow](Asking& a) {
+             // Loaded for LOTO6 and kept on top; LOTO7 chosen since, which
+             // its activation would load.
+             frmMAIN* m = showMainOnLoto6();
+             if (!m || !testsupport::clickThroughWindow(m->Command2)) return false;
+             auto* analysis = windows::ifLoaded<frmANALIZE>();
+             if (!analysis || !testsupport::clickThroughWindow(analysis->Check1)) return false;
+             if (!windowservices::isKeptOnTop(analysis) || !testsupport::clickThroughWindow(m->Option1(0)))
+               return false;
+             frmINPUT* entry = entryWindow();
+             if (!entry) return false;
+             a = {entry, analysis->Command1, [entry] { testsupport::clickThroughWindow(entry->Command1); }};
+             return true;
+           });
+    QTest::newRow("entry window: 保存 with nothing typed; the main window clicked")
+        << AskingFlow([entryWindow](Asking& a) {
+             frmINPUT* entry = entryWindow();
+             if (!entry) return false;
+             a = {entry, windows::ifLoaded<frmMAIN>()->Command2,
+                  [entry] { testsupport::clickThroughWindow(entry->Command1); }};
+             return true;
+           });
+    QTest::newRow("entry window: DATA更新 stopped with 中止; the main window clicked")
+        << AskingFlow([this, entryWindow](Asking& a) {
+             frmINPUT* entry = entryWindow();
+             if (!entry) return false;
+             entry->updateOptions.timeoutMs = 60000;  // only 中止 ends the stalled download
+             Put_INI("UPDATE", "URL", QStringLiteral("http://127.0.0.1:%1/stall").arg(server_.port()));
+             a = {entry, windows::ifLoaded<frmMAIN>()->Command2,
+                  [entry] { testsupport::clickThroughWindow(entry->Command12); }};
+             return true;
+           });
+    QTest::newRow("mark-card window: メモ印刷's preview; the past-predictions window, kept on top, clicked")
+        << AskingFlow([this](Asking& a) {
+             frmPRINT* w = showMarkCard({"1", "2", "3", "4", "5", "6"});
+             if (!w) return false;
+             w->ADOPT_TICKET(0);
+             if (!testsupport::clickThroughWindow(w->Command6)) return false;
+             auto* history = windows::ifLoaded<frmHISTRY>();
+             if (!history || !windowservices::isKeptOnTop(history)) return false;
+             Put_INI(QStringLiteral("PRINTER"), QStringLiteral("MARKSHEET"), QStringLiteral("LumarixTestMark"));
+             Put_INI(QStringLiteral("PRINTER"), QStringLiteral("DEFAULT"), QStringLiteral("LumarixTestNormal"));
+             a = {w, history->Command1, [w] {
+                    // The preview opens only outside tests: the window of a running program.
+                    const QByteArray test = qgetenv("LUMARIX_TEST");
+                    qunsetenv("LUMARIX_TEST");
+                    testsupport::clickThroughWindow(w->Command9);
+                    qputenv("LUMARIX_TEST", test);
+                  }};
+             return true;
+           });
+  }
+  void focusBackToTheAsker() {
+    QFETCH(AskingFlow, flow);
+    Asking a;
+    QVERIFY(flow(a));
+    QPointer<QWidget> asker = a.asker, clicked = a.clicked;
+    QVERIFY(asker && clicked && clicked->window()->isVisible());
+    QVERIFY(testsupport::showActive(asker));
+    const QString analysisGame = windows::ifLoaded<frmANALIZE>() ? windows::ifLoaded<frmANALIZE>()->Combo2->text() : "";
+    MsgBoxService::setShowDialogs(true);
+    // Each box as it comes: the click on the other window, then the answer
+    // (OK, 中止 on the download's box, the close box of the preview).
+    int boxes = 0;
+    QList<QPointer<QWidget>> handled;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box || !box->isVisible() || handled.contains(box) || !box->isActiveWindow()) return;
+      handled << box;
+      ++boxes;
+      if (clicked) {
+        testsupport::clickThroughWindow(clicked);
+        clicked->window()->raise();
+      }
+      if (auto* m = qobject_cast<QMessageBox*>(box)) {
+        for (QAbstractButton* b : m->buttons())
+          if (b->text() == QStringLiteral("OK")) QTest::mouseClick(b, Qt::LeftButton);
+      } else if (auto* stop = box->findChild<QPushButton*>(QStringLiteral("downloadCancel"))) {
+        testsupport::clickThroughWindow(stop);
+      } else {
+        box->windowHandle()->close();
+      }
+    });
+    poll.start(10);
+    a.ask();
+    poll.stop();
+    QVERIFY(boxes > 0);
+    QVERIFY(asker && clicked);
+    QTRY_COMPARE(QApplication::activeWindow(), asker.data());
+    QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == asker);
+    if (auto* analysis = windows::ifLoaded<frmANALIZE>()) QCOMPARE(analysis->Combo2->text(), analysisGame);
   }
 };
 

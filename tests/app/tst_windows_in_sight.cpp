@@ -1,12 +1,15 @@
 // A minimised window is never lost. A button that opens a window brings
 // an open one back when it is minimised; while a box blocks the program,
 // the box and the window under it come back into sight (restored, raised,
-// the box active) as soon as one of them is minimised while another window
-// of the program is in sight, or a window of the program is restored while
-// they are minimised, so that a click or key on any window of the program
-// finds the box.
+// the box active) as soon as the box is minimised while any window of the
+// program is in sight (the one under it and the start-up picture too), or
+// the window under it while another window is, or a window of the program
+// is restored while they are minimised, so that a click or key on any
+// window of the program finds the box.
 #include <QDialog>
+#include <QFile>
 #include <QMessageBox>
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -16,6 +19,7 @@
 #include <functional>
 
 #include "analysis/frm_analize.h"
+#include "app/frm_splash.h"
 #include "app/quorv_bas.h"
 #include "app/windows.h"
 #include "draw_entry/frm_input.h"
@@ -25,6 +29,7 @@
 #include "markcard/frm_print.h"
 #include "platform/messagebox.h"
 #include "platform/windowservices.h"
+#include "canned_server.h"
 #include "fixture.h"
 #include "testsupport.h"
 
@@ -33,9 +38,27 @@ namespace {
 // `under` the window it stands over, `other` another window of the program.
 using Disturb = std::function<void(QWidget* box, QWidget* under, QWidget* other)>;
 
+// The windows around a box: the window it stands over (the window that
+// asked, or the start-up picture), another window of the program or none.
+struct Scene {
+  QWidget* under = nullptr;
+  QWidget* other = nullptr;
+};
+
+// How a box comes to wait: `prepare` shows the windows it needs and fills
+// the scene; `open` is the user's action that shows the box, returning once
+// the box is gone; `close` answers the box.
+struct BoxFlow {
+  const char* name = "";
+  std::function<bool(Scene&)> prepare;
+  std::function<void()> open;
+  std::function<void(QWidget* box)> close;
+};
+
 bool inSight(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
 }  // namespace
 Q_DECLARE_METATYPE(Disturb)
+Q_DECLARE_METATYPE(BoxFlow)
 Q_DECLARE_METATYPE(Window)
 
 // How a window is opened again: the window whose button opens it, and the
@@ -47,6 +70,8 @@ class TestWindowsInSight : public ProgramTest {
   Q_OBJECT
   QTemporaryDir dir_;
   QString dbPath_;
+  CannedServer server_;
+  QPointer<frmSplash> splash_;
 
   void setUp() override { testsupport::provideEveryWindow(); }
   void tearDown() override { MsgBoxService::setShowDialogs(false); }
@@ -60,7 +85,13 @@ class TestWindowsInSight : public ProgramTest {
   }
 
  private slots:
-  void initTestCase() { dbPath_ = testsupport::useDataFolder(dir_.path()); }
+  void initTestCase() {
+    dbPath_ = testsupport::useDataFolder(dir_.path());
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    QVERIFY(server_.start());
+    server_.route("/stall/loto/Tessaly.db", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + QByteArray(1000, 'x'),
+                  false);
+  }
 
   // Every button that opens a window, clicked again while that window is
   // minimised: the window comes back, in front and active.
@@ -108,17 +139,23 @@ class TestWindowsInSight : public ProgramTest {
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(w.data()));
   }
 
-  // A message box (the main window's 閉じる, the entry window open beside
-  // it) and any other application-modal box (as the download's box), each
-  // disturbed as a user disturbs it: the box and its window come back into
-  // sight and the box is the active window.
+  // A box waits while the user minimises it or the windows of the program:
+  // the box and the window under it come back into sight, and the box is
+  // the active window, whenever a window of the program is in sight (the
+  // window under the box and the start-up picture count). Each row: how
+  // the box comes (a message box, the download's box, another modal
+  // dialog) and what the user does to the windows while it waits.
   void boxComesBackIntoSight_data() {
-    QTest::addColumn<bool>("messageBox");  // else a modal dialog over the entry window
+    QTest::addColumn<BoxFlow>("flow");
     QTest::addColumn<Disturb>("disturb");
     const Disturb boxMinimised = [](QWidget* box, QWidget* under, QWidget*) {
-      // The window manager minimises a dialog with the window it belongs to.
+      // A window manager that minimises a dialog with the window it belongs to.
       box->showMinimized();
       under->showMinimized();
+    };
+    const Disturb boxAloneMinimised = [](QWidget* box, QWidget*, QWidget*) {
+      // The box's own minimise button (it belongs to no one window).
+      box->showMinimized();
     };
     const Disturb windowMinimised = [](QWidget* box, QWidget* under, QWidget*) {
       under->showMinimized();
@@ -134,54 +171,163 @@ class TestWindowsInSight : public ProgramTest {
       QVERIFY2(!inSight(box) && !inSight(under), "brought back with nothing of the program in sight");
       other->showNormal();
     };
-    for (bool messageBox : {true, false}) {
-      const char* kind = messageBox ? "message box" : "modal dialog";
-      QTest::addRow("%s: the box minimised", kind) << messageBox << boxMinimised;
-      QTest::addRow("%s: its window minimised", kind) << messageBox << windowMinimised;
-      QTest::addRow("%s: all minimised, one restored", kind) << messageBox << everythingMinimisedThenOneRestored;
+    const Disturb windowTakesTheBoxThenRestored = [](QWidget* box, QWidget* under, QWidget*) {
+      // The only window minimised, and the box with it: both stay down
+      // until the window is restored.
+      under->showMinimized();
+      box->showMinimized();
+      QTest::qWait(20);
+      QVERIFY2(!inSight(box) && !inSight(under), "brought back with nothing of the program in sight");
+      under->showNormal();
+    };
+    for (const BoxFlow& flow : {closeBesideTheEntryWindow(), modalDialogOverTheEntryWindow()}) {
+      QTest::addRow("%s: the box minimised", flow.name) << flow << boxMinimised;
+      QTest::addRow("%s: its window minimised", flow.name) << flow << windowMinimised;
+      QTest::addRow("%s: all minimised, one restored", flow.name) << flow << everythingMinimisedThenOneRestored;
     }
+    const BoxFlow close = closeWithTheMainWindowAlone();
+    QTest::addRow("%s: the box minimised", close.name) << close << boxAloneMinimised;
+    QTest::addRow("%s: its window minimised, then restored", close.name) << close << windowTakesTheBoxThenRestored;
+    for (const BoxFlow& flow :
+         {entryWindowCannotRead(), damagedDatabaseAtStartUp(), downloadWithTheMainWindowMinimised()})
+      QTest::addRow("%s: the box minimised", flow.name) << flow << boxAloneMinimised;
   }
   void boxComesBackIntoSight() {
-    QFETCH(bool, messageBox);
+    QFETCH(BoxFlow, flow);
     QFETCH(Disturb, disturb);
-    frmMAIN* m = showMain();
-    QVERIFY(m);
-    QVERIFY(testsupport::clickThroughWindow(m->Command1));
-    auto* entry = windows::ifLoaded<frmINPUT>();
-    QVERIFY(entry && entry->isVisible());
-    QWidget* under = messageBox ? static_cast<QWidget*>(m) : entry;
-    QWidget* other = messageBox ? static_cast<QWidget*>(entry) : m;
-    bool backInSight = false, boxActive = false, underInSight = false;
-    auto check = [&](QWidget* box) {
+    Scene scene;
+    QVERIFY(flow.prepare(scene));
+    bool seen = false, backInSight = false, boxActive = false, underInSight = false;
+    // Once the box shows: the user's doing, then how it stands, then its answer.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (seen || !box || !box->isVisible()) return;
+      seen = true;
+      poll.stop();
       QVERIFY(QTest::qWaitForWindowExposed(box));
       QVERIFY(QTest::qWaitForWindowActive(box));
-      disturb(box, under, other);
-      backInSight = QTest::qWaitFor([&] { return inSight(box) && inSight(under); }, 2000);
-      underInSight = inSight(under);
+      disturb(box, scene.under, scene.other);
+      backInSight = QTest::qWaitFor([&] { return inSight(box) && inSight(scene.under); }, 2000);
+      underInSight = inSight(scene.under);
       boxActive = QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, 2000);
-    };
-    if (messageBox) {
-      MsgBoxService::setShowDialogs(true);
-      QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        check(box);
-        for (QAbstractButton* b : box->buttons())
-          if (b->text().startsWith(QStringLiteral("いいえ"))) QTest::mouseClick(b, Qt::LeftButton);
-      });
-      QVERIFY(testsupport::clickThroughWindow(m->Command3));
-      QVERIFY(windows::ifLoaded<frmMAIN>());  // answered いいえ: the program goes on
-    } else {
-      QDialog box(entry);
-      box.setWindowModality(Qt::ApplicationModal);
-      box.resize(200, 80);
-      box.show();
-      check(&box);
-      box.close();
-    }
+      flow.close(box);
+    });
+    poll.start(10);
+    flow.open();
+    QVERIFY(seen);
     QVERIFY(backInSight);
     QVERIFY(underInSight);
     QVERIFY(boxActive);
+  }
+
+ private:
+  // The main window's 閉じる, the entry window open beside it.
+  BoxFlow closeBesideTheEntryWindow() {
+    return {"message box",
+            [this](Scene& s) {
+              frmMAIN* m = showMain();
+              if (!m || !testsupport::clickThroughWindow(m->Command1)) return false;
+              auto* entry = windows::ifLoaded<frmINPUT>();
+              if (!entry || !entry->isVisible()) return false;
+              s = {m, entry};
+              MsgBoxService::setShowDialogs(true);
+              return true;
+            },
+            [] { testsupport::clickThroughWindow(windows::ifLoaded<frmMAIN>()->Command3); }, answer("いいえ")};
+  }
+  // Any other application-modal dialog (as the print preview), over the
+  // entry window with the main window beside it.
+  BoxFlow modalDialogOverTheEntryWindow() {
+    return {"modal dialog",
+            [this](Scene& s) {
+              frmMAIN* m = showMain();
+              if (!m || !testsupport::clickThroughWindow(m->Command1)) return false;
+              auto* entry = windows::ifLoaded<frmINPUT>();
+              if (!entry || !entry->isVisible()) return false;
+              s = {entry, m};
+              return true;
+            },
+            [] {
+              QDialog box(windows::ifLoaded<frmINPUT>());
+              box.setWindowModality(Qt::ApplicationModal);
+              box.resize(200, 80);
+              box.exec();
+            },
+            [](QWidget* box) { box->close(); }};
+  }
+  // 閉じる with the main window alone: "Lumarixを終了します。".
+  BoxFlow closeWithTheMainWindowAlone() {
+    return {"閉じる with the main window alone",
+            [this](Scene& s) {
+              frmMAIN* m = showMain();
+              s = {m, nullptr};
+              MsgBoxService::setShowDialogs(true);
+              return m != nullptr;
+            },
+            [] { testsupport::clickThroughWindow(windows::ifLoaded<frmMAIN>()->Command3); }, answer("いいえ")};
+  }
+  // 当選番号登録 on a database whose LOTO6 table is gone since the main
+  // window read it: the entry window's box stands over the main window.
+  BoxFlow entryWindowCannotRead() {
+    return {"当選番号登録 on a database it cannot read",
+            [this](Scene& s) {
+              frmMAIN* m = showMain();
+              if (!m || !DB_CONN.execScript(QStringLiteral("ALTER TABLE LOTO6 RENAME TO LOTO6_GONE;"))) return false;
+              s = {m, nullptr};
+              MsgBoxService::setShowDialogs(true);
+              return true;
+            },
+            [] { testsupport::clickThroughWindow(windows::ifLoaded<frmMAIN>()->Command1); }, answer("OK")};
+  }
+  // The program starting on a file that is no draw database: its box
+  // comes while only the start-up picture is shown.
+  BoxFlow damagedDatabaseAtStartUp() {
+    return {"a damaged database at start-up",
+            [this](Scene& s) {
+              QFile file(dbPath_);
+              if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(8192, 'x')) != 8192) return false;
+              file.close();
+              splash_ = new frmSplash({[] { return windows::load<frmMAIN>()->started(); }, [] {}});
+              s = {splash_, nullptr};
+              MsgBoxService::setShowDialogs(true);
+              return true;
+            },
+            [this] {
+              if (splash_) splash_->load();
+            },
+            answer("OK")};
+  }
+  // DATA更新 on the entry window with the main window minimised: the
+  // download's box (its download stalls) stands over the entry window,
+  // the only window in sight; 中止 ends it.
+  BoxFlow downloadWithTheMainWindowMinimised() {
+    return {"DATA更新 with the main window minimised",
+            [this](Scene& s) {
+              frmMAIN* m = showMain();
+              if (!m || !testsupport::clickThroughWindow(m->Command1)) return false;
+              auto* entry = windows::ifLoaded<frmINPUT>();
+              if (!entry || !entry->isVisible()) return false;
+              m->showMinimized();
+              if (!QTest::qWaitFor([m] { return m->isMinimized(); })) return false;
+              entry->updateOptions.timeoutMs = 60000;  // only 中止 ends the stalled download
+              Put_INI("UPDATE", "URL", QStringLiteral("http://127.0.0.1:%1/stall").arg(server_.port()));
+              // The question before it is answered OK, the boxes after it as they come.
+              MsgBoxService::setResponder([](const MsgBoxCall& c) { return MsgBoxService::defaultAnswer(c.style); });
+              s = {entry, m};
+              return testsupport::showActive(entry);
+            },
+            [] { testsupport::clickThroughWindow(windows::ifLoaded<frmINPUT>()->Command12); },
+            [](QWidget* box) {
+              testsupport::clickThroughWindow(box->findChild<QPushButton*>(QStringLiteral("downloadCancel")));
+            }};
+  }
+  // Closes a message box with a click on the button whose text begins with `text`.
+  static std::function<void(QWidget*)> answer(const char* text) {
+    return [label = QString::fromUtf8(text)](QWidget* box) {
+      for (QAbstractButton* b : static_cast<QMessageBox*>(box)->buttons())
+        if (b->text().startsWith(label)) QTest::mouseClick(b, Qt::LeftButton);
+    };
   }
 };
 

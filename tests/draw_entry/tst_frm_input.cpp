@@ -727,7 +727,8 @@ class TestFrmInput : public ProgramTest {
     }) << EntryEffect([](frmINPUT* w) { return w->box(11)->text().isEmpty(); });
     // The analysis window, loaded for LOTO6 while LOTO7 was chosen since,
     // activated (the user clicks it): its activation handler, which would
-    // load it for LOTO7, runs neither during the download nor after it.
+    // load it for LOTO7, runs neither during the download nor after it
+    // (when the download's box closes, the entry window is active again).
     QTest::newRow("the analysis window activated") << EntryStep([](frmINPUT* w) {
       windows::provide<frmANALIZE>();
       windows::show(Window::Analysis);
@@ -735,9 +736,10 @@ class TestFrmInput : public ProgramTest {
       QVERIFY(testsupport::showActive(w));
     }) << EntryStep([](frmINPUT*) {
       QApplication::setActiveWindow(windows::ifLoaded<frmANALIZE>());
+      QVERIFY(QApplication::activeWindow() == windows::ifLoaded<frmANALIZE>());
     }) << EntryEffect([](frmINPUT*) {
       frmANALIZE* analysis = windows::ifLoaded<frmANALIZE>();
-      return analysis && QApplication::activeWindow() == analysis && analysis->Combo2->text() == "LOTO6";
+      return analysis && analysis->Combo2->text() == "LOTO6";
     });
   }
   void inputDuringTheDownload() {
