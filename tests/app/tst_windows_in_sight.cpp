@@ -152,6 +152,7 @@ class TestWindowsInSight : public ProgramTest {
     QWidget* under = messageBox ? static_cast<QWidget*>(m) : entry;
     QWidget* other = messageBox ? static_cast<QWidget*>(entry) : m;
     bool backInSight = false, boxActive = false, underInSight = false;
+    QObject scope;  // the timer below never runs after this test, even when no box opened
     auto check = [&](QWidget* box) {
       QVERIFY(QTest::qWaitForWindowExposed(box));
       QVERIFY(QTest::qWaitForWindowActive(box));
@@ -162,7 +163,7 @@ class TestWindowsInSight : public ProgramTest {
     };
     if (messageBox) {
       MsgBoxService::setShowDialogs(true);
-      QTimer::singleShot(0, [&] {
+      QTimer::singleShot(0, &scope, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
         check(box);
