@@ -594,16 +594,15 @@ class TestFrmInput : public ProgramTest {
     bool released = false;
     QTimer watch;
     QPointer<QWidget> box;
+    // The watch's timers go with it, so that nothing it started runs after
+    // this test.
     QObject::connect(&watch, &QTimer::timeout, [&] {
       if (box) return;
       for (QWidget* t : QApplication::topLevelWidgets())
         if (t->objectName() == QStringLiteral("downloadProgress")) box = t;
       if (box)
-        QObject::connect(box, &QObject::destroyed, [&] {
-          QTimer::singleShot(300, [&] {
-            released = holder.execScript("COMMIT;");
-          });
-        });
+        QObject::connect(box, &QObject::destroyed, &watch,
+                         [&] { QTimer::singleShot(300, &watch, [&] { released = holder.execScript("COMMIT;"); }); });
     });
     watch.start(1);
 

@@ -7,8 +7,13 @@
 #   interface <name> <item>      (INTERFACE_LINK_LIBRARIES)
 #   layer <library> <folder>     (lumarix_base, lumarix_platform, lumarix_app)
 #   window <library> <folder>    (LUMARIX_WINDOWS)
-# lumarix_write_link_graph(<file>), called in any directory, writes it when
-# the top directory is done.
+# Beside it, sources.txt holds what each layer library is made of, as the
+# build generates it (generator expressions such as $<TARGET_OBJECTS:...>
+# evaluated):
+#   source <library> <item>      (SOURCES: files, and the objects it names)
+#   archive <library> <file>     (the library's file)
+# lumarix_write_link_graph(<file>), called in any directory, writes them
+# when the top directory is done.
 function(lumarix_collect_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -68,6 +73,14 @@ function(lumarix_link_graph_now file)
     string(APPEND text "window ${window} ${folder}\n")
   endforeach()
   file(WRITE ${file} "${text}")
+
+  set(sources "")
+  foreach(library lumarix_base lumarix_platform lumarix_app ${LUMARIX_WINDOWS})
+    string(APPEND sources "source ${library} $<JOIN:$<TARGET_PROPERTY:${library},SOURCES>,\nsource ${library} >\n")
+    string(APPEND sources "archive ${library} $<TARGET_FILE:${library}>\n")
+  endforeach()
+  get_filename_component(folder ${file} DIRECTORY)
+  file(GENERATE OUTPUT ${folder}/sources.txt CONTENT "${sources}")
 endfunction()
 
 function(lumarix_write_link_graph file)

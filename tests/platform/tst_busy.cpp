@@ -24,24 +24,24 @@
 
 namespace {
 // A window with two buttons, a spin box and a shortcut that log what they
-// were given.
+// were given. The log outlives the window, and the loggers go with it.
 struct Panel {
+  QStringList got;
   QWidget window;
   QPushButton* a = new QPushButton(QStringLiteral("A"), &window);
   QPushButton* b = new QPushButton(QStringLiteral("B"), &window);
   QSpinBox* spin = new QSpinBox(&window);
   QLineEdit* edit = new QLineEdit(&window);
-  QStringList got;
   Panel() {
     b->move(0, 40);
     spin->move(100, 0);
     edit->setGeometry(100, 40, 90, 30);
-    QObject::connect(edit, &QLineEdit::textChanged, [this](const QString& t) { got << t; });
-    QObject::connect(spin, &QSpinBox::valueChanged, [this] { got << QStringLiteral("wheel"); });
-    QObject::connect(a, &QPushButton::clicked, [this] { got << QStringLiteral("A"); });
-    QObject::connect(b, &QPushButton::clicked, [this] { got << QStringLiteral("B"); });
+    QObject::connect(edit, &QLineEdit::textChanged, &window, [this](const QString& t) { got << t; });
+    QObject::connect(spin, &QSpinBox::valueChanged, &window, [this] { got << QStringLiteral("wheel"); });
+    QObject::connect(a, &QPushButton::clicked, &window, [this] { got << QStringLiteral("A"); });
+    QObject::connect(b, &QPushButton::clicked, &window, [this] { got << QStringLiteral("B"); });
     auto* save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), &window);
-    QObject::connect(save, &QShortcut::activated, [this] { got << QStringLiteral("Ctrl+S"); });
+    QObject::connect(save, &QShortcut::activated, &window, [this] { got << QStringLiteral("Ctrl+S"); });
     window.resize(200, 100);
   }
 };
@@ -77,17 +77,19 @@ void turnWheel(QWidget* target) {
 }
 
 // A window that counts its activations, with a box that counts its focus
-// handlers.
+// handlers. The counters stop with the window's own part: the box goes only
+// with the QWidget part, whose end may still move the focus.
 class CountingForm : public Form {
  public:
   QLineEdit* box = new QLineEdit(this);
   ControlEvents* events = new ControlEvents(box);
   int activations = 0, gotFocus = 0, lostFocus = 0;
+  QObject counting;  // the counters' connections, gone before the box
   CountingForm() {
     load();
     resize(200, 100);
-    QObject::connect(events, &ControlEvents::gotFocus, [this] { ++gotFocus; });
-    QObject::connect(events, &ControlEvents::lostFocus, [this] { ++lostFocus; });
+    QObject::connect(events, &ControlEvents::gotFocus, &counting, [this] { ++gotFocus; });
+    QObject::connect(events, &ControlEvents::lostFocus, &counting, [this] { ++lostFocus; });
   }
   void Form_Activate() override { ++activations; }
 };

@@ -134,7 +134,7 @@ void TstMessageBox::realBoxStandsOverItsOwner() {
   MsgBoxService::setShowDialogs(true);
   QWindow* parentSeen = nullptr;
   bool onTopSeen = false, groupDialog = false;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, &owner, [&] {  // never after this test, even when no box opened
     QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     QVERIFY(box);
     parentSeen = box->parentWidget() ? box->parentWidget()->window()->windowHandle() : nullptr;
