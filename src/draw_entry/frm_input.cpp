@@ -350,14 +350,19 @@ void frmINPUT::Command12_Click() {
   download::Options options = updateOptions;
   options.owner = this;
   // While the update waits for another program that holds the database,
-  // the windows keep painting (the user's input stays queued, and the busy
-  // guard drops it when the update is done).
-  Database::setBusyWaitHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-  const drawupdate::Result r = drawupdate::replaceDatabase(DB_CONN, path, [&](const QString& target) {
-    const download::Result d = download::toFile(url, target, options);
-    return drawupdate::Fetched{.ok = d.ok, .cancelled = d.cancelled, .error = d.error, .noSpace = d.noSpace};
-  });
-  Database::setBusyWaitHook(nullptr);
+  // the windows keep painting. Nothing that runs then reaches DB_CONN: the
+  // user's input stays queued (the busy guard drops it when the update is
+  // done), a window activated meanwhile runs no handler of its own
+  // (BusyGuard), and a statement that would reach the waiting connection
+  // anyway is refused by it.
+  drawupdate::Result r;
+  {
+    const Database::BusyWaitHook paint([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    r = drawupdate::replaceDatabase(DB_CONN, path, [&](const QString& target) {
+      const download::Result d = download::toFile(url, target, options);
+      return drawupdate::Fetched{.ok = d.ok, .cancelled = d.cancelled, .error = d.error, .noSpace = d.noSpace};
+    });
+  }
   frmMAIN* m = windows::ifLoaded<frmMAIN>();
   if (!r.reconnected) {
     MsgBox(this, QStringLiteral("データベース再接続失敗"));

@@ -1174,11 +1174,13 @@ class TestDrawEntry : public QObject {
     // here, by the other program going, so that the test ends either way.
     int sleeps = 0;
     bool released = false;
-    Database::setBusyWaitHook([&] {
-      if (++sleeps == 100) released = other.execScript("COMMIT;");
-    });
-    drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
-    Database::setBusyWaitHook(nullptr);
+    drawupdate::Result r;
+    {
+      const Database::BusyWaitHook stop([&] {
+        if (++sleeps == 100) released = other.execScript("COMMIT;");
+      });
+      r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
+    }
     QVERIFY2(!released, "the update waited for the other program again and again");
     QVERIFY(sleeps > 0);
     QVERIFY(!r.ok && r.reconnected);
