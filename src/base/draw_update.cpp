@@ -640,6 +640,7 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
   // Only now the earlier backup gives way, to the copy of the database as
   // it was before this commit.
   r.ok = true;
+  r.changed = true;
   r.changes = changesText(merge.changes);
   r.reconnected = true;
   partMade = false;

@@ -279,6 +279,39 @@ class TestDrawDatabase : public QObject {
     QCOMPARE(why, QStringLiteral("他のプログラムが使用中です"));
   }
 
+  // A series of reads in one SharedWait waits for another program once in
+  // all: the tables of a held file are each named as not looked at, with
+  // the reason, and not as wrong; once the holder goes, they read.
+  void aSeriesOfReadsWaitsOnce() {
+    const QString path = dir_.filePath("series.db");
+    QFile::remove(path);
+    QVERIFY(testsupport::makeDrawDatabase(path, {}));
+    Database db, other;
+    QVERIFY(db.open(path));
+    QVERIFY(other.open(path));
+    QVERIFY(other.execScript("BEGIN EXCLUSIVE;"));
+    int sleeps = 0;
+    const Database::BusyWaitHook count([&] { ++sleeps; });
+    QVERIFY(!db.exec("SELECT count(*) FROM LOTO6;"));  // one statement's wait
+    const int oneWait = sleeps;
+    QVERIFY(oneWait > 0);
+    sleeps = 0;
+    std::array<QString, 5> unread;
+    std::array<QString, 5> problems;
+    {
+      const SharedWait once(db);
+      problems = drawdb::tableProblems(db, &unread);
+    }
+    QCOMPARE(sleeps, oneWait);
+    for (int g = 0; g < 5; ++g) {
+      QCOMPARE(unread[size_t(g)], QStringLiteral("他のプログラムが使用中です"));
+      QVERIFY2(problems[size_t(g)].contains(QStringLiteral("調べられません")), qPrintable(problems[size_t(g)]));
+    }
+    QVERIFY(other.execScript("ROLLBACK;"));
+    problems = drawdb::tableProblems(db, &unread);
+    for (int g = 0; g < 5; ++g) QVERIFY(problems[size_t(g)].isEmpty() && unread[size_t(g)].isEmpty());
+  }
+
   // A transaction made while one is open is refused and leaves the open
   // one's time as it was: once that time is spent waiting for a reader of
   // another program (spills of a small page cache wait for it), no later

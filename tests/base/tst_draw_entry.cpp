@@ -650,7 +650,7 @@ class TestDrawEntry : public QObject {
     const drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
     QVERIFY(r.reconnected && db.isOpen());
     if (!ok) {
-      QVERIFY(!r.ok);
+      QVERIFY(!r.ok && !r.changed);
       QVERIFY2(r.error.contains(message), qPrintable(r.error));
       QCOMPARE(readAll(path), before);
       QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
@@ -658,6 +658,8 @@ class TestDrawEntry : public QObject {
     }
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.changes, message);
+    // Whether the stored draws are others now: the windows read them again only then.
+    QCOMPARE(r.changed, message != QStringLiteral("新しい当選番号はありませんでした。"));
     if (message == QStringLiteral("新しい当選番号はありませんでした。")) {
       QCOMPARE(readAll(path), before);
       QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
