@@ -659,21 +659,6 @@ void frmANALIZE::buildTables(TableKind kind, int start) {
   headerBalls(start - 100);
 }
 
-void frmANALIZE::ZOUGEN_HYO(FlexGrid* table, FlexGrid*, int column, int start, const FlexGrid*) {
-  const auto it = std::find(tables_.begin(), tables_.end(), table);
-  if (it != tables_.end() && column == int(it - tables_.begin()) + 2) fillTable(TableKind::RiseFall, column - 1, start);
-}
-
-void frmANALIZE::GUUKI_HYO(FlexGrid* table, FlexGrid*, int column, int start, const FlexGrid*) {
-  const auto it = std::find(tables_.begin(), tables_.end(), table);
-  if (it != tables_.end() && column == int(it - tables_.begin()) + 2) fillTable(TableKind::EvenOdd, column - 1, start);
-}
-
-void frmANALIZE::TOUSEN_HYO(FlexGrid* table, FlexGrid*, int column, int start, const FlexGrid*) {
-  const auto it = std::find(tables_.begin(), tables_.end(), table);
-  if (it != tables_.end() && column == int(it - tables_.begin()) + 2) fillTable(TableKind::Numbers, column - 1, start);
-}
-
 void frmANALIZE::fillTable(TableKind kind, int k, int start) {
   PaintingHeld held(this);
   auto& bounds = MINMAX[size_t(k - 1)];

@@ -113,9 +113,6 @@ class frmANALIZE : public Form {
   // ---- procedures
   void CLR_SELECT();
   void SET_BALL(FlexGrid* header, int column, int row, int& number, const FlexGrid* grid);
-  void ZOUGEN_HYO(FlexGrid* table, FlexGrid* header, int column, int start, const FlexGrid* grid);
-  void GUUKI_HYO(FlexGrid* table, FlexGrid* header, int column, int start, const FlexGrid* grid);
-  void TOUSEN_HYO(FlexGrid* table, FlexGrid* header, int column, int start, const FlexGrid* grid);
   void SHOW_JIKAI(int n);
   void SHOW_TOUSEN(FlexGrid* table, const FlexGrid* grid, int column);
   void AISHOU_N(int start, const FlexGrid* grid) { digitAffinityView(start, grid, false); }
@@ -133,33 +130,6 @@ class frmANALIZE : public Form {
   // The automatic pick that ends both forecasts (`crystal`: the magic
   // crystal's form), for the rows that were unlocked (index 1..7).
   void AUTO_SELECT(bool crystal, const std::array<bool, 8>& unlocked);
-
-  // The per-game families: one routine each behind the games' names.
-  void ZOUGEN_loto7(int start) { buildTables(analysis::TableKind::RiseFall, start); }
-  void ZOUGEN_loto6(int start) { buildTables(analysis::TableKind::RiseFall, start); }
-  void ZOUGEN_mini(int start) { buildTables(analysis::TableKind::RiseFall, start); }
-  void ZOUGEN_n4(int start) { buildTables(analysis::TableKind::RiseFall, start); }
-  void ZOUGEN_n3(int start) { buildTables(analysis::TableKind::RiseFall, start); }
-  void GUUKI_loto7(int start) { buildTables(analysis::TableKind::EvenOdd, start); }
-  void GUUKI_loto6(int start) { buildTables(analysis::TableKind::EvenOdd, start); }
-  void GUUKI_mini(int start) { buildTables(analysis::TableKind::EvenOdd, start); }
-  void GUUKI_n4(int start) { buildTables(analysis::TableKind::EvenOdd, start); }
-  void GUUKI_n3(int start) { buildTables(analysis::TableKind::EvenOdd, start); }
-  void TOUSEN_loto7(int start) { buildTables(analysis::TableKind::Numbers, start); }
-  void TOUSEN_loto6(int start) { buildTables(analysis::TableKind::Numbers, start); }
-  void TOUSEN_mini(int start) { buildTables(analysis::TableKind::Numbers, start); }
-  void TOUSEN_n4(int start) { buildTables(analysis::TableKind::Numbers, start); }
-  void TOUSEN_n3(int start) { buildTables(analysis::TableKind::Numbers, start); }
-  void SET_BALL_loto7(int row) { headerBalls(row); }
-  void SET_BALL_loto6(int row) { headerBalls(row); }
-  void SET_BALL_mini(int row) { headerBalls(row); }
-  void SET_BALL_n4(int row) { headerBalls(row); }
-  void SET_BALL_n3(int row) { headerBalls(row); }
-  void KOTAE_loto7(int n) { nextDraw(n); }
-  void KOTAE_loto6(int n) { nextDraw(n); }
-  void KOTAE_mini(int n) { nextDraw(n); }
-  void KOTAE_n4(int n) { nextDraw(n); }
-  void KOTAE_n3(int n) { nextDraw(n); }
 
   // The tables of every open position of the current game in one kind,
   // then the header balls; HYO_MODE becomes the kind.

@@ -40,8 +40,6 @@ constexpr int cellCol(int cell) { return cell / 3; }
 constexpr int cellDraw(int lastDraw, int cell) { return lastDraw - 100 + cell; }
 // Grid row of draw S - 100 (the table's cell 0).
 constexpr int startRow(int newest, int lastDraw) { return newest + 101 - lastDraw; }
-// Grid row of draw `draw`.
-constexpr int drawRow(int newest, int draw) { return newest + 1 - draw; }
 
 // The kinds of table; the values are those the window keeps (HYO_MODE,
 // LOCK_MODE): 0 none drawn yet.

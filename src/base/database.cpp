@@ -105,8 +105,7 @@ QString Database::reasonOf(int code) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
       return QStringLiteral("ファイルが壊れています");
-    case SQLITE_READONLY:
-      return QStringLiteral("書き込みできません（読み取り専用です）");
+    case SQLITE_READONLY: return QStringLiteral("読み取り専用です");
     case SQLITE_CONSTRAINT:
       return QStringLiteral("データベースの制約に合わない値です");
     case SQLITE_FULL:
@@ -124,14 +123,18 @@ QString Database::reasonOf(int code) {
       return QStringLiteral("値が大きすぎます");
     case SQLITE_ERROR:
       return QStringLiteral("データベースの表か列が見つからないか、形が違います");
-    default:
-      return QStringLiteral("データベースのエラーです（コード %1）").arg(code);
+    default: return QStringLiteral("コード %1 のデータベースのエラーです").arg(code);
   }
 }
 
 QString Database::inParentheses(QString text) {
   while (text.endsWith(QChar(0x3002))) text.chop(1);  // 。
-  return QChar(0xFF08) + text + QChar(0xFF09);        // （ ）
+  // Parentheses never stand inside parentheses, and a reason of several
+  // lines is no aside: such a text follows the sentence, which the caller
+  // ends, on lines of its own.
+  if (text.contains(QChar(0xFF08)) || text.contains(QChar(0xFF09)) || text.contains(QLatin1Char('\n')))
+    return QChar(0x3002) + QLatin1Char('\n') + text;
+  return QChar(0xFF08) + text + QChar(0xFF09);  // （ ）
 }
 
 QString Database::shownName(const QString& name) {

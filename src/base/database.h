@@ -122,9 +122,12 @@ class Database {
   // line-separator character written as an escape (a line break as \n,
   // U+202E as \u202E), cut to about 40 characters with "…".
   static QString shownName(const QString& name);
-  // A reason or sentence set in （ ） inside a sentence of a message:
-  // "（text）" without the text's own closing full stops, so that the
-  // sentence around it ends in one.
+  // A reason or sentence set in （ ） at the end of a sentence of a
+  // message, just before the caller's closing "。": "（text）" without the
+  // text's own closing full stops, so that the sentence ends in one. A text
+  // that holds parentheses of its own, or several lines, is never set in
+  // parentheses: the sentence ends first and the text follows it on a line
+  // of its own ("。\ntext", the caller's "。" closing it).
   static QString inParentheses(QString text);
 
   friend class Statement;

@@ -119,17 +119,6 @@ std::array<QString, 5> tableProblems(Database& db, std::array<QString, 5>* unrea
   return problems;
 }
 
-bool drawCounts(Database& db, std::array<qint64, 5>* counts) {
-  for (int gi = 0; gi < 5; ++gi) {
-    QueryResult r;
-    if (!db.query(QStringLiteral("SELECT count(*) FROM %1;").arg(QString::fromLatin1(gameByIndex(gi).table)), &r) ||
-        r.rows.empty())
-      return false;
-    (*counts)[size_t(gi)] = r.rows[0][0].toLongLong();
-  }
-  return true;
-}
-
 bool isBusy(const Database& db) {
   const int code = db.lastErrorCode() & 0xff;
   return code == SQLITE_BUSY || code == SQLITE_LOCKED;

@@ -55,10 +55,6 @@ QStringList columnNames(int gameIndex);
 // than was found wrong, and "" otherwise.
 std::array<QString, 5> tableProblems(Database& db, std::array<QString, 5>* unread = nullptr);
 
-// The number of stored draws of each game (game index order); false when a
-// table cannot be counted.
-bool drawCounts(Database& db, std::array<qint64, 5>* counts);
-
 // About the last failure on `db`: another program holds the file; the file
 // was replaced (renamed over) since the connection opened it; the reason in
 // a few Japanese words for the user (busy, damaged, read-only ...).

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <fcntl.h>
@@ -30,11 +31,11 @@ QString tableName(const GameInfo& g) { return QString::fromLatin1(g.table); }
 std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
 // Moves `from` over `to` in one step (an existing file `to` is replaced):
-// "" or why not.
-QString moveOver(const QString& from, const QString& to) {
+// 0 or the system's error number.
+int moveOver(const QString& from, const QString& to) {
   std::error_code ec;
   std::filesystem::rename(fsPath(from), fsPath(to), ec);
-  return ec ? reasonOfSystemError(ec.value()) : QString();
+  return ec ? ec.value() : 0;
 }
 
 // A stored value that is no whole number: unlike every value of a file.
@@ -57,6 +58,14 @@ bool wholeValue(const QVariant& v, qint64* out) {
   return false;
 }
 
+// Whether a line of SQLite's own check only says that a value is not of
+// its column's type ("NULL value in T.C", "non-INTEGER value in T.C",
+// "TEXT value in T.C"), which says nothing of the file's soundness.
+bool typeComplaint(const QString& line) {
+  static const QRegularExpression kType(QStringLiteral("\\A(?:NULL|(?:non-)?[A-Z]+) value in [^\\r\\n]+\\z"));
+  return kType.match(line).hasMatch();
+}
+
 // The downloaded file, open through a connection of its own that only reads
 // it and runs nothing in it.
 class DownloadedFile {
@@ -68,13 +77,16 @@ class DownloadedFile {
     if (!db_.open(path, Database::Mode::Untrusted)) {
       // The reason never names the file, which is no file of the user's.
       if ((db_.lastErrorCode() & 0xff) == SQLITE_NOTADB) return QStringLiteral("SQLite のデータベースではありません。");
-      return QStringLiteral("ファイルを読めません（%1）。").arg(Database::reasonOf(db_.lastErrorCode()));
+      return QStringLiteral("ファイルを読めません%1。")
+          .arg(Database::inParentheses(Database::reasonOf(db_.lastErrorCode())));
     }
     QueryResult r;
     if (!db_.query(QStringLiteral("PRAGMA quick_check;"), &r))
-      return QStringLiteral("ファイルを調べられません（%1）。").arg(drawdb::readFailure(db_));
+      return QStringLiteral("ファイルを調べられません%1。").arg(Database::inParentheses(drawdb::readFailure(db_)));
     for (const std::vector<QVariant>& row : r.rows) {
       const QString line = row.empty() ? QString() : row[0].toString();
+      // A value of another type than its column's is found by the check of
+      // each value, which names its place in the program's words.
       if (line != QLatin1String("ok") && !typeComplaint(line)) return QStringLiteral("ファイルが壊れています。");
     }
     QString problem = schemaProblem();
@@ -110,7 +122,9 @@ class DownloadedFile {
                                       problem = rowProblem(g, row, rowNo, &values, &earlier);
                                       return problem.isEmpty() && take(values);
                                     });
-    if (!read) return QStringLiteral("テーブル %1 を読めません（%2）。").arg(tableName(g), drawdb::readFailure(db_));
+    if (!read)
+      return QStringLiteral("テーブル %1 を読めません%2。")
+          .arg(tableName(g), Database::inParentheses(drawdb::readFailure(db_)));
     return problem;
   }
 
@@ -156,7 +170,8 @@ class DownloadedFile {
   QString schemaProblem() {
     QueryResult r;
     if (!db_.query(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema;"), &r))
-      return QStringLiteral("ファイルの中身を調べられません（%1）。").arg(drawdb::readFailure(db_));
+      return QStringLiteral("ファイルの中身を調べられません%1。")
+          .arg(Database::inParentheses(drawdb::readFailure(db_)));
     const auto ownTable = [](const QString& name) {
       for (const GameInfo& g : kGames)
         if (drawdb::sameSqlName(name, tableName(g))) return true;
@@ -183,15 +198,6 @@ class DownloadedFile {
     if (type == QLatin1String("view")) return QStringLiteral("ビュー");
     if (type == QLatin1String("trigger")) return QStringLiteral("トリガー");
     return QStringLiteral("もの");
-  }
-
-  // A line of the file's own check that says only that a value is not of
-  // its column's type ("NULL value in T.C", "non-INTEGER value in T.C",
-  // "TEXT value in T.C"): the check of each value finds that value and
-  // names its place in the program's words.
-  static bool typeComplaint(const QString& line) {
-    static const QRegularExpression kType(QStringLiteral("\\A(?:NULL|(?:non-)?[A-Z]+) value in [^\\r\\n]+\\z"));
-    return kType.match(line).hasMatch();
   }
 
   // Whether the game's table names exactly the game's columns, in any
@@ -262,26 +268,46 @@ class DownloadedFile {
   std::array<bool, 5> byName_{};  // per game: read by the game's column names
 };
 
-// A copy of the live database at `dbPath` written to `part`, with the
-// database's permissions, read through a connection of its own that only
-// reads; consistent because the caller holds the write lock and has
-// written nothing yet. "" or why it could not be made, in the program's
-// words.
-QString copyDatabase(const QString& dbPath, const QString& part) {
+// Gives the new file open as `fd` the owner, group and permissions of the
+// database `of`. A user may give a file only to themselves, and only to a
+// group they belong to: where the owner cannot be given, the copy stays
+// the user's, who reads the database anyway; where the group cannot, the
+// copy stays in the user's own group, and what the database grants its
+// group is granted to no group. Either way no one reads the copy whom the
+// database keeps out, and the backup is made. 0, or the error number when
+// the permissions could not be set.
+int giveAccessOf(int fd, const struct stat& of) {
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) return errno;
+  mode_t mode = of.st_mode & 0777;
+  if (made.st_uid != of.st_uid && ::fchown(fd, of.st_uid, gid_t(-1)) != 0) {
+    // stays the user's
+  }
+  if (made.st_gid != of.st_gid && ::fchown(fd, uid_t(-1), of.st_gid) != 0) mode &= ~mode_t(S_IRWXG);
+  return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
+// A copy of the live database at `dbPath` written to `part`, a file made
+// anew (never one that was there), read through a connection of its own
+// that only reads; consistent because the caller holds the write lock and
+// has written nothing yet. The copy takes the database's owner, group and
+// permissions as giveAccessOf() gives them, before anything is written
+// into it. "" or why it could not be made, in the program's words;
+// `made` tells whether the file was made (and is to go again on failure).
+QString copyDatabase(const QString& dbPath, const QString& part, bool* made) {
   Database source;
   if (!source.open(dbPath, Database::Mode::ReadOnly)) return source.lastError();
   struct stat live {};
   if (::stat(QFile::encodeName(dbPath).constData(), &live) != 0) return reasonOfSystemError(errno);
   const QByteArray name = QFile::encodeName(part);
   // The file is made here first, so that a refusal tells the system's
-  // reason (SQLite would try again read-only and report that attempt's),
-  // and so that it is never readable by more than the database.
-  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // reason (SQLite would try again read-only and report that attempt's).
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return reasonOfSystemError(errno);
-  const bool same = ::fchmod(fd, live.st_mode & 0777) == 0;
-  const int chmodError = errno;
+  *made = true;
+  const int accessError = giveAccessOf(fd, live);
   ::close(fd);
-  if (!same) return reasonOfSystemError(chmodError);
+  if (accessError != 0) return reasonOfSystemError(accessError);
   sqlite3* dest = nullptr;
   int rc = sqlite3_open_v2(name.constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) {
@@ -307,19 +333,129 @@ QString heldByAnother(const QString& dbPath) {
   return QStringLiteral("データベース（%1）は他のプログラムが使用中のため、更新しませんでした。").arg(dbPath);
 }
 
-// Writes to `part` the copy of the database at `dbPath` that becomes
-// `backup` once the merge has committed: "" or why the update stops. A
-// folder in the backup's place is found now, before anything is written.
-QString backupProblem(const QString& dbPath, const QString& part, const QString& backup) {
-  QString problem;
+// What stands at `path`, in the program's words, where the update is to
+// make a file: "" when nothing does, or (`fileWillDo`) a file or link that
+// a rename replaces.
+QString standingAt(const QString& path, bool fileWillDo) {
   struct stat st {};
-  if (::lstat(QFile::encodeName(backup).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-    problem = reasonOfSystemError(EISDIR);
-  else
-    problem = copyDatabase(dbPath, part);
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  if (S_ISDIR(st.st_mode)) return QStringLiteral("フォルダー");
+  if (fileWillDo && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return {};
+  if (S_ISREG(st.st_mode)) return QStringLiteral("ファイル");
+  if (S_ISLNK(st.st_mode)) return QStringLiteral("リンク");
+  return QStringLiteral("特殊なファイル");
+}
+
+// Why the update stops when something is in the backup's place.
+QString backupInTheWay(const QString& backup, const QString& thing) {
+  return QStringLiteral(
+             "バックアップと同じ名前の%1（%2）があるため、更新を中止しました。"
+             "別の場所に移すか、名前を変えて下さい。")
+      .arg(thing, backup);
+}
+
+// Writes to `part` the copy of the database at `dbPath` that becomes
+// `backup` once the merge has committed: "" or why the update stops
+// (`made` tells whether `part` was made). Whatever stands in the way (a
+// folder in the backup's place, anything in the part's) is found and
+// named now, before anything is written.
+QString backupProblem(const QString& dbPath, const QString& part, const QString& backup, bool* made) {
+  QString thing = standingAt(backup, true);
+  if (!thing.isEmpty()) return backupInTheWay(backup, thing);
+  thing = standingAt(part, false);
+  if (!thing.isEmpty())
+    return QStringLiteral(
+               "バックアップを作るときに使う名前の%1（%2）があるため、更新を中止しました。"
+               "別の場所に移すか、名前を変えて下さい。")
+        .arg(thing, part);
+  const QString problem = copyDatabase(dbPath, part, made);
   if (problem.isEmpty()) return {};
   return QStringLiteral("バックアップ（%1）を作れなかったため、更新を中止しました%2。")
       .arg(backup, Database::inParentheses(problem));
+}
+
+// Whether the file at `part`, opened into `copy`, is a whole copy of a
+// draw database: no journal left beside it in the middle of its writing;
+// it opens as an SQLite file (read as a file that nothing changes, with
+// nothing in it run), passes its own check, is as long as its pages say,
+// and holds the five games' tables as the database keeps them. A copy cut
+// short by a kill fails one of these.
+bool wholeCopy(const QString& part, Database* copy) {
+  const QFileInfo journal(part + QStringLiteral("-journal"));
+  if (journal.exists() && journal.size() > 0) return false;
+  if (!copy->open(part, Database::Mode::Untrusted)) return false;
+  QueryResult check, pages, pageSize;
+  if (!copy->query(QStringLiteral("PRAGMA quick_check;"), &check) ||
+      !copy->query(QStringLiteral("PRAGMA page_count;"), &pages) ||
+      !copy->query(QStringLiteral("PRAGMA page_size;"), &pageSize) || pages.rows.empty() || pageSize.rows.empty())
+    return false;
+  for (const std::vector<QVariant>& row : check.rows) {
+    const QString line = row.empty() ? QString() : row[0].toString();
+    if (line != QLatin1String("ok") && !typeComplaint(line)) return false;
+  }
+  if (QFileInfo(part).size() < pages.rows[0][0].toLongLong() * pageSize.rows[0][0].toLongLong()) return false;
+  const std::array<QString, 5> tables = drawdb::tableProblems(*copy);
+  return std::all_of(tables.begin(), tables.end(), [](const QString& p) { return p.isEmpty(); });
+}
+
+// Every row of a game's table, each as one text (its values with their
+// types), sorted: what two files are compared by.
+bool rowsOfGame(Database& db, const GameInfo& g, QStringList* out) {
+  out->clear();
+  return db.queryEach(QStringLiteral("SELECT * FROM main.%1;").arg(tableName(g)), {},
+                      [out](const std::vector<QVariant>& row) {
+                        QString line;
+                        for (const QVariant& v : row)
+                          line += QString::number(v.typeId()) + QLatin1Char(':') + v.toString() + QChar(0x1f);
+                        *out << line;
+                        return true;
+                      });
+}
+
+// A copy of the database that an attempt left beside it when it was
+// killed, settled under the write lock (no other attempt makes one then):
+// a whole copy whose draws differ from the database's is the copy from
+// just before that attempt's commit, the newest backup, and takes the
+// backup's place; one with the database's draws (the attempt was killed
+// before its commit) and one cut short (killed while it copied) go. A
+// link goes; anything else that is no file stays, for backupProblem() to
+// name. "" or why the update stops, the copy left where it is.
+QString settleLeftoverCopy(Database& db, const QString& part, const QString& backup) {
+  const QByteArray name = QFile::encodeName(part);
+  struct stat st {};
+  if (::lstat(name.constData(), &st) != 0) return {};
+  if (S_ISLNK(st.st_mode)) ::unlink(name.constData());
+  if (!S_ISREG(st.st_mode)) return {};
+  bool newest = false;
+  {
+    Database copy;
+    if (wholeCopy(part, &copy)) {
+      for (const GameInfo& g : kGames) {
+        QStringList stored, copied;
+        if (!rowsOfGame(db, g, &stored))
+          return QStringLiteral("今のデータベースの%1を読めないため、更新しませんでした%2。")
+              .arg(gameName(g), Database::inParentheses(drawdb::readFailure(db)));
+        if (!rowsOfGame(copy, g, &copied)) break;
+        stored.sort();
+        copied.sort();
+        if (stored != copied) {
+          newest = true;
+          break;
+        }
+      }
+    }
+  }
+  if (!newest) {
+    QFile::remove(part);
+    return {};
+  }
+  if (const QString thing = standingAt(backup, true); !thing.isEmpty()) return backupInTheWay(backup, thing);
+  const int error = moveOver(part, backup);
+  // Gone meanwhile: the attempt that made it, between its commit and this
+  // lock, moved it into the backup's place itself.
+  if (error == 0 || error == ENOENT) return {};
+  return QStringLiteral("前の更新で作ったバックアップ（%1）を %2 にできないため、更新を中止しました%3。")
+      .arg(part, backup, Database::inParentheses(reasonOfSystemError(error)));
 }
 
 // Commits `tx`: "" or why the update stops (rolled back).
@@ -408,25 +544,29 @@ QString temporaryFolder() {
   return dir.isEmpty() ? QStringLiteral("/tmp") : QDir::cleanPath(dir);
 }
 
-// Files an attempt may leave beside the database when it is killed: the
-// backup's part file, and the download file and its companions of older
-// versions. Removed under the write lock, when no other attempt can be at
-// that step.
+// Files an attempt of an older version may leave beside the database when
+// it is killed: the journal of the backup's copy, and the download file
+// and its companions. Removed under the write lock, when no other attempt
+// can be at that step, once the copy itself has been settled
+// (settleLeftoverCopy).
 void removeLeftovers(const QString& dbPath) {
-  for (const QString& suffix : {QStringLiteral(".bak.part"), QStringLiteral(".bak.part-journal"),
-                                QStringLiteral(".download"), QStringLiteral(".download-journal"),
-                                QStringLiteral(".download-wal"), QStringLiteral(".download-shm")})
+  for (const QString& suffix :
+       {QStringLiteral(".bak.part-journal"), QStringLiteral(".download"), QStringLiteral(".download-journal"),
+        QStringLiteral(".download-wal"), QStringLiteral(".download-shm")})
     QFile::remove(dbPath + suffix);
 }
 
 // Why the draw database at `dbPath` cannot be updated through `db` (opened
-// here when it is closed): missing, not to be opened, read-only.
+// here when it is closed): missing, not to be opened, read-only (the file,
+// the connection or the file system it lies on).
 QString unwritableDatabase(Database& db, const QString& dbPath) {
   if (!QFileInfo(dbPath).isFile()) return QStringLiteral("データベースのファイルが見つかりません（%1）。").arg(dbPath);
   if (!db.isOpen() && !db.open(dbPath))
     return QStringLiteral("当選番号データベースを開けないため、更新しませんでした。\n%1").arg(db.lastError());
   // A file made read-only is kept as it is, as a store keeps it.
-  if (!(QFileInfo(dbPath).permissions() & QFileDevice::WriteOwner) || sqlite3_db_readonly(db.handle(), "main") == 1)
+  const bool readOnlySystem = ::access(QFile::encodeName(dbPath).constData(), W_OK) != 0 && errno == EROFS;
+  if (!(QFileInfo(dbPath).permissions() & QFileDevice::WriteOwner) || sqlite3_db_readonly(db.handle(), "main") == 1 ||
+      readOnlySystem)
     return QStringLiteral("データベース（%1）は読み取り専用のため、更新しませんでした。").arg(dbPath);
   return {};
 }
@@ -452,8 +592,9 @@ struct Download {
     cancelled = fetched.cancelled;
     if (fetched.cancelled) return {};
     if (!fetched.ok) {
+      // The download's own words know no temporary folder.
       if (fetched.noSpace)
-        return fetched.error + QStringLiteral("\n一時フォルダー（%1）の空きが足りません。").arg(temp);
+        return QStringLiteral("一時フォルダー（%1）の空きが足りないため、ダウンロードできませんでした。").arg(temp);
       return fetched.error;
     }
     problem = file.open(path);
@@ -562,6 +703,28 @@ QUrl downloadUrl(const QString& serverSetting, QString* error) {
   return url;
 }
 
+namespace {
+
+// A count of draws, "12,345回分".
+QString count(qint64 draws) { return numbers::groupedCount(draws) + QStringLiteral("回分"); }
+
+// `words` joined so that a line never breaks inside them: a message box
+// breaks its lines between any two Japanese characters, and between a
+// number and the character beside it, which would leave "第1" at the end of
+// one line and "回" at the start of the next. A WORD JOINER (U+2060, which
+// takes no room) stands between every two characters that are not both
+// digits.
+QString unbroken(const QString& words) {
+  QString out;
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    if (i > 0 && !(words[i - 1].isDigit() && words[i].isDigit())) out += QChar(0x2060);
+    out += words[i];
+  }
+  return out;
+}
+
+}  // namespace
+
 QString databaseProblem(const QString& path) {
   DownloadedFile file;
   QString problem = file.open(path);
@@ -575,14 +738,14 @@ QString changesText(const Changes& changes) {
   for (const GameInfo& g : kGames) {
     const GameChanges& c = changes[size_t(g.index)];
     QString line;
-    if (c.added > 0) line += QStringLiteral("%1回分を追加しました。").arg(numbers::groupedCount(c.added));
+    if (c.added > 0) line += QStringLiteral("%1を追加しました。").arg(unbroken(count(c.added)));
     if (c.changedCount > 0) {
       QStringList named;
-      for (qint64 draw : c.changed) named << QStringLiteral("第%1回").arg(draw);
-      line += QStringLiteral("登録済みの当選番号を%1回分更新しました: ").arg(numbers::groupedCount(c.changedCount)) +
+      for (qint64 draw : c.changed) named << unbroken(QStringLiteral("第%1回").arg(draw));
+      line += QStringLiteral("登録済みの当選番号を%1更新しました: ").arg(unbroken(count(c.changedCount))) +
               named.join(QStringLiteral("、"));
       if (c.changedCount > qint64(named.size()))
-        line += QStringLiteral(" ほか%1回分").arg(numbers::groupedCount(c.changedCount - named.size()));
+        line += QStringLiteral(" ほか%1").arg(unbroken(count(c.changedCount - qint64(named.size()))));
     }
     if (!line.isEmpty()) lines << gameName(g) + QStringLiteral(": ") + line;
   }
@@ -619,6 +782,12 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
   // draws the merge keeps, and the backup is of them.
   Transaction tx(db);
   if (!tx.begun()) return refuse(drawdb::isBusy(db) ? heldByAnother(dbPath) : drawentry::writeFailure(db));
+  // The file may have been made read-only while the download ran: that is
+  // told as such, not as a backup that cannot be made.
+  problem = unwritableDatabase(db, dbPath);
+  if (!problem.isEmpty()) return refuse(problem);
+  problem = settleLeftoverCopy(db, part, backup);
+  if (!problem.isEmpty()) return refuse(problem);
   removeLeftovers(dbPath);
   Merge merge;
   problem = merge.plan(db, download.file);
@@ -632,22 +801,35 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
     return r;
   }
 
-  partMade = true;
-  problem = backupProblem(dbPath, part, backup);
+  problem = backupProblem(dbPath, part, backup, &partMade);
+  struct stat copied {};  // the copy, to be known again in the backup's place
+  if (problem.isEmpty() && ::stat(QFile::encodeName(part).constData(), &copied) != 0) copied = {};
   if (problem.isEmpty()) problem = merge.write(db);
   if (problem.isEmpty()) problem = commitProblem(tx, dbPath);
   if (!problem.isEmpty()) return refuse(problem);
   // Only now the earlier backup gives way, to the copy of the database as
-  // it was before this commit.
+  // it was before this commit. Killed before this step, the attempt leaves
+  // the copy for the next one to settle (settleLeftoverCopy).
   r.ok = true;
   r.changed = true;
   r.changes = changesText(merge.changes);
   r.reconnected = true;
   partMade = false;
-  problem = moveOver(part, backup);
-  if (!problem.isEmpty()) {
-    QFile::remove(part);
-    r.changes += QStringLiteral("\nバックアップ（%1）は前のままです%2。").arg(backup, Database::inParentheses(problem));
+  const int error = moveOver(part, backup);
+  struct stat now {};
+  const bool inPlace = ::stat(QFile::encodeName(backup).constData(), &now) == 0 && now.st_dev == copied.st_dev &&
+                       now.st_ino == copied.st_ino;
+  if (error == ENOENT && inPlace) {
+    // Another attempt, which took the write lock just after this commit,
+    // found the copy and moved it into the backup's place already.
+  } else if (error == ENOENT) {
+    r.changes += QStringLiteral("\nバックアップ（%1）は前のままです%2。")
+                     .arg(backup, Database::inParentheses(reasonOfSystemError(error)));
+  } else if (error != 0) {
+    // The copy stays: it is the only one of the draws from before, and the
+    // next update makes it the backup.
+    r.changes += QStringLiteral("\nバックアップ（%1）は前のままです%2。更新前のデータベースは %3 に残しました。")
+                     .arg(backup, Database::inParentheses(reasonOfSystemError(error)), part);
   }
   return r;
 }

@@ -70,7 +70,9 @@ constexpr size_t kNamedChanges = 5;
 // the count of draws added and the count of stored draws that took other
 // numbers, the first few of those named and the rest counted
 // ("LOTO6: 2回分を追加しました。登録済みの当選番号を7回分更新しました: 第2146回、… ほか2回分");
-// "新しい当選番号はありませんでした。" when nothing changed.
+// "新しい当選番号はありませんでした。" when nothing changed. Each draw's
+// name and each count is joined by word joiners (U+2060, invisible), so that
+// a box that wraps the lines never breaks one of them in two.
 QString changesText(const Changes& changes);
 
 // The result of fetching the download into a file.
@@ -104,14 +106,20 @@ struct Result {
 // the draws it adds and the stored draws it gives other numbers (a LOTO
 // draw's main numbers and bonus numbers each compared as a set, a Numbers
 // draw's digits in order), refusing a file that would add more than
-// kMaxAddedDraws or change more than kMaxChangedDraws draws of a game. An
+// kMaxAddedDraws or change more than kMaxChangedDraws draws of a game.
+// Under the lock it refuses a database made read-only meanwhile, and
+// settles the copy dbPath + ".bak.part" that a killed attempt left: a
+// whole copy whose draws differ from the database's (killed between its
+// commit and its rename) becomes the backup; any other copy goes. An
 // update that changes nothing writes nothing, the backup neither.
 // Otherwise a copy of the live database, read through a read-only
 // connection, is written to dbPath + ".bak.part" with the database's
-// permissions; the draws are merged (the live tables' columns taken by
-// place) and committed, and only then the copy moves over dbPath + ".bak".
+// owner, group and permissions (a group the user may not give is given
+// nothing); the draws are merged (the live tables' columns taken by place)
+// and committed, and only then the copy moves over dbPath + ".bak".
 // A refused or failed attempt leaves the database and an earlier backup as
-// they were; a backup that cannot be written says why. `db` stays open
+// they were; a backup that cannot be written says why, and whatever stands
+// in the way of the backup or its copy is named. `db` stays open
 // throughout.
 Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch);
 

@@ -103,6 +103,7 @@ QString reasonOfSystemError(int error) {
     case ENOTDIR: return QStringLiteral("フォルダーではありません");
     case ENOENT: return QStringLiteral("見つかりません");
     case EISDIR: return QStringLiteral("同じ名前のフォルダーがあります");
+    case EEXIST: return QStringLiteral("同じ名前のファイルがあります");
     case ENAMETOOLONG: return QStringLiteral("名前が長すぎます");
     case EMFILE:
     case ENFILE: return QStringLiteral("開いているファイルが多すぎます");

@@ -56,16 +56,11 @@ class frmINPUT : public Form {
   void Form_Load() override;
   void Form_Unload() override;
   void Combo1_Click(int index);
-  void Command1_Click() { store(0); }
+  // 保存 LOTO6, 削除 LOTO6 and 削除 Numbers4 by name, for the tests; the
+  // buttons themselves call store() and remove().
   void Command2_Click() { store(1); }
-  void Command3_Click() { store(2); }
-  void Command4_Click() { store(3); }
-  void Command5_Click() { store(4); }
-  void Command7_Click() { remove(0); }
   void Command8_Click() { remove(1); }
-  void Command9_Click() { remove(2); }
   void Command10_Click() { remove(3); }
-  void Command11_Click() { remove(4); }
   void Command6_Click();
   void Command12_Click();
 

@@ -88,11 +88,6 @@ class frmFORECAST : public Form {
   // Lists the game's stored draw numbers in Combo1, newest first; false
   // when the table cannot be read (the user has been told).
   bool Get_KAISU(int game);
-  void KANKAKU_loto7() { buildTable(); }
-  void KANKAKU_loto6() { buildTable(); }
-  void KANKAKU_mini() { buildTable(); }
-  void KANKAKU_n4() { buildTable(); }
-  void KANKAKU_n3() { buildTable(); }
   void MARK_JIKAI(int game, int draw);
   QString Get_TOSEN(int draw, int game);
   void Get_SYUKEI(int& n);

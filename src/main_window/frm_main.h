@@ -79,19 +79,6 @@ class frmMAIN : public Form {
   void PRINT_NUM(double PX, double PY, int BX, int BY, int cx, int cy) { pics.PRINT_NUM(PX, PY, BX, BY, cx, cy); }
   void SHOW_COUNT(FlexGrid* grid);
   void SET_KEYBOARD();
-  // The five games' list loaders and after-scroll redraw handlers by their
-  // own names; one routine does the work of each.
-  void Get_loto7() { loadList(0); }
-  void Get_loto6() { loadList(1); }
-  void Get_mini() { loadList(2); }
-  void Get_n4() { loadList(3); }
-  void Get_n3() { loadList(4); }
-  void DRAW_ROWS_loto7(int top) { drawRows(0, top); }
-  void DRAW_ROWS_loto6(int top) { drawRows(1, top); }
-  void DRAW_ROWS_mini(int top) { drawRows(2, top); }
-  void DRAW_ROWS_n4(int top) { drawRows(3, top); }
-  void DRAW_ROWS_n3(int top) { drawRows(4, top); }
-
   // One routine for the five games' list loaders and redraw handlers.
   void loadList(int game);
   void drawRows(int game, int top);

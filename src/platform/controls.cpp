@@ -409,10 +409,6 @@ PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
   connect(this, &QAbstractButton::clicked, this, &PictureButton::commandClick);
 }
 
-PictureButton::PictureButton(const QString& caption, QWidget* parent) : PictureButton(parent) {
-  setText(caption);
-}
-
 void PictureButton::setFace(FaceFn face) {
   face_ = std::move(face);
   update();
@@ -520,7 +516,6 @@ ComboBox::ComboBox(Style style, QWidget* parent) : QComboBox(parent) {
 
 void ComboBox::setComboStyle(Style style) {
   const QString keep = text();
-  style_ = style;
   setEditable(style == DropDownCombo);
   hookEditor();
   if (isEditable()) lineEdit()->setText(keep);
@@ -580,18 +575,6 @@ void ComboBox::addItem(const QString& t) {
   }
 }
 
-void ComboBox::removeItem(int i) {
-  if (i < 0 || i >= count()) return;
-  const QString keep = text();
-  QComboBox::removeItem(i);
-  if (i == listIndex_)
-    listIndex_ = -1;
-  else if (i < listIndex_)
-    --listIndex_;
-  QComboBox::setCurrentIndex(listIndex_);
-  if (isEditable()) lineEdit()->setText(keep);
-}
-
 void ComboBox::clear() {
   QComboBox::clear();
   if (isEditable()) lineEdit()->clear();
@@ -611,17 +594,13 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
 }
 
 void TextBox::setBackColor(const QColor& c) { colors::setBack(this, c); }
-void TextBox::setForeColor(const QColor& c) { colors::setFore(this, c); }
 
 // ---------------------------------------------------------------------------
 // Label
 
 Label::Label(QWidget* parent) : QLabel(parent) {}
-Label::Label(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
 
 void Label::setForeColor(const QColor& c) { colors::setFore(this, c); }
-
-void Label::setBackColor(const QColor& c) { colors::setBack(this, c); }
 
 void Label::setTransparent(bool on) { setAutoFillBackground(!on); }
 
@@ -730,11 +709,6 @@ void ImageBox::mouseReleaseEvent(QMouseEvent* e) {
 
 Frame::Frame(QWidget* parent) : MouseTwipsControl(parent) {}
 
-void Frame::setCaption(const QString& s) {
-  caption_ = s;
-  update();
-}
-
 void Frame::setBorder(bool on) {
   border_ = on;
   update();
@@ -743,20 +717,10 @@ void Frame::setBorder(bool on) {
 void Frame::setBackColor(const QColor& c) { colors::setBack(this, c); }
 
 void Frame::paintEvent(QPaintEvent*) {
-  if (!border_ && caption_.isEmpty()) return;
+  if (!border_) return;
   QPainter p(this);
-  const QFontMetrics fm = fontMetrics();
-  const int capH = caption_.isEmpty() ? 0 : fm.height();
-  if (border_) {
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(QRect(0, capH / 2, width() - 1, height() - 1 - capH / 2));
-  }
-  if (!caption_.isEmpty()) {
-    const QRect cr(8, 0, fm.horizontalAdvance(caption_) + 4, capH);
-    p.fillRect(cr, palette().color(QPalette::Window));
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(cr, Qt::AlignCenter, caption_);
-  }
+  p.setPen(palette().color(QPalette::Mid));
+  p.drawRect(QRect(0, 0, width() - 1, height() - 1));
 }
 
 // ---------------------------------------------------------------------------
@@ -778,11 +742,6 @@ void Line::setPoints(int x1, int y1, int x2, int y2) {
 void Line::setColor(const QColor& c) {
   color_ = c;
   update();
-}
-
-void Line::setLineWidth(int px) {
-  width_ = qMax(1, px);
-  relayout();
 }
 
 void Line::relayout() {

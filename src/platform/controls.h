@@ -135,7 +135,6 @@ class OptionGroup : public QObject {
   explicit OptionGroup(QObject* parent = nullptr);
   void addButton(OptionButton* b);
   void removeButton(OptionButton* b);
-  const std::vector<QPointer<OptionButton>>& buttons() const { return buttons_; }
   OptionButton* selected() const;  // the button that is on, or nullptr
 
  private:
@@ -159,11 +158,9 @@ class OptionButton : public QAbstractButton {
   void setValue(bool on);
 
   void setGroup(OptionGroup* g);  // same as g->addButton(this)
-  OptionGroup* group() const { return group_; }
 
   // Graphical look: the face function paints the button (down = on or pressed).
   void setFace(FaceFn face);
-  bool isGraphical() const { return bool(face_); }
 
   QSize sizeHint() const override;
 
@@ -195,7 +192,6 @@ class CheckButton : public QAbstractButton {
   void setValue(int v);
 
   void setFace(FaceFn face);
-  bool isGraphical() const { return bool(face_); }
 
   QSize sizeHint() const override;
 
@@ -218,7 +214,6 @@ class PictureButton : public QAbstractButton {
  public:
   ControlEvents* const events = new ControlEvents(this);  // focus and keys
   explicit PictureButton(QWidget* parent = nullptr);
-  PictureButton(const QString& caption, QWidget* parent = nullptr);
 
   void setFace(FaceFn face);  // without a face: an ordinary push-button look
 
@@ -255,7 +250,6 @@ class ComboBox : public QComboBox {
   explicit ComboBox(QWidget* parent = nullptr);
   explicit ComboBox(Style style, QWidget* parent = nullptr);
 
-  Style comboStyle() const { return style_; }
   void setComboStyle(Style style);
 
   QString text() const;
@@ -273,7 +267,6 @@ class ComboBox : public QComboBox {
   void addItem(const QString& text);
   int listCount() const { return count(); }
   QString list(int i) const { return itemText(i); }
-  void removeItem(int i);
   void clear();  // the items and the text
 
   void setBackColor(const QColor& c);
@@ -285,7 +278,6 @@ class ComboBox : public QComboBox {
  private:
   void hookEditor();
   void onTextEdited();
-  Style style_ = DropDownCombo;
   int listIndex_ = -1;
 };
 
@@ -298,12 +290,9 @@ class TextBox : public QLineEdit {
   explicit TextBox(QWidget* parent = nullptr);
 
   void setBackColor(const QColor& c);
-  void setForeColor(const QColor& c);
   void setRightAligned(bool right) {
     setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   }
-  // The selection as its start and length.
-  void setSel(int start, int length) { setSelection(start, length); }
 
  signals:
   void change();
@@ -314,12 +303,10 @@ class Label : public QLabel {
   Q_OBJECT
  public:
   explicit Label(QWidget* parent = nullptr);
-  Label(const QString& caption, QWidget* parent = nullptr);
 
   QString caption() const { return text(); }
   void setCaption(const QString& s) { setText(s); }
   void setForeColor(const QColor& c);
-  void setBackColor(const QColor& c);  // makes the label opaque
   void setTransparent(bool on);
   // A one-line caption wider than the label is drawn in a smaller size of
   // the label's font, so that it always shows whole.
@@ -381,15 +368,13 @@ class ImageBox : public MouseTwipsControl {
   bool stretch_ = false;
 };
 
-// Frame: a container with an optional border and caption; child places are
-// relative to its top-left corner. Mouse events in twips.
+// Frame: a container with an optional border; child places are relative to
+// its top-left corner. Mouse events in twips.
 class Frame : public MouseTwipsControl {
   Q_OBJECT
  public:
   explicit Frame(QWidget* parent = nullptr);
 
-  void setCaption(const QString& s);
-  QString caption() const { return caption_; }
   void setBorder(bool on);
   void setBackColor(const QColor& c);
 
@@ -397,7 +382,6 @@ class Frame : public MouseTwipsControl {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  QString caption_;
   bool border_ = true;
 };
 
@@ -411,15 +395,7 @@ class Line : public QWidget {
   void setPoints(int x1, int y1, int x2, int y2);
   int x1() const { return x1_; }
   int y1() const { return y1_; }
-  int x2() const { return x2_; }
-  int y2() const { return y2_; }
-  void setX1(int v) { setPoints(v, y1_, x2_, y2_); }
-  void setY1(int v) { setPoints(x1_, v, x2_, y2_); }
-  void setX2(int v) { setPoints(x1_, y1_, v, y2_); }
-  void setY2(int v) { setPoints(x1_, y1_, x2_, v); }
   void setColor(const QColor& c);
-  QColor color() const { return color_; }
-  void setLineWidth(int px);
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -463,9 +439,7 @@ class ControlArray {
     items_[size_t(i)] = control;
     return control;
   }
-  T* add(T* control) { return set(count(), control); }
   int count() const { return int(items_.size()); }  // highest index + 1
-  int ubound() const { return count() - 1; }
   int indexOf(const QObject* control) const {
     for (int i = 0; i < count(); ++i)
       if (items_[size_t(i)] == control) return i;

@@ -30,6 +30,7 @@ QString msgBadScheme() {
 }
 QString msgNoFolder() { return QStringLiteral("保存先のフォルダーが見つかりません。"); }
 QString msgNotWritable() { return QStringLiteral("保存先のファイルに書き込めません。"); }
+QString msgNoSpace() { return QStringLiteral("保存先のフォルダーの空きが足りないため、ダウンロードを中止しました。"); }
 QString msgConnect() { return QStringLiteral("サーバーに接続できません。"); }
 QString msgHostNotFound() { return QStringLiteral("サーバーが見つかりません。"); }
 QString msgSsl() { return QStringLiteral("サーバーと安全に接続できません。"); }
@@ -363,7 +364,7 @@ Result Transfer::outcome(const Ending& ending) {
     // Nothing at all, or not all in time.
     case Stop::Timeout: return failed(headersSeen_ ? msgTooSlow() : msgTimeout());
     case Stop::TooLarge: return failed(msgTooLarge(opts_.maxBytes));
-    case Stop::WriteFailed: return failed(msgNotWritable());
+    case Stop::WriteFailed: return failed(r_.noSpace ? msgNoSpace() : msgNotWritable());
     case Stop::Packing: return failed(msgPacking());
     case Stop::Broken: return failed(msgBroken());
     case Stop::Cancelled: r_.cancelled = true; return failed(msgCancelled());
@@ -378,7 +379,10 @@ Result Transfer::outcome(const Ending& ending) {
   if (!headersSeen_) return failed(msgFailed());
   if (ending.length.isValid() && ending.length.toLongLong() != wireBytes_) return failed(msgCut());
   if (unpacker_ && !unpacker_->ended()) return failed(msgCut());
-  if (!file_.commit()) return failed(msgNotWritable());
+  if (!file_.commit()) {
+    r_.noSpace = file_.error() == QFileDevice::ResourceError;
+    return failed(r_.noSpace ? msgNoSpace() : msgNotWritable());
+  }
   r_.ok = true;
   return r_;
 }

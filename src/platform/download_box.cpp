@@ -13,8 +13,6 @@ DownloadBox::DownloadBox(QWidget* owner) : QProgressDialog(owner) {
   setObjectName(QStringLiteral("downloadProgress"));
   setWindowTitle(QStringLiteral("データベース更新"));
   Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-  // Opened above its owner also when the owner is kept on top.
-  if (owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) flags |= Qt::WindowStaysOnTopHint;
   setWindowFlags(flags);
   setWindowModality(Qt::ApplicationModal);
   // Above every window of the program, as a message box stands.
@@ -40,10 +38,13 @@ DownloadBox::DownloadBox(QWidget* owner) : QProgressDialog(owner) {
   cancel_->setAutoDefault(false);
   cancel_->setDefault(false);
   setCancelButton(cancel_);
-  // 中止 asks the download to stop; the box stays until it has (the
-  // dialog's own cancel() would hide it at once). Esc comes to reject()
-  // (the dialog's own Esc shortcuts would call cancel()).
-  disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
+  // 中止 asks the download to stop; the box stays until it has. The dialog
+  // ties its canceled() to its own cancel(), which would hide the box at
+  // once; that tie is made by the signal's and slot's names, so only the
+  // same form undoes it. Esc comes to reject() (the dialog's own Esc
+  // shortcuts would call cancel()).
+  if (!disconnect(this, SIGNAL(canceled()), this, SLOT(cancel())))
+    qWarning("DownloadBox: cancel() still hides the box before the download has ended");
   for (QShortcut* esc : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) esc->setEnabled(false);
   connect(this, &QProgressDialog::canceled, this, [this] {
     if (onCancel) onCancel();

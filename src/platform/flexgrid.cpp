@@ -177,7 +177,6 @@ void FlexGrid::Impl::mouse(QObject* source, QMouseEvent* e) {
   int r = -1, c = -1;
   cellAt(source, local, &r, &c);
   q->mouseRow_ = r;
-  q->mouseCol_ = c;
   const MouseTwips m = mouse::twipsOf(e, qobject_cast<QWidget*>(source), q);
   switch (e->type()) {
     case QEvent::MouseButtonPress:
@@ -335,7 +334,6 @@ void FlexGrid::setFrozenRows(int n) {
   if (atTop) impl_->storedTop = impl_->rowBase();
   impl_->scheduleSync();
 }
-int FlexGrid::frozenCols() const { return impl_->frozenCols; }
 void FlexGrid::setFrozenCols(int n) {
   n = std::max(0, n);
   if (n == impl_->frozenCols) return;
@@ -385,11 +383,6 @@ void FlexGrid::setCellPicture(int r, int c, const Picture& pic) {
 void FlexGrid::setRowPainter(std::function<void(int row)> painter) {
   impl_->rowPainter = std::move(painter);
   impl_->pictureRowsExact = false;
-}
-
-int FlexGrid::cellPictureAlignment(int r, int c) const {
-  const FlexCellExtra* x = model_->extra(r, c);
-  return x && x->pictureAlignment >= 0 ? int(x->pictureAlignment) : int(flexAlignLeftTop);
 }
 
 void FlexGrid::setCellPictureAlignment(int r, int c, int align) {
@@ -523,11 +516,6 @@ void FlexGrid::setColWidthMin(int t) {
   impl_->applyBandSizes();
 }
 
-int FlexGrid::colAlignment(int c) const {
-  if (c < 0 || c >= int(impl_->colAlign.size())) return flexAlignGeneral;
-  return impl_->colAlign[size_t(c)];
-}
-
 void FlexGrid::setColAlignment(int c, int align) {
   const qint8 a = qint8(std::clamp(align, 0, 9));
   if (c == -1)
@@ -535,11 +523,6 @@ void FlexGrid::setColAlignment(int c, int align) {
   else if (c >= 0 && c < cols())
     impl_->colAlign[size_t(c)] = a;
   impl_->repaintAll();
-}
-
-int FlexGrid::fixedAlignment(int c) const {
-  if (c < 0 || c >= int(impl_->fixedAlign.size())) return -1;
-  return impl_->fixedAlign[size_t(c)];
 }
 
 void FlexGrid::setFixedAlignment(int c, int align) {
@@ -614,16 +597,12 @@ int FlexGrid::bottomRow() const {
   return l.effTop;
 }
 
-int FlexGrid::leftCol() const { return impl_->leftColNow(); }
-
 // --- columns moved
 
 void FlexGrid::setColumnsMovable(bool on) {
   impl_->columnsMovable = on;
   impl_->hHeader->setSectionsMovable(on);
 }
-
-bool FlexGrid::columnsMovable() const { return impl_->columnsMovable; }
 
 void FlexGrid::moveColumn(int c, int position) { impl_->moveColumnData(c, position); }
 

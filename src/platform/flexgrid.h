@@ -101,7 +101,6 @@ class FlexGrid : public QTableView, public TextMatrix {
   // scrolls (painted in the header band, they scroll only sideways / up-down).
   int frozenRows() const;
   void setFrozenRows(int n);
-  int frozenCols() const;
   void setFrozenCols(int n);
   void removeItem(int r);  // removes row r; the rows below move up
 
@@ -118,7 +117,6 @@ class FlexGrid : public QTableView, public TextMatrix {
 
   Picture cellPicture(int r, int c) const;
   void setCellPicture(int r, int c, const Picture& pic);
-  int cellPictureAlignment(int r, int c) const;
   void setCellPictureAlignment(int r, int c, int align);
   int cellFloodPercent(int r, int c) const;  // rounded
   void setCellFloodPercent(int r, int c, int percent);
@@ -147,7 +145,6 @@ class FlexGrid : public QTableView, public TextMatrix {
   int findRow(const QString& text, int col, int startRow = -1) const;
 
   // --- drawing
-  bool redraw() const { return redraw_; }
   void setRedraw(bool on);
   // For long lists whose rows get their pictures as they come into view:
   // after a scroll the grid drops the pictures of rows that lie more than
@@ -162,11 +159,8 @@ class FlexGrid : public QTableView, public TextMatrix {
   // --- columns and rows (twips)
   int colWidth(int c) const;
   void setColWidth(int c, int twips);  // capped by ColWidthMax when set
-  int colWidthMax() const { return colWidthMax_; }
   void setColWidthMax(int twips);  // 0 = no cap
-  int colWidthMin() const { return colWidthMin_; }
   void setColWidthMin(int twips);
-  int colAlignment(int c) const;
   void setColAlignment(int c, int align);
   int rowHeight(int r) const;
   void setRowHeight(int r, int twips);
@@ -189,7 +183,6 @@ class FlexGrid : public QTableView, public TextMatrix {
   void sort(int order);  // sorts the selected rows
   // Lets the user sort by clicking a header cell (ascending, then descending).
   void setHeaderSort(bool on) { headerSort_ = on; }
-  bool headerSort() const { return headerSort_; }
   void sortByColumn(int c, int order);  // whole data rows; emits afterSort
 
   // Grid-wide looks.
@@ -199,7 +192,6 @@ class FlexGrid : public QTableView, public TextMatrix {
   // A cell's text goes beside a picture at its left or right edge (on), or
   // over the picture (off).
   void setTextBesidePicture(bool on);
-  bool textBesidePicture() const;
   // Column c's numbers in one font (on): the grid's font, or, when the
   // column's widest number is too wide for its cell, the largest smaller
   // size that fits that number, so that a long list of running numbers
@@ -213,7 +205,6 @@ class FlexGrid : public QTableView, public TextMatrix {
   void setGridForeColorFixed(const QColor& c);
   void setGridColor(const QColor& c);       // grid lines between cells
   void setGridColorFixed(const QColor& c);  // grid lines between fixed cells
-  int fixedAlignment(int c) const;          // -1 = as ColAlignment
   void setFixedAlignment(int c, int align);
   int rowHeightMin() const;
   void setRowHeightMin(int twips);
@@ -225,13 +216,10 @@ class FlexGrid : public QTableView, public TextMatrix {
   // Lets the user drag a column by its header cell; the column's cells move
   // with it (afterMoveColumn follows).
   void setColumnsMovable(bool on);
-  bool columnsMovable() const;
   // Moves column `c` to `position`; the columns between shift by one.
   void moveColumn(int c, int position);
-  int leftCol() const;
   // Cell under the mouse at the last mouse event, -1 when there was none.
   int mouseRow() const { return mouseRow_; }
-  int mouseCol() const { return mouseCol_; }
 
   FlexGridModel* flexModel() const { return model_; }
   // Paints cell (r, c) into `rect` (grid lines included); used by the view's
@@ -271,7 +259,7 @@ class FlexGrid : public QTableView, public TextMatrix {
   bool headerSort_ = false;
   int colWidthMax_ = 0, colWidthMin_ = 0;
   int selR1_ = -1, selC1_ = -1, selR2_ = -1, selC2_ = -1;
-  int mouseRow_ = -1, mouseCol_ = -1;
+  int mouseRow_ = -1;
   // Implementation state (own top row, geometry cache, ...) lives in the .cpp.
   struct Impl;
   Impl* impl_ = nullptr;

@@ -126,8 +126,6 @@ class FlexGridModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  int rowBase() const { return rowBase_; }
-  int colBase() const { return colBase_; }
   // Grid row of a view row, -1 when there is none (also when the row was
   // removed since the last publish).
   int gridRowOfView(int viewRow) const {

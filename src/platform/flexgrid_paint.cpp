@@ -255,8 +255,6 @@ void FlexGrid::setTextBesidePicture(bool on) {
   viewport()->update();
 }
 
-bool FlexGrid::textBesidePicture() const { return impl_->textBeside; }
-
 void FlexGrid::setColFitNumbers(int c, bool on) {
   if (c < 0 || c >= int(impl_->numberFonts.size()) || impl_->numberFonts[size_t(c)].on == on) return;
   impl_->numberFonts[size_t(c)].on = on;

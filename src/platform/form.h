@@ -71,7 +71,6 @@ class Form : public QWidget, public KeyPreviewer {
   void show();
 
   // ---- key preview
-  bool keyPreview() const { return keyPreview_; }
   void setKeyPreview(bool on) { keyPreview_ = on; }
 
   // ---- caption and frame
@@ -94,10 +93,6 @@ class Form : public QWidget, public KeyPreviewer {
   // or maximise button, and an inside of width × height twips (the frame
   // allowance is added).
   void setFixedWindow(const QString& caption, int width, int height);
-
-  // Scale of the client area (twips): the inner size the controls can use.
-  int scaleWidthTwips() const { return twips::fromPx(width()); }
-  int scaleHeightTwips() const { return twips::fromPx(height()); }
 
   // Window background: a colour and/or a face painted under the controls.
   void setBackColor(const QColor& c);

@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -86,6 +89,18 @@ bool lockWhole(int fd) {
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
   return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+// A text as it reads: without the word joiners (U+2060) that keep words
+// whole on a line.
+QString asRead(QString text) { return text.remove(QChar(0x2060)); }
+// Whether a message sets parentheses inside parentheses.
+bool nestedParentheses(const QString& text) {
+  int depth = 0;
+  for (QChar c : text) {
+    if (c == QChar(0xFF08) && ++depth > 1) return true;
+    if (c == QChar(0xFF09)) --depth;
+  }
+  return false;
 }
 using Draws = QMap<int, QList<QList<int>>>;
 const QMap<int, QList<QList<int>>> kSmall = {
@@ -472,15 +487,16 @@ class TestDrawEntry : public QObject {
   // the stored draws that took other numbers, the first few by name.
   void changesTold() {
     drawupdate::Changes c;
-    QCOMPARE(drawupdate::changesText(c), QStringLiteral("新しい当選番号はありませんでした。"));
+    QCOMPARE(asRead(drawupdate::changesText(c)), QStringLiteral("新しい当選番号はありませんでした。"));
     c[1].added = 2;
     c[3].added = 12345;
-    QCOMPARE(drawupdate::changesText(c),
+    QCOMPARE(asRead(drawupdate::changesText(c)),
              QStringLiteral("LOTO6: 2回分を追加しました。\nNumbers4: 12,345回分を追加しました。"));
     c = {};
     c[1].changedCount = 1;
     c[1].changed = {2146};
-    QCOMPARE(drawupdate::changesText(c), QStringLiteral("LOTO6: 登録済みの当選番号を1回分更新しました: 第2146回"));
+    QCOMPARE(asRead(drawupdate::changesText(c)),
+             QStringLiteral("LOTO6: 登録済みの当選番号を1回分更新しました: 第2146回"));
     c[0].added = 1;
     c[0].changedCount = 100;
     c[0].changed = {1, 2, 3, 4, 5};
@@ -489,7 +505,7 @@ class TestDrawEntry : public QObject {
     c[4].added = 3;
     c[4].changedCount = 7;
     c[4].changed = {1, 2, 3, 4, 5};
-    QCOMPARE(drawupdate::changesText(c),
+    QCOMPARE(asRead(drawupdate::changesText(c)),
              QStringLiteral("LOTO7: 1回分を追加しました。登録済みの当選番号を100回分更新しました: "
                             "第1回、第2回、第3回、第4回、第5回 ほか95回分\n"
                             "LOTO6: 登録済みの当選番号を1回分更新しました: 第2146回\n"
@@ -657,7 +673,7 @@ class TestDrawEntry : public QObject {
       return;
     }
     QVERIFY2(r.ok, qPrintable(r.error));
-    QCOMPARE(r.changes, message);
+    QCOMPARE(asRead(r.changes), message);
     // Whether the stored draws are others now: the windows read them again only then.
     QCOMPARE(r.changed, message != QStringLiteral("新しい当選番号はありませんでした。"));
     if (message == QStringLiteral("新しい当選番号はありませんでした。")) {
@@ -796,9 +812,14 @@ class TestDrawEntry : public QObject {
   // it was.
   void backupCannotBeMade_data() {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("a folder in its place") << "folder"
-                                           << "同じ名前のフォルダーがあります";
+    QTest::addColumn<QString>("reason");  // %1: the data folder
+    QTest::newRow("a folder in its place")
+        << "folder"
+        << "バックアップと同じ名前のフォルダー（%1/Tessaly.db.bak）があるため、更新を中止しました。";
+    // What stands in the way is named, not the backup, an ordinary file.
+    QTest::newRow("a folder in the place of its copy")
+        << "folder in the copy's place"
+        << "バックアップを作るときに使う名前のフォルダー（%1/Tessaly.db.bak.part）があるため、更新を中止しました。";
     QTest::newRow("a folder that cannot be written") << "read-only folder"
                                                      << "書き込みの権限がありません";
   }
@@ -816,7 +837,12 @@ class TestDrawEntry : public QObject {
     newer[1] << QList<int>{1501, 2, 4, 6, 8, 10, 12, 14};
     const QString source = top.filePath("newer.source");
     QVERIFY(testsupport::makeDrawDatabase(source, newer));
+    reason = reason.arg(folder);
     if (kind == "folder") QVERIFY(QDir(folder).mkdir("Tessaly.db.bak"));
+    if (kind == "folder in the copy's place") {
+      QVERIFY(writeAll(path + ".bak", "earlier"));
+      QVERIFY(QDir(folder).mkpath("Tessaly.db.bak.part/kept"));
+    }
     Database db;
     QVERIFY(db.open(path));
     const QByteArray before = readAll(path);
@@ -830,22 +856,41 @@ class TestDrawEntry : public QObject {
     QCOMPARE(rowsOf(db, "LOTO6").size(), 2);
     QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     left.removeAll("Tessaly.db.bak");
+    if (kind == "folder in the copy's place") {
+      // The folder stays as it was, and so does the backup.
+      QVERIFY(left.removeAll("Tessaly.db.bak.part") == 1);
+      QVERIFY(QFileInfo(path + ".bak.part/kept").isDir());
+      QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
+    }
     QCOMPARE(left, QStringList{"Tessaly.db"});
   }
 
-  // The backup may be read by no one the database keeps out.
+  // The backup may be read by no one the database keeps out, and by
+  // everyone it lets in: it takes the database's permissions, owner and
+  // group.
   void backupTakesTheDatabasesPermissions_data() {
     QTest::addColumn<int>("mode");
-    QTest::newRow("the owner only") << 0600;
-    QTest::newRow("the owner and the group") << 0660;
-    QTest::newRow("everyone may read") << 0644;
+    QTest::addColumn<int>("owner");  // -1: the user's own
+    QTest::addColumn<int>("group");  // -1: the user's own
+    QTest::newRow("the owner only") << 0600 << -1 << -1;
+    QTest::newRow("the owner and the group") << 0660 << -1 << -1;
+    QTest::newRow("everyone may read") << 0644 << -1 << -1;
+    QTest::newRow("another group may read") << 0640 << -1 << 100;
+    QTest::newRow("another user's, another group's") << 0640 << 65534 << 100;
   }
   void backupTakesTheDatabasesPermissions() {
     QFETCH(int, mode);
+    QFETCH(int, owner);
+    QFETCH(int, group);
+    if ((owner != -1 || group != -1) && ::geteuid() != 0)
+      QSKIP("only the superuser can give the database to any user and group");
     QTemporaryDir d;
     const QString path = d.filePath("Tessaly.db");
     QVERIFY(testsupport::makeDrawDatabase(path, kSmall));
     QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+    QVERIFY(::chown(QFile::encodeName(path).constData(), uid_t(owner), gid_t(group)) == 0);
+    struct stat database {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &database) == 0);
     Draws newer = kSmall;
     newer[1] << QList<int>{1501, 2, 4, 6, 8, 10, 12, 14};
     const QString source = d.filePath("newer.source");
@@ -857,8 +902,165 @@ class TestDrawEntry : public QObject {
     struct stat st {};
     QVERIFY(::stat(QFile::encodeName(path + ".bak").constData(), &st) == 0);
     QCOMPARE(int(st.st_mode & 0777), mode);
+    QCOMPARE(st.st_uid, database.st_uid);
+    QCOMPARE(st.st_gid, database.st_gid);
     QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
     QCOMPARE(int(st.st_mode & 0777), mode);
+    QCOMPARE(st.st_gid, database.st_gid);
+  }
+
+  // A user who may write the database but is not in its group (it grants
+  // its group reading): the backup cannot be given that group and stays in
+  // the user's own, where it grants nothing to the group; the update goes
+  // through.
+  void backupOutsideTheDatabasesGroup() {
+    if (::geteuid() != 0) QSKIP("only the superuser can give a database to a group its user is not in");
+    constexpr uid_t kNobody = 65534;
+    QTemporaryDir d, t;
+    QVERIFY(::chown(QFile::encodeName(d.path()).constData(), kNobody, kNobody) == 0);
+    QVERIFY(::chown(QFile::encodeName(t.path()).constData(), kNobody, kNobody) == 0);
+    const QString path = d.filePath("Tessaly.db");
+    QVERIFY(testsupport::makeDrawDatabase(path, kSmall));
+    QVERIFY(::chown(QFile::encodeName(path).constData(), kNobody, 0) == 0);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+    Draws newer = kSmall;
+    newer[1] << QList<int>{1501, 2, 4, 6, 8, 10, 12, 14};
+    const QString source = d.filePath("newer.source");
+    QVERIFY(testsupport::makeDrawDatabase(source, newer));
+    const QByteArray file = readAll(source);
+    const QStringList before = testsupport::drawsOf(path);
+    const TemporaryFolderAs as(t.path());
+    const pid_t pid = ::fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+      // The user nobody, in no group but its own.
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+      Database db;
+      if (!db.open(path)) ::_exit(3);
+      const drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(file));
+      if (!r.ok) std::fprintf(stderr, "%s\n", qPrintable(r.error));
+      ::_exit(r.ok ? 0 : 4);
+    }
+    int status = 0;
+    QVERIFY(::waitpid(pid, &status, 0) == pid);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(testsupport::drawsOf(path), testsupport::drawsOf(source));
+    QCOMPARE(testsupport::drawsOf(path + ".bak"), before);
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(path + ".bak").constData(), &st) == 0);
+    QCOMPARE(st.st_uid, kNobody);
+    QCOMPARE(st.st_gid, gid_t(kNobody));
+    QCOMPARE(int(st.st_mode & 0777), 0600);
+  }
+
+  // The copy of the database that a killed attempt left beside it is
+  // settled by the next attempt. Killed after its commit, before the copy
+  // took the backup's place, it left the only copy of the draws from
+  // before: that becomes the backup. A copy with the database's draws
+  // (killed before its commit) and a copy cut short (killed while it
+  // copied) go, and the earlier backup stays.
+  void leftoverCopySettled_data() {
+    QTest::addColumn<QString>("left");  // what the killed attempt left
+    QTest::addColumn<bool>("newest");   // it becomes the backup
+    QTest::newRow("a whole copy from before its commit") << "before commit" << true;
+    QTest::newRow("a whole copy of the database as it is") << "same" << false;
+    QTest::newRow("a copy cut short") << "cut" << false;
+    QTest::newRow("an empty file") << "empty" << false;
+    QTest::newRow("a copy beside its journal") << "journal" << false;
+  }
+  void leftoverCopySettled() {
+    QFETCH(QString, left);
+    QFETCH(bool, newest);
+    QTemporaryDir d;
+    const QString path = d.filePath("Tessaly.db");
+    Draws many = kSmall;
+    for (int n = 2; n <= 400; ++n) many[3] << QList<int>{n, n % 10, (n / 10) % 10, n % 7, n % 3};
+    QVERIFY(testsupport::makeDrawDatabase(path, many));
+    QVERIFY(writeAll(path + ".bak", "earlier"));
+    const QByteArray copy = readAll(path);
+    const QStringList copiedDraws = testsupport::drawsOf(path);
+    QVERIFY(copy.size() > 4 * 4096);
+    Database db;
+    QVERIFY(db.open(path));
+    const QString part = path + ".bak.part";
+    if (left == "before commit" || left == "journal") QVERIFY(writeAll(part, copy));
+    if (left == "journal") QVERIFY(writeAll(part + "-journal", QByteArray(512, 'j')));
+    if (left == "same") QVERIFY(writeAll(part, copy));
+    if (left == "cut") QVERIFY(writeAll(part, copy.left(copy.size() / 2)));
+    if (left == "empty") QVERIFY(writeAll(part, ""));
+    // The merge the attempt committed (none when it was killed before).
+    if (left != "same") {
+      QString error;
+      QVERIFY2(drawentry::storeDraw(db, 1, 1501, {2, 4, 6, 8, 10, 12, 14}, &error), qPrintable(error));
+    }
+    const QByteArray now = readAll(path);
+    // The next update finds nothing new: it writes nothing.
+    const drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(now));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.changes, QStringLiteral("新しい当選番号はありませんでした。"));
+    QCOMPARE(readAll(path), now);
+    if (newest)
+      QCOMPARE(testsupport::drawsOf(path + ".bak"), copiedDraws);
+    else
+      QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
+    QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{"Tessaly.db", "Tessaly.db.bak"}));
+  }
+
+  // A database made read-only while the download ran is told as such, not
+  // as a backup that could not be made; nothing changes.
+  void madeReadOnlyDuringTheDownload_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("its permissions") << "permissions";
+    QTest::newRow("its file system") << "file system";
+  }
+  void madeReadOnlyDuringTheDownload() {
+    QFETCH(QString, how);
+    if (how == "file system" && ::geteuid() != 0) QSKIP("only the superuser can mount a folder read-only");
+    QTemporaryDir d;
+    const QString folder = d.filePath("data");
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + "/Tessaly.db";
+    QVERIFY(testsupport::makeDrawDatabase(path, kSmall));
+    QVERIFY(writeAll(path + ".bak", "earlier"));
+    Draws newer = kSmall;
+    newer[1] << QList<int>{1501, 2, 4, 6, 8, 10, 12, 14};
+    const QString source = d.filePath("newer.source");
+    QVERIFY(testsupport::makeDrawDatabase(source, newer));
+    const QByteArray file = readAll(source);
+    const QByteArray before = readAll(path);
+    Database db;
+    QVERIFY(db.open(path));
+    // The folder mounted read-only over itself: what is open stays open,
+    // but nothing is written there any more.
+    const QByteArray where = QFile::encodeName(folder);
+    bool mounted = false;
+    const auto unmount = qScopeGuard([&] {
+      if (mounted) ::umount2(where.constData(), MNT_DETACH);
+    });
+    QString refused;
+    const drawupdate::Result r = drawupdate::replaceDatabase(db, path, [&](const QString& target) {
+      if (how == "permissions") {
+        if (!QFile::setPermissions(path, QFileDevice::ReadOwner)) refused = "chmod";
+      } else if (::mount(where.constData(), where.constData(), nullptr, MS_BIND, nullptr) != 0) {
+        refused = QString::fromLocal8Bit(std::strerror(errno));
+      } else {
+        mounted = true;
+        if (::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+          refused = QString::fromLocal8Bit(std::strerror(errno));
+      }
+      return fetchedIf(writeAll(target, file));
+    });
+    if (how == "file system" && !refused.isEmpty())
+      QSKIP(qPrintable(QStringLiteral("mounting a folder read-only was refused: %1").arg(refused)));
+    QVERIFY(refused.isEmpty());
+    QVERIFY(!r.ok && r.reconnected);
+    QCOMPARE(r.error, QStringLiteral("データベース（%1）は読み取り専用のため、更新しませんでした。").arg(path));
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
+    QVERIFY(!QFileInfo::exists(path + ".bak.part"));
+    if (how == "permissions") QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
   }
 
   // A temporary folder that cannot take the download is named, with why;
@@ -1199,7 +1401,8 @@ class TestDrawEntry : public QObject {
   }
 
   // A reason set in parentheses inside a sentence ends that sentence once:
-  // never "。）。".
+  // never "。）。"; and parentheses never stand inside parentheses: a
+  // reason that holds its own follows the sentence on a line of its own.
   void oneFullStop_data() {
     QTest::addColumn<QString>("sql");  // run on the database first
     QTest::addColumn<bool>("update");  // an update, else a store
@@ -1210,8 +1413,14 @@ class TestDrawEntry : public QObject {
         << "当選番号データベースに書き込めません（データベースの制約に合わない値です：この回は保存できません）。";
     QTest::newRow("an update of a table with a column too many")
         << "ALTER TABLE LOTO6 ADD COLUMN note;" << true
-        << "今のデータベースのLOTO6を読めないため、更新しませんでした"
-           "（テーブル LOTO6 の列が 9 列あります（回数と番号の 8 列のはずです））。";
+        << "今のデータベースのLOTO6を読めないため、更新しませんでした。\n"
+           "テーブル LOTO6 の列が 9 列あります（回数と番号の 8 列のはずです）。";
+    QTest::newRow("a store into a database that may only be read")
+        << "PRAGMA query_only=ON;" << false << "当選番号データベースに書き込めません（読み取り専用です）。";
+    QTest::newRow("a store refused by a trigger whose reason has parentheses")
+        << "CREATE TRIGGER refuse BEFORE INSERT ON LOTO6 BEGIN SELECT RAISE(ABORT, '保存できません（締切後）。'); END;"
+        << false
+        << "当選番号データベースに書き込めません。\nデータベースの制約に合わない値です：保存できません（締切後）。";
   }
   void oneFullStop() {
     QFETCH(QString, sql);
@@ -1237,6 +1446,7 @@ class TestDrawEntry : public QObject {
     }
     QVERIFY2(error.contains(expected), qPrintable(error));
     QVERIFY2(!error.contains(QStringLiteral("。）。")), qPrintable(error));
+    QVERIFY2(!nestedParentheses(error), qPrintable(error));
   }
 
   // A file replaced under a running program (renamed over by another tool)

@@ -4,10 +4,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -64,10 +68,11 @@ QString lastMessage() {
 }
 
 // The update's own closing message (the lists re-read after it may add the
-// main window's notices).
+// main window's notices), as it reads: without the word joiners (U+2060)
+// that keep words whole on a line.
 QString updateMessage() {
   for (const MsgBoxCall& c : MsgBoxService::calls())
-    if (c.prompt.startsWith(QStringLiteral("更新に"))) return c.prompt;
+    if (c.prompt.startsWith(QStringLiteral("更新に"))) return QString(c.prompt).remove(QChar(0x2060));
   return {};
 }
 
@@ -76,6 +81,31 @@ bool said(const QString& prompt) {
   for (const MsgBoxCall& c : MsgBoxService::calls())
     if (c.prompt == prompt) return true;
   return false;
+}
+
+// The lines a label shows its text in: each paragraph laid out in the
+// label's font at the width the label gives its text, broken as the label
+// breaks it (at word boundaries when it wraps), as [start, end) in the
+// text.
+QList<std::pair<int, int>> linesOf(const QLabel* label) {
+  const QString text = label->text();
+  const int width = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
+  QList<std::pair<int, int>> lines;
+  int start = 0;
+  for (const QString& paragraph : text.split('\n')) {
+    QTextLayout layout(paragraph, label->font());
+    QTextOption option;
+    option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      lines << std::pair(start + line.textStart(), start + line.textStart() + line.textLength());
+    }
+    layout.endLayout();
+    start += paragraph.size() + 1;
+  }
+  return lines;
 }
 
 // What the windows show of the draws: every text of the main window's lists
@@ -489,8 +519,8 @@ class TestFrmInput : public ProgramTest {
   }
 
   // A download that fills the temporary folder: the message names the
-  // folder as full, though once the part downloaded is gone the folder has
-  // room again (2 MB of a 3 MB body). Nothing changes.
+  // folder as full, first and alone, though once the part downloaded is
+  // gone the folder has room again (2 MB of a 3 MB body). Nothing changes.
   void temporaryFolderFilled() {
     const SmallFolder temp(2 * 1024 * 1024);
     if (!temp.skipReason().isEmpty()) QSKIP(qPrintable(temp.skipReason()));
@@ -510,12 +540,80 @@ class TestFrmInput : public ProgramTest {
 
     w->Command12_Click();
 
-    QCOMPARE(updateMessage(), QStringLiteral("更新に失敗しました。\n保存先のファイルに書き込めません。\n"
-                                             "一時フォルダー（%1）の空きが足りません。")
-                                  .arg(temp.path()));
+    QCOMPARE(
+        updateMessage(),
+        QStringLiteral("更新に失敗しました。\n一時フォルダー（%1）の空きが足りないため、ダウンロードできませんでした。")
+            .arg(temp.path()));
     QCOMPARE(readAll(dbPath_), before);
     QVERIFY(!QFile::exists(dbPath_ + ".bak"));
     QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+  }
+
+  // The result of an update that changed draws of every game, in the real
+  // box: each draw named stands whole on one line of the box's text.
+  void resultKeepsEachDrawWhole() {
+    QMap<int, QList<QList<int>>> stored, file;
+    const QList<int> firstDraw{2141, 2141, 1140, 6141, 6141};
+    for (int game = 0; game < 5; ++game) {
+      const GameInfo& g = gameByIndex(game);
+      for (int k = 0; k < 12; ++k) {
+        QList<int> row{firstDraw[game] + k}, changed{firstDraw[game] + k};
+        for (int c = 1; c < g.columnCount(); ++c) {
+          row << (g.isNumbers ? (k + c) % 10 : c);
+          changed << (g.isNumbers ? (k + c + 1) % 10 : c + 1);
+        }
+        if (k < 10) stored[game] << row;
+        file[game] << (k < 10 ? changed : row);
+      }
+    }
+    const QString source = dir_.filePath("every.source");
+    QVERIFY(testsupport::makeDrawDatabase(source, file));
+    server_.route("/every/loto/Tessaly.db", withLength("200 OK", readAll(source)));
+    QFile::remove(dbPath_ + ".bak");
+    QVERIFY(testsupport::startMainOn(dbPath_, stored, 1));
+    frmINPUT* w = windows::load<frmINPUT>();
+    QVERIFY(w);
+    Put_INI("UPDATE", "URL", url() + "/every");
+    // Every box opens; the question is answered OK, the result is measured.
+    MsgBoxService::setShowDialogs(true);
+    const auto hide = qScopeGuard([] { MsgBoxService::setShowDialogs(false); });
+    QString shown;
+    QList<std::pair<int, int>> lines;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      if (label && label->text().startsWith(QStringLiteral("更新に"))) {
+        shown = label->text();
+        lines = linesOf(label);
+      }
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    answer.start(20);
+
+    w->Command12_Click();
+
+    answer.stop();
+    QVERIFY2(QString(shown)
+                 .remove(QChar(0x2060))
+                 .startsWith(QStringLiteral("更新に成功しました。\nLOTO7: 2回分を追加しました。")),
+             qPrintable(shown));
+    QVERIFY2(lines.size() > 6, "the box's lines do not wrap: nothing is measured");
+    // Every draw's name ("第2141回") and every count ("10回分"), with or
+    // without joiners between their characters.
+    static const QRegularExpression kWords(QStringLiteral("第\\x{2060}?\\d+\\x{2060}?回|\\d+\\x{2060}?回\\x{2060}?分"));
+    int names = 0, counts = 0;
+    for (auto m = kWords.globalMatch(shown); m.hasNext();) {
+      const QRegularExpressionMatch words = m.next();
+      (words.captured().startsWith(QStringLiteral("第")) ? names : counts)++;
+      const bool whole = std::any_of(lines.begin(), lines.end(), [&](const std::pair<int, int>& line) {
+        return line.first <= words.capturedStart() && words.capturedEnd() <= line.second;
+      });
+      QVERIFY2(whole, qPrintable(words.captured() + QStringLiteral(" broken in:\n") + shown));
+    }
+    QCOMPARE(names, 25);
+    QCOMPARE(counts, 15);
   }
 
   // Another program holds the draw database when the download has ended:
@@ -868,9 +966,9 @@ class TestFrmInput : public ProgramTest {
       return ++asked == 1 ? MsgAnswer::OK : MsgAnswer::Cancel;
     });
     // Once the server has the request: the row's input, then 中止 on the
-    // download's box.
+    // download's box, which stays until the download has ended.
     QPointer<frmINPUT> entry = w;
-    bool acted = false;
+    bool acted = false, boxStayed = false;
     std::function<void()> whileDownloading = [&] {
       if (!entry || !server_.requested.contains("/stall/loto/Tessaly.db")) {
         QTimer::singleShot(10, this, whileDownloading);
@@ -878,14 +976,17 @@ class TestFrmInput : public ProgramTest {
       }
       act(entry);
       acted = true;
-      if (auto* box = entry->findChild<QDialog*>(QStringLiteral("downloadProgress")))
+      if (auto* box = entry->findChild<QDialog*>(QStringLiteral("downloadProgress"))) {
         testsupport::clickThroughWindow(box->findChild<QPushButton*>(QStringLiteral("downloadCancel")));
+        boxStayed = box->isVisible() && QApplication::activeModalWidget() == box;
+      }
     };
     QTimer::singleShot(0, this, whileDownloading);
     QVERIFY(testsupport::clickThroughWindow(w->Command12));
     QCoreApplication::processEvents();  // nothing the user did comes now
 
     QVERIFY(acted);
+    QVERIFY(boxStayed);
     QVERIFY2(noEffect(entry), qPrintable(lastMessage()));
     QCOMPARE(asked, 1);
     QVERIFY(entry && windows::isLoaded(Window::Entry));

@@ -793,15 +793,17 @@ class TestFrmMain : public ProgramTest {
     QTest::addColumn<MainStep>("act");
     QTest::addColumn<MainEffect>("effect");
     const MainStep none;
-    // A game button also passes the focus on when it gets it.
+    // A game button also passes the focus on, forwards, when it gets it:
+    // the game buttons after it pass it on in turn, so it comes to 番号予想,
+    // the control after the last game button in the Tab order.
     for (int g = 0; g < 5; ++g) {
       const MainStep before = g == 1 ? MainStep([](frmMAIN* w) { w->Option1(0)->setValue(true); }) : none;
-      QTest::newRow(gameByIndex(g).name)
-          << before << MainStep([g](frmMAIN* w) { QTest::mouseClick(w->Option1(g), Qt::LeftButton); })
-          << MainEffect([g](frmMAIN* w) {
-               return BALL_CNT == gameByIndex(g).ballCnt && !w->listGrid(g)->isHidden() &&
-                      QApplication::focusWidget() != w->Option1(g);
-             });
+      QTest::newRow(gameByIndex(g).name) << before << MainStep([g](frmMAIN* w) {
+        QTest::mouseClick(w->Option1(g), Qt::LeftButton);
+      }) << MainEffect([g](frmMAIN* w) {
+        return BALL_CNT == gameByIndex(g).ballCnt && !w->listGrid(g)->isHidden() &&
+               QApplication::focusWidget() == w->Command2;
+      });
     }
     QTest::newRow("番号予想") << none << clickOn(&frmMAIN::Command2)
                           << MainEffect([](frmMAIN*) { return shown(Window::Analysis); });

@@ -55,7 +55,6 @@ QStringList shownTexts(QWidget* w) {
     if (auto* l = qobject_cast<QLabel*>(c)) out << l->text();
     if (auto* e = qobject_cast<QLineEdit*>(c)) out << e->text();
     if (auto* b = qobject_cast<QAbstractButton*>(c)) out << b->text();
-    if (auto* f = qobject_cast<Frame*>(c)) out << f->caption();
     if (auto* box = qobject_cast<QComboBox*>(c)) {
       out << box->currentText();
       const int n = box->count();

@@ -1,6 +1,7 @@
 // Downloads from a server on 127.0.0.1 that the test starts: every outcome
 // and what it leaves behind, packed answers unpacked and counted against the
 // cap, the box over the owner with 中止, and every error reported once.
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -434,9 +435,10 @@ class TstDownload : public QObject {
 
   // The box over the owner while the download runs: it says how much has
   // arrived of how much, and 中止 (clicked, Esc, or the box's close box)
-  // stops a stalled download at once, long before its time limit: nothing
-  // is left behind, the old file stays, the box is gone. A click on the
-  // owner meanwhile is dropped.
+  // stops a stalled download at once, long before its time limit. The box
+  // stays shown and modal until the download has ended; then nothing is
+  // left behind, the old file stays, the box is gone. A click on the owner
+  // meanwhile is dropped.
   void cancelledFromItsBox_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("中止 clicked") << "click";
@@ -462,6 +464,7 @@ class TstDownload : public QObject {
 
     QString shown;  // what the box said when the user stopped it
     bool modal = false, onTop = false;
+    bool stayed = false;  // the box still shown and modal once the user stopped it
     std::function<void()> whenReceived = [&] {
       QDialog* box = boxOver(&owner);
       auto* received = box ? box->findChild<QLabel*>(QStringLiteral("downloadReceived")) : nullptr;
@@ -479,6 +482,7 @@ class TstDownload : public QObject {
         testsupport::keyThroughWindow(box, Qt::Key_Escape);
       else
         box->windowHandle()->close();
+      stayed = box->isVisible() && QApplication::activeModalWidget() == box;
     };
     QTimer::singleShot(0, this, whenReceived);
     download::Options options;
@@ -492,6 +496,7 @@ class TstDownload : public QObject {
     QCOMPARE(shown, QStringLiteral("当選番号データベースをダウンロードしています。\n受信済み 5 kB / 293 kB"));
     QVERIFY(modal);
     QVERIFY(onTop);
+    QVERIFY(stayed);
     QCOMPARE(readFile(path), QByteArray("previous database"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Tessaly.db"});
@@ -575,7 +580,7 @@ class TstDownload : public QObject {
     const download::Result r = download::toFile(url(server, source), path, {60000, 64 * 1024 * 1024});
     QVERIFY(!r.ok);
     QVERIFY(r.noSpace);
-    QCOMPARE(r.error, QStringLiteral("保存先のファイルに書き込めません。"));
+    QCOMPARE(r.error, QStringLiteral("保存先のフォルダーの空きが足りないため、ダウンロードを中止しました。"));
     QCOMPARE(readFile(path), QByteArray("previous database"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Tessaly.db"});
