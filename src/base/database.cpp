@@ -12,37 +12,66 @@
 #include "base/numbers.h"
 
 struct Database::WaitBudget {
-  int waitedMs = 0;          // waited so far in this statement or transaction
-  bool transaction = false;  // a Transaction is open: its statements share the time
+  int waitedMs = 0;      // waited so far in this statement, or in the shared time
+  int shared = 0;        // Transactions and SharedWaits open: their statements share the time
+  bool waiting = false;  // a busy-wait hook runs for this connection now
 };
 
 namespace {
-std::function<void()>& busyWaitHook() {
-  static std::function<void()> hook;
+Database::BusyWaitHook*& innermostHook() {
+  static Database::BusyWaitHook* hook = nullptr;
   return hook;
 }
 }  // namespace
 
+Database::BusyWaitHook::BusyWaitHook(std::function<void()> hook) : hook_(std::move(hook)), outer_(innermostHook()) {
+  innermostHook() = this;
+}
+
+Database::BusyWaitHook::~BusyWaitHook() {
+  // Scopes end in the order they began.
+  Q_ASSERT(innermostHook() == this);
+  innermostHook() = outer_;
+}
+
 // Waits for a file that another program holds, in the steps SQLite's own
 // busy timeout takes, up to Database::kBusyTimeoutMs in all for a
-// statement, or for all the statements of a transaction. SQLite counts the
-// calls of each statement afresh (and a spill of the page cache in the
-// middle of a large write waits anew in every statement that spills), so
-// the time waited is kept here.
+// statement, or for all the statements of a transaction or shared wait.
+// SQLite counts the calls of each statement afresh (and a spill of the page
+// cache in the middle of a large write waits anew in every statement that
+// spills), so the time waited is kept here.
 int Database::waitWhileBusy(void* budget, int count) {
   static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
   constexpr int kSteps = int(std::size(kDelays));
   auto* b = static_cast<WaitBudget*>(budget);
-  if (count == 0 && !b->transaction) b->waitedMs = 0;
+  if (b->waiting) return 0;  // never waits inside its own wait
+  if (count == 0 && b->shared == 0) b->waitedMs = 0;
   const int delay = std::min(kDelays[std::min(count, kSteps - 1)], Database::kBusyTimeoutMs - b->waitedMs);
   if (delay <= 0) return 0;
-  if (busyWaitHook()) busyWaitHook()();
+  // The hooks may run events; whatever reaches this connection meanwhile
+  // is refused (ready()), as SQLite's busy handler must not use it.
+  b->waiting = true;
+  for (BusyWaitHook* h = innermostHook(); h; h = h->outer_)
+    if (h->hook_) h->hook_();
+  b->waiting = false;
   sqlite3_sleep(delay);
   b->waitedMs += delay;
   return 1;
 }
 
-void Database::setBusyWaitHook(std::function<void()> hook) { busyWaitHook() = std::move(hook); }
+bool Database::waiting() const { return wait_ && wait_->waiting; }
+
+Database::WaitBudget* Database::shareWait(Database& db) {
+  if (!db.wait_ || db.waiting()) return nullptr;
+  if (db.wait_->shared++ == 0) db.wait_->waitedMs = 0;  // the outermost one starts the time
+  return db.wait_.get();
+}
+
+void Database::unshareWait(Database& db, WaitBudget* budget) {
+  // Only the time it counted itself in: not one of a connection opened
+  // again or moved in since.
+  if (budget && db.wait_.get() == budget && budget->shared > 0) --budget->shared;
+}
 
 Database::Database() = default;
 Database::~Database() { close(); }
@@ -51,9 +80,13 @@ Database::Database(Database&& other) noexcept { *this = std::move(other); }
 
 Database& Database::operator=(Database&& other) noexcept {
   if (this == &other) return *this;
+  // A connection inside its own busy handler stays where it is.
+  Q_ASSERT(!waiting() && !other.waiting());
+  if (waiting() || other.waiting()) return *this;
   close();
   db_ = std::exchange(other.db_, nullptr);
   wait_ = std::move(other.wait_);
+  if (wait_) wait_->shared = 0;  // the scopes on `other` no longer reach it
   path_ = std::move(other.path_);
   lastError_ = std::move(other.lastError_);
   lastDetail_ = std::move(other.lastDetail_);
@@ -162,15 +195,25 @@ bool Database::fail(const QString& what) {
   return false;
 }
 
-bool Database::ready() {
+bool Database::ready(const QString& what) {
   lastError_.clear();
   lastDetail_.clear();
   lastErrorCode_ = 0;
   if (!db_) lastError_ = QStringLiteral("データベースが開いていません");
+  if (db_ && waiting()) return refuseWhileWaiting(what);
   return db_ != nullptr;
 }
 
+bool Database::refuseWhileWaiting(const QString& what) {
+  lastErrorCode_ = SQLITE_BUSY;
+  lastError_ = QStringLiteral("他のプログラムが使用中のため、待っているところです");
+  lastDetail_ = QStringLiteral("refused while the connection waits for another program inside its busy handler: %1")
+                    .arg(what.isEmpty() ? QStringLiteral("(no statement)") : what.trimmed());
+  return false;
+}
+
 bool Database::open(const QString& path, Mode mode) {
+  if (waiting()) return refuseWhileWaiting(QStringLiteral("open ") + path);
   close();
   lastError_.clear();
   lastDetail_.clear();
@@ -257,6 +300,10 @@ bool Database::open(const QString& path, Mode mode) {
 }
 
 void Database::close() {
+  if (waiting()) {
+    refuseWhileWaiting(QStringLiteral("close"));
+    return;
+  }
   if (db_) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -330,7 +377,7 @@ QString columnText(sqlite3_stmt* st, int c) {
 
 template <class Record>
 bool Database::run(const QString& sql, const QVariantList& params, QStringList* fields, Record record) {
-  if (!ready()) return false;
+  if (!ready(sql)) return false;
   sqlite3_stmt* st = nullptr;
   const QByteArray text = sql.toUtf8();
   if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
@@ -404,7 +451,7 @@ bool Database::queryEach(const QString& sql, const QVariantList& params,
 }
 
 Statement::Statement(Database& db, const QString& sql) : db_(db), sql_(sql.trimmed()) {
-  if (!db_.ready()) return;
+  if (!db_.ready(sql_)) return;
   const QByteArray text = sql.toUtf8();
   if (sqlite3_prepare_v2(db_.db_, text.constData(), int(text.size()), &st_, nullptr) != SQLITE_OK || !st_) {
     db_.fail(QStringLiteral("cannot prepare \"%1\"").arg(sql_));
@@ -417,6 +464,7 @@ Statement::~Statement() { sqlite3_finalize(st_); }
 
 bool Statement::run(const std::vector<qint64>& values) {
   if (!st_) return false;
+  if (db_.waiting()) return db_.refuseWhileWaiting(sql_);
   sqlite3_reset(st_);
   sqlite3_clear_bindings(st_);
   for (size_t i = 0; i < values.size(); ++i) sqlite3_bind_int64(st_, int(i) + 1, values[i]);
@@ -426,7 +474,7 @@ bool Statement::run(const std::vector<qint64>& values) {
 }
 
 bool Database::execScript(const QString& sql) {
-  if (!ready()) return false;
+  if (!ready(sql)) return false;
   char* err = nullptr;
   if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
     lastErrorCode_ = sqlite3_extended_errcode(db_);
@@ -439,7 +487,15 @@ bool Database::execScript(const QString& sql) {
 }
 
 Transaction::Transaction(Database& db) : db_(db) {
-  if (db_.wait_) *db_.wait_ = {.waitedMs = 0, .transaction = true};
+  if (db_.db_ && !db_.waiting() && !sqlite3_get_autocommit(db_.db_)) {
+    // One is open already: its statements keep their time, and it stays
+    // the one that commits or rolls back.
+    db_.lastErrorCode_ = SQLITE_MISUSE;
+    db_.lastError_ = QStringLiteral("データベースへの書き込みが既に始まっています");
+    db_.lastDetail_ = QStringLiteral("BEGIN refused: a transaction is already open on this connection");
+    return;
+  }
+  shared_ = Database::shareWait(db_);
   begun_ = db_.exec(QStringLiteral("BEGIN IMMEDIATE;"));
   if (!begun_) end();
 }
@@ -449,9 +505,7 @@ Transaction::~Transaction() {
   end();
 }
 
-void Transaction::end() {
-  if (db_.wait_) *db_.wait_ = {};
-}
+void Transaction::end() { Database::unshareWait(db_, std::exchange(shared_, nullptr)); }
 
 bool Transaction::commit() {
   if (!begun_ || done_) return false;
@@ -468,3 +522,7 @@ bool Transaction::commit() {
   end();
   return false;
 }
+
+SharedWait::SharedWait(Database& db) : db_(db), counted_(Database::shareWait(db)) {}
+
+SharedWait::~SharedWait() { Database::unshareWait(db_, counted_); }

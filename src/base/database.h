@@ -35,17 +35,40 @@ class Database {
   Database& operator=(Database&& other) noexcept;
 
   // How long a statement waits for a file that another program holds;
-  // the statements of one Transaction share that time, so that a
-  // transaction waits for another program once, however many statements
-  // (or spills of its page cache) find the file held.
+  // the statements of one Transaction (or of one SharedWait) share that
+  // time, so that a transaction or a series of reads waits for another
+  // program once, however many statements (or spills of its page cache)
+  // find the file held.
   static constexpr int kBusyTimeoutMs = 2000;
-  // Called on the thread that waits each time before it sleeps (at most
-  // about 100 ms apart) while a statement waits for a file that another
-  // program holds: a window lets its paint events through then, a test
-  // releases the file, so that the wait ends on that event and not on a
-  // clock. An empty function removes it; set it only while no other thread
-  // uses a database.
-  static void setBusyWaitHook(std::function<void()> hook);
+  // While one lives, its function is called on the thread that waits each
+  // time before it sleeps (at most about 100 ms apart) while a statement
+  // waits for a file that another program holds: a window lets its paint
+  // events through then, a test releases the file, so that the wait ends on
+  // that event and not on a clock. Hooks nest: every living one is called,
+  // the innermost first, and each ends with its scope. Make one only while
+  // no other thread uses a database.
+  //
+  // A hook runs inside SQLite's busy handler of the connection that waits,
+  // where that connection must not be used: until the hook returns, that
+  // connection refuses every statement (with a reason of its own, see
+  // waiting()), and close(), open() and a move do nothing to it.
+  class BusyWaitHook {
+   public:
+    explicit BusyWaitHook(std::function<void()> hook);
+    ~BusyWaitHook();
+    BusyWaitHook(const BusyWaitHook&) = delete;
+    BusyWaitHook& operator=(const BusyWaitHook&) = delete;
+
+   private:
+    friend class Database;
+    std::function<void()> hook_;
+    BusyWaitHook* outer_ = nullptr;
+  };
+  // Whether this connection is waiting for another program right now, with
+  // a busy-wait hook running: its statements are then refused at once
+  // (lastError() says the database is being waited for; the code is
+  // SQLite's busy code, so callers take it as a file held).
+  bool waiting() const;
 
   // ReadWrite: the program's own files. ReadOnly: the program's own file,
   // only read, with the locks that keep a read consistent. Untrusted: a
@@ -109,6 +132,7 @@ class Database {
 
   friend class Statement;
   friend class Transaction;
+  friend class SharedWait;
   // SQLite's extended result code of the last failure (0 when the last
   // failure was not SQLite's).
   int lastErrorCode() const { return lastErrorCode_; }
@@ -118,16 +142,24 @@ class Database {
 
  private:
   bool fail(const QString& what);
-  // Clears the last failure; false (with the reason) when not open.
-  bool ready();
+  // Clears the last failure; false (with the reason) when not open, or
+  // when the connection waits inside its own busy handler (`what`: the
+  // statement refused, for lastDetail()).
+  bool ready(const QString& what = {});
+  bool refuseWhileWaiting(const QString& what);
   // Prepares `sql`, binds `params`, names the fields and calls `record` with
   // the statement on each record in turn.
   template <class Record>
   bool run(const QString& sql, const QVariantList& params, QStringList* fields, Record record);
   // How long this connection has waited for another program: per
-  // statement, or per transaction while a Transaction is open.
+  // statement, or in all while a Transaction or SharedWait lives; and
+  // whether it is waiting now.
   struct WaitBudget;
   std::unique_ptr<WaitBudget> wait_;
+  // A Transaction or SharedWait counts itself in the connection's shared
+  // time and out again (the first one in starts the time afresh).
+  static WaitBudget* shareWait(Database& db);
+  static void unshareWait(Database& db, WaitBudget* budget);
   static int waitWhileBusy(void* budget, int count);
   sqlite3* db_ = nullptr;
   QString path_;
@@ -157,9 +189,12 @@ class Statement {
 // One transaction on `db`: BEGIN IMMEDIATE when made, COMMIT at commit(),
 // ROLLBACK when it ends without a commit. Its statements, the BEGIN and the
 // COMMIT among them, wait for another program Database::kBusyTimeoutMs in
-// all: once that time is spent, a statement that finds the file held
-// fails at once (a spill of the page cache is then put off to the commit,
-// which fails and rolls back).
+// all (inside a SharedWait, what is left of that one's time): once that
+// time is spent, a statement that finds the file held fails at once (a
+// spill of the page cache is then put off to the commit, which fails and
+// rolls back). Transactions do not nest: one made while a transaction is
+// open on `db` is not begun (db.lastError() says so) and leaves the open
+// one and its time as they were.
 class Transaction {
  public:
   explicit Transaction(Database& db);
@@ -178,7 +213,25 @@ class Transaction {
   Database& db_;
   bool begun_ = false;
   bool done_ = false;
+  Database::WaitBudget* shared_ = nullptr;  // the time it counts itself in
   QString error_;
   int errorCode_ = 0;
   void end();
+};
+
+// While it lives, the statements on `db` that find the file held by another
+// program wait Database::kBusyTimeoutMs in all, as those of a Transaction
+// do: a series of reads waits for another program once, then each read
+// that still finds the file held fails at once (and one that finds it free
+// goes on). Scopes nest; the outermost one's time counts.
+class SharedWait {
+ public:
+  explicit SharedWait(Database& db);
+  ~SharedWait();
+  SharedWait(const SharedWait&) = delete;
+  SharedWait& operator=(const SharedWait&) = delete;
+
+ private:
+  Database& db_;
+  Database::WaitBudget* counted_ = nullptr;  // the time it counts itself in
 };

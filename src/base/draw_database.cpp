@@ -74,8 +74,9 @@ QStringList columnNames(int gameIndex) {
   return names;
 }
 
-std::array<QString, 5> tableProblems(Database& db) {
+std::array<QString, 5> tableProblems(Database& db, std::array<QString, 5>* unread) {
   std::array<QString, 5> problems;
+  if (unread) unread->fill(QString());
   for (int gi = 0; gi < 5; ++gi) {
     const GameInfo& g = gameByIndex(gi);
     const QString table = QString::fromLatin1(g.table);
@@ -86,6 +87,7 @@ std::array<QString, 5> tableProblems(Database& db) {
     QueryResult r;
     if (!db.query(QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?) ORDER BY cid;"), {table}, &r)) {
       problem = QStringLiteral("テーブル %1 を調べられません（%2）。").arg(table, db.lastError());
+      if (unread) (*unread)[size_t(gi)] = readFailure(db);
       continue;
     }
     const int cols = int(r.rows.size());

@@ -49,8 +49,11 @@ QStringList columnNames(int gameIndex);
 // declared types do not matter); otherwise a sentence for the user that
 // names the table and what is wrong with it (missing, too few or too many
 // columns, 回数 missing, a computed column, unreadable). A column's name is
-// shown as Database::shownName() shows it.
-std::array<QString, 5> tableProblems(Database& db);
+// shown as Database::shownName() shows it. `unread`, when given, gets per
+// game the reason (as Database::lastError() words it) when the table could
+// not be looked at (the file held by another program, damaged, ...) rather
+// than was found wrong, and "" otherwise.
+std::array<QString, 5> tableProblems(Database& db, std::array<QString, 5>* unread = nullptr);
 
 // About the last failure on `db`: another program holds the file; the file
 // was replaced (renamed over) since the connection opened it; the reason in

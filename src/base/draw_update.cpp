@@ -811,6 +811,7 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
   // it was before this commit. Killed before this step, the attempt leaves
   // the copy for the next one to settle (settleLeftoverCopy).
   r.ok = true;
+  r.changed = true;
   r.changes = changesText(merge.changes);
   r.reconnected = true;
   partMade = false;

@@ -92,6 +92,7 @@ struct Result {
   QString error;             // for the user when !ok && !cancelled
   QString changes;           // when ok: changesText() of what was taken
   bool reconnected = false;  // `db` is open (it stays open throughout)
+  bool changed = false;      // draws were written: the stored draws are not those of before
 };
 
 // The update on `db`, the connection to the draw database at `dbPath`:

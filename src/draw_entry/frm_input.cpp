@@ -4,8 +4,10 @@
 #include <QLinearGradient>
 #include <QListView>
 #include <QPainter>
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "app/faces.h"
 #include "app/quorv_bas.h"
@@ -206,31 +208,41 @@ void frmINPUT::Form_Load() {
       centerOnScreen();
     }
   }
-  // The draw-number lists, newest first, one beyond the largest stored draw.
-  // A list that cannot be read stays empty and its game is not stored
-  // until the lists are read again: "1" would replace the real draw 1.
   QString why;
-  const std::array<drawdb::DrawNumbers, 5> read = drawdb::readEntryDrawNumbers(DB_CONN, &why);
   QStringList unread;
-  for (int g = 0; g < 5; ++g) {
-    const drawdb::DrawNumbers& d = read[size_t(g)];
-    listRead_[size_t(g)] = d.read;
-    ComboBox* c = box(10 * g);
-    if (!d.read) {
-      drawLists_[size_t(g)]->clearList();
-      c->setListIndex(-1);
-      unread << QString::fromLatin1(gameByIndex(g).name);
-      continue;
-    }
-    drawLists_[size_t(g)]->setRangeOr(d.newest + 1, d.stored);
-    c->setListIndex(0);  // its click finds no draw there
-  }
+  for (int g : readLists(false, &why)) unread << QString::fromLatin1(gameByIndex(g).name);
   if (!unread.isEmpty())
     MsgBox(this,
            QStringLiteral("当選番号データベース（%1）を読めませんでした（%2）。\n%3の回数の一覧は空のままです。"
                           "読めるようになってから当選番号登録を開き直して下さい。")
                .arg(DB_CONN.path(), why, unread.join(QStringLiteral("、"))),
            MsgButtons::OK | MsgIcon::Exclamation, kTitle);
+}
+
+QList<int> frmINPUT::readLists(bool keepUnread, QString* why) {
+  // The draw-number lists, newest first, one beyond the largest stored draw,
+  // read before the window's drawing stops (it paints while the read waits
+  // for another program). A list that cannot be read at the load stays
+  // empty and its game is not stored until the lists are read again: "1"
+  // would replace the real draw 1.
+  const std::array<drawdb::DrawNumbers, 5> read = drawdb::readEntryDrawNumbers(DB_CONN, why);
+  RedrawLock lock(this);
+  QList<int> unread;
+  for (int g = 0; g < 5; ++g) {
+    const drawdb::DrawNumbers& d = read[size_t(g)];
+    ComboBox* c = box(10 * g);
+    if (!d.read) {
+      unread << g;
+      if (keepUnread) continue;
+      listRead_[size_t(g)] = false;
+      drawLists_[size_t(g)]->clearList();
+      c->setListIndex(-1);
+      continue;
+    }
+    listRead_[size_t(g)] = true;
+    drawLists_[size_t(g)]->setRangeOr(d.newest + 1, d.stored);
+    c->setListIndex(0);  // its click finds no draw there
+  }
   for (int g = 3; g < 5; ++g)
     for (int b : drawentry::boxesOf(g)) {
       if (drawentry::isDrawNumberBox(b)) continue;
@@ -239,6 +251,7 @@ void frmINPUT::Form_Load() {
       for (int d = 0; d <= 9; ++d) c->addItem(QString::number(d));
     }
   for (auto& [index, c] : Combo1) SET_COMBO_ROWS(c, 10);
+  return unread;
 }
 
 void frmINPUT::Combo1_Click(int index) {
@@ -317,7 +330,7 @@ void frmINPUT::refreshMain(int game) {
 // ---------------------------------------------------------------- closing
 
 void frmINPUT::Command6_Click() {
-  if (frmMAIN* m = windows::ifLoaded<frmMAIN>()) m->GET_ALLDATA();
+  rereadMain();
   tablesStale_ = false;
   unload();
 }
@@ -327,7 +340,15 @@ void frmINPUT::Form_Unload() {
   // the draws as they were.
   if (!tablesStale_) return;
   tablesStale_ = false;
-  if (frmMAIN* m = windows::ifLoaded<frmMAIN>()) m->GET_ALLDATA();
+  rereadMain();
+}
+
+void frmINPUT::rereadMain() {
+  frmMAIN* m = windows::ifLoaded<frmMAIN>();
+  if (!m) return;
+  m->GET_ALLDATA();
+  const int current = BALL_CNT >= 3 && BALL_CNT <= 7 ? gameIndexOf(BALL_CNT) : -1;
+  if (current >= 0 && KOSIN_FLG[size_t(current)] != 0) m->KOSIN(current);
 }
 
 // ---------------------------------------------------------------- online update
@@ -349,19 +370,20 @@ void frmINPUT::Command12_Click() {
   }
   download::Options options = updateOptions;
   options.owner = this;
-  // While the update waits for another program that holds the database,
-  // the windows keep painting (the user's input stays queued, and the busy
-  // guard drops it when the update is done).
-  Database::setBusyWaitHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+  // While the update, and the lists read again after it, wait for another
+  // program that holds the database, the windows keep painting. Nothing
+  // that runs then reaches DB_CONN: the user's input stays queued (the busy
+  // guard drops it when the update is done), a window activated meanwhile
+  // runs no handler of its own (BusyGuard), and a statement that would
+  // reach the waiting connection anyway is refused by it.
+  const Database::BusyWaitHook paint([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
   const drawupdate::Result r = drawupdate::replaceDatabase(DB_CONN, path, [&](const QString& target) {
     const download::Result d = download::toFile(url, target, options);
     return drawupdate::Fetched{.ok = d.ok, .cancelled = d.cancelled, .error = d.error, .noSpace = d.noSpace};
   });
-  Database::setBusyWaitHook(nullptr);
-  frmMAIN* m = windows::ifLoaded<frmMAIN>();
   if (!r.reconnected) {
     MsgBox(this, QStringLiteral("データベース再接続失敗"));
-    if (m) m->endProgram();
+    if (frmMAIN* m = windows::ifLoaded<frmMAIN>()) m->endProgram();
     return;
   }
   if (r.cancelled) {
@@ -374,17 +396,42 @@ void frmINPUT::Command12_Click() {
                                      : QStringLiteral("更新に成功しました。\n") + r.changes);
   else
     MsgBox(this, QStringLiteral("更新に失敗しました。\n") + r.error, MsgButtons::OK | MsgIcon::Exclamation);
+  // An update that wrote nothing (refused, failed, or nothing new) leaves
+  // the stored draws, and so every list, as they were: nothing is read again.
+  if (r.changed) rereadAfterUpdate();
+}
 
-  // Every list again from the file now in place, ending on the current game.
-  KOSIN_FLG.fill(TRUE_FLG);
-  if (m) {
-    m->GET_ALLDATA();
-    const int current = BALL_CNT >= 3 && BALL_CNT <= 7 ? gameIndexOf(BALL_CNT) : 0;
-    for (int g = 0; g < 5; ++g)
-      if (g != current) m->Option1(g)->setValue(true);
-    m->Option1(current)->setValue(true);
-    m->update();
+void frmINPUT::rereadAfterUpdate() {
+  // One wait for another program that holds the file, for all the reads.
+  const SharedWait once(DB_CONN);
+  std::array<QString, 5> unread;
+  if (frmMAIN* m = windows::ifLoaded<frmMAIN>()) unread = m->rereadAll();
+  // The main window's tables are read again when this window closes.
+  tablesStale_ = std::any_of(unread.begin(), unread.end(), [](const QString& why) { return !why.isEmpty(); });
+  QString why;
+  for (int g : readLists(true, &why))
+    if (QString& noted = unread[size_t(g)]; noted.isEmpty()) noted = why;
+  // One line per reason, naming its games.
+  QStringList reasons;
+  std::vector<QStringList> games;
+  for (int g = 0; g < 5; ++g) {
+    const QString& reason = unread[size_t(g)];
+    if (reason.isEmpty()) continue;
+    qsizetype k = reasons.indexOf(reason);
+    if (k < 0) {
+      k = reasons.size();
+      reasons << reason;
+      games.emplace_back();
+    }
+    games[size_t(k)] << QString::fromLatin1(gameByIndex(g).name);
   }
-  tablesStale_ = false;
-  Form_Load();
+  if (reasons.isEmpty()) return;
+  QStringList lines;
+  for (qsizetype k = 0; k < reasons.size(); ++k)
+    lines << games[size_t(k)].join(QStringLiteral("、")) + QStringLiteral(": ") + reasons[k];
+  MsgBox(this,
+         QStringLiteral("更新した当選番号を読み込めませんでした。\n%1\n"
+                        "読み込めなかった一覧は更新の前のままです。当選番号登録を開き直すと読み込みます。")
+             .arg(lines.join('\n')),
+         MsgButtons::OK | MsgIcon::Exclamation, kTitle);
 }

@@ -71,6 +71,18 @@ class frmINPUT : public Form {
   void remove(int game);
   // The main window re-reads game `game`'s list and shows it.
   void refreshMain(int game);
+  // Reads the draw-number lists and fills the digit lists. A list that
+  // cannot be read is emptied and its game stored no more (until the lists
+  // are read whole), or, with `keepUnread`, keeps what it showed. Returns
+  // the games not read (game indices), and why in `why`.
+  QList<int> readLists(bool keepUnread, QString* why);
+  // After an update that changed the draws: every list of the main window
+  // and of this one read again, waiting for another program once in all;
+  // a list that cannot be read keeps what it showed, told in one message.
+  void rereadAfterUpdate();
+  // The main window's hidden draw tables read again, and its current list
+  // when that could not be read after an update.
+  void rereadMain();
 
   bool placed_ = false;
   // Per game: its draw-number list, made on demand, and whether the list

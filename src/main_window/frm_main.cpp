@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 #include "app/faces.h"
 #include "app/query_grid.h"
@@ -308,21 +309,28 @@ void frmMAIN::KOSIN(int X) {
 }
 
 void frmMAIN::GET_ALLDATA(StartupRead* ahead) {
+  // Another program that holds the file is waited for once, not per table.
+  const SharedWait once(DB_CONN);
   // A table that is missing or has other columns than its game's is not
-  // read at all: its numbers would land in the wrong places.
-  tableProblem_ = ahead ? ahead->problems : drawdb::tableProblems(DB_CONN);
+  // read at all: its numbers would land in the wrong places. One that could
+  // not be looked at once the program runs is not known to be wrong: it is
+  // tried again later.
+  std::array<QString, 5> unexamined;
+  tableProblem_ = ahead ? ahead->problems : drawdb::tableProblems(DB_CONN, inLoad_ ? nullptr : &unexamined);
   QStringList failed;
   for (int g = 0; g < 5; ++g) {
     FlexGrid* grid = tables_[size_t(g)];
-    // Binding replaces every cell; a table that cannot be read leaves the
-    // grid empty.
-    const QString& problem = tableProblem_[size_t(g)];
+    QString& problem = tableProblem_[size_t(g)];
     tableReadAt_[size_t(g)] = -1;
     aheadLists_[size_t(g)].reset();
     bool read = false;
     QString error;
+    QString line;  // the line of the message when it fails
     ReadAhead* t = ahead && problem.isEmpty() ? &ahead->tables[size_t(g)] : nullptr;
-    if (t && !t->ok) {
+    if (!unexamined[size_t(g)].isEmpty()) {
+      error = unexamined[size_t(g)];
+      line = std::exchange(problem, QString());
+    } else if (t && !t->ok) {
       error = t->error;
     } else if (t && t->table && t->table->finishOn(grid)) {
       read = true;
@@ -335,13 +343,44 @@ void frmMAIN::GET_ALLDATA(StartupRead* ahead) {
       tableReadAt_[size_t(g)] = DB_CONN.totalChanges();
       continue;
     }
-    grid->clear();
-    grid->setRows(1);
-    failed << (problem.isEmpty() ? QStringLiteral("%1: %2").arg(QString::fromLatin1(gameByIndex(g).name), error)
-                                 : problem);
+    // A table found wrong is emptied; one that could not be read keeps the
+    // draws it held (binding changes a grid only once the read has ended).
+    if (!problem.isEmpty()) {
+      grid->clear();
+      grid->setRows(1);
+    }
+    if (noteUnread(g, problem.isEmpty() ? error : problem)) continue;
+    if (line.isEmpty())
+      line =
+          problem.isEmpty() ? QStringLiteral("%1: %2").arg(QString::fromLatin1(gameByIndex(g).name), error) : problem;
+    failed << line;
   }
   if (!failed.isEmpty())
     reportError(QStringLiteral("当選番号を読み込めませんでした。\n%1").arg(failed.join('\n')));
+}
+
+std::array<QString, 5> frmMAIN::rereadAll() {
+  std::array<QString, 5> unread;
+  const SharedWait once(DB_CONN);
+  unread_ = &unread;
+  KOSIN_FLG.fill(TRUE_FLG);
+  GET_ALLDATA();
+  // Each press re-reads its game's list (its flag is set); the current
+  // game is pressed last and shows.
+  const int current = BALL_CNT >= 3 && BALL_CNT <= 7 ? gameIndexOf(BALL_CNT) : 0;
+  for (int g = 0; g < 5; ++g)
+    if (g != current) Option1(g)->setValue(true);
+  Option1(current)->setValue(true);
+  unread_ = nullptr;
+  update();
+  return unread;
+}
+
+bool frmMAIN::noteUnread(int game, const QString& why) {
+  if (!unread_) return false;
+  QString& noted = (*unread_)[size_t(game)];
+  if (noted.isEmpty()) noted = why.isEmpty() ? Database::reasonOf(0) : why;
+  return true;
 }
 
 void frmMAIN::SHOW_COUNT(FlexGrid* grid) {
@@ -432,7 +471,8 @@ void frmMAIN::loadList(int game) {
     bindingGame_ = game;
     bool read = true;
     FlexGrid* table = tables_[size_t(game)];
-    if (inLoad_ && tableReadAt_[size_t(game)] >= 0 && tableReadAt_[size_t(game)] == DB_CONN.totalChanges()) {
+    if ((inLoad_ || unread_) && tableReadAt_[size_t(game)] >= 0 &&
+        tableReadAt_[size_t(game)] == DB_CONN.totalChanges()) {
       // The list shows the same statement's records, just read.
       std::unique_ptr<GridBinding> ahead = std::move(aheadLists_[size_t(game)]);
       records = ahead ? ahead->records() : 0;
@@ -447,8 +487,9 @@ void frmMAIN::loadList(int game) {
     if (!read) {
       // The list keeps what it showed; the flag stays set so the next
       // switch to this game tries again.
-      reportError(QStringLiteral("%1 の当選番号を読み込めませんでした。\n%2")
-                      .arg(QString::fromLatin1(info.name), DB_CONN.lastError()));
+      if (!noteUnread(game, DB_CONN.lastError()))
+        reportError(QStringLiteral("%1 の当選番号を読み込めませんでした。\n%2")
+                        .arg(QString::fromLatin1(info.name), DB_CONN.lastError()));
     } else {
       SET_GRID(game);
       KOSIN_FLG[size_t(game)] = FALSE_FLG;

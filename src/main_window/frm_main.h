@@ -68,6 +68,13 @@ class frmMAIN : public Form {
 
   // ---- public procedures
   void GET_ALLDATA() { GET_ALLDATA(nullptr); }
+  // Every game's hidden table and list read again (after an update), with
+  // one wait for another program that holds the file, ending on the
+  // current game. A table or list that cannot be read keeps what it showed
+  // (the list is read again when its game is next chosen). Nothing is
+  // shown: per game the reason it was not read whole ("" when it was) comes
+  // back for the caller's one message.
+  std::array<QString, 5> rereadAll();
   void KOSIN(int X);
   void PRINT_NUM(double PX, double PY, int BX, int BY, int cx, int cy) { pics.PRINT_NUM(PX, PY, BX, BY, cx, cy); }
   void SHOW_COUNT(FlexGrid* grid);
@@ -126,6 +133,9 @@ class frmMAIN : public Form {
   void SET_GRID(int p);
   void switchGame(int index);
   void reportError(const QString& text);
+  // While rereadAll() runs: notes why game `game` was not read and returns
+  // true (nothing is shown); false otherwise.
+  bool noteUnread(int game, const QString& why);
   void buildControls();
   void searchPass(int k);
   void searchClose();
@@ -147,6 +157,7 @@ class frmMAIN : public Form {
   bool inLoad_ = false;        // Form_Load running: errors are collected
   QStringList loadErrors_;
   int bindingGame_ = -1;       // the list being bound to a fresh read
+  std::array<QString, 5>* unread_ = nullptr;  // rereadAll() running: why each game was not read
   bool ending_ = false;
 };
 

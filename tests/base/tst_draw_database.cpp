@@ -64,11 +64,13 @@ class TestDrawDatabase : public QObject {
     QVERIFY(other.execScript("BEGIN EXCLUSIVE;"));
     // Released as soon as the open is found waiting for it.
     int waits = 0;
-    Database::setBusyWaitHook([&] {
-      if (waits++ == 0) other.execScript("COMMIT;");
-    });
-    const bool opened = db.open(locked);
-    Database::setBusyWaitHook(nullptr);
+    bool opened = false;
+    {
+      const Database::BusyWaitHook release([&] {
+        if (waits++ == 0) other.execScript("COMMIT;");
+      });
+      opened = db.open(locked);
+    }
     QVERIFY2(opened, qPrintable(db.lastError()));
     QCOMPARE(waits, 1);
   }
@@ -275,6 +277,127 @@ class TestDrawDatabase : public QObject {
     for (const drawdb::DrawNumbers& g : d) QVERIFY(!g.read);
     QCOMPARE(waits, 1);
     QCOMPARE(why, QStringLiteral("他のプログラムが使用中です"));
+  }
+
+  // A series of reads in one SharedWait waits for another program once in
+  // all: the tables of a held file are each named as not looked at, with
+  // the reason, and not as wrong; once the holder goes, they read.
+  void aSeriesOfReadsWaitsOnce() {
+    const QString path = dir_.filePath("series.db");
+    QFile::remove(path);
+    QVERIFY(testsupport::makeDrawDatabase(path, {}));
+    Database db, other;
+    QVERIFY(db.open(path));
+    QVERIFY(other.open(path));
+    QVERIFY(other.execScript("BEGIN EXCLUSIVE;"));
+    int sleeps = 0;
+    const Database::BusyWaitHook count([&] { ++sleeps; });
+    QVERIFY(!db.exec("SELECT count(*) FROM LOTO6;"));  // one statement's wait
+    const int oneWait = sleeps;
+    QVERIFY(oneWait > 0);
+    sleeps = 0;
+    std::array<QString, 5> unread;
+    std::array<QString, 5> problems;
+    {
+      const SharedWait once(db);
+      problems = drawdb::tableProblems(db, &unread);
+    }
+    QCOMPARE(sleeps, oneWait);
+    for (int g = 0; g < 5; ++g) {
+      QCOMPARE(unread[size_t(g)], QStringLiteral("他のプログラムが使用中です"));
+      QVERIFY2(problems[size_t(g)].contains(QStringLiteral("調べられません")), qPrintable(problems[size_t(g)]));
+    }
+    QVERIFY(other.execScript("ROLLBACK;"));
+    problems = drawdb::tableProblems(db, &unread);
+    for (int g = 0; g < 5; ++g) QVERIFY(problems[size_t(g)].isEmpty() && unread[size_t(g)].isEmpty());
+  }
+
+  // A transaction made while one is open is refused and leaves the open
+  // one's time as it was: once that time is spent waiting for a reader of
+  // another program (spills of a small page cache wait for it), no later
+  // statement of the open transaction waits again.
+  void transactionsDoNotNest() {
+    const QString path = dir_.filePath("nested.db");
+    QFile::remove(path);
+    QVERIFY(testsupport::makeDrawDatabase(path, {}));
+    Database db, reader;
+    QVERIFY(db.open(path));
+    QVERIFY(reader.open(path));
+    QVERIFY(db.execScript("PRAGMA cache_size=16;"));
+    int sleeps = 0;
+    const Database::BusyWaitHook count([&] { ++sleeps; });
+    Transaction outer(db);
+    QVERIFY(outer.begun());
+    QVERIFY(reader.execScript("BEGIN; SELECT count(*) FROM LOTO6;"));
+    Statement insert(db, "INSERT INTO LOTO6 VALUES (?, 1, 2, 3, 4, 5, 6, 7);");
+    qint64 n = 1;
+    for (; n <= 3000; ++n) QVERIFY(insert.run({n}));
+    const int spent = sleeps;
+    QVERIFY(spent > 0);
+    QString why, detail;
+    {
+      Transaction inner(db);
+      QVERIFY(!inner.begun());
+      why = db.lastError();
+      detail = db.lastDetail();
+    }
+    for (; n <= 6000; ++n) QVERIFY(insert.run({n}));
+    QCOMPARE(sleeps, spent);
+    QVERIFY(!why.isEmpty());
+    QVERIFY2(detail.contains("already open"), qPrintable(detail));
+    // The outer one is still the open one: it commits once the reader goes.
+    QVERIFY(reader.execScript("COMMIT;"));
+    QVERIFY(outer.commit());
+    QueryResult r;
+    QVERIFY(reader.query("SELECT count(*) FROM LOTO6;", &r));
+    QCOMPARE(r.rows[0][0].toLongLong(), qint64(6000));
+  }
+
+  // What a busy-wait hook runs (a paint, a timer) never uses the connection
+  // that waits inside its busy handler: a statement, a close or an open of
+  // it is refused at once, with a reason of its own; the wait goes on and
+  // ends when the other program lets go.
+  void aWaitingConnectionIsNotUsedFromItsWait() {
+    const QString path = dir_.filePath("waiting.db");
+    QFile::remove(path);
+    QVERIFY(testsupport::makeDrawDatabase(path, {{1, {{12, 1, 2, 3, 4, 5, 6, 7}}}}));
+    Database db, other;
+    QVERIFY(db.open(path));
+    QVERIFY(other.open(path));
+    QVERIFY(other.execScript("BEGIN EXCLUSIVE;"));
+    int sleeps = 0;
+    int sleepsInside = -1;
+    bool ranInside = true, closedInside = true, openedInside = true;
+    QString why, detail;
+    const Database::BusyWaitHook hook([&] {
+      if (++sleeps == 1) {
+        QVERIFY(db.waiting());
+        QueryResult inside;
+        ranInside = db.query("SELECT count(*) FROM LOTO7;", &inside);
+        why = db.lastError();
+        detail = db.lastDetail();
+        QVERIFY(drawdb::isBusy(db));
+        ranInside = ranInside || db.execScript("SELECT 1;") || Statement(db, "SELECT 1;").prepared();
+        db.close();
+        closedInside = !db.isOpen();
+        openedInside = db.open(path);
+        sleepsInside = sleeps - 1;
+      } else if (sleeps == 3) {
+        other.execScript("COMMIT;");
+      }
+    });
+    QueryResult r;
+    QVERIFY2(db.query("SELECT count(*) FROM LOTO6;", &r), qPrintable(db.lastDetail()));
+    QCOMPARE(r.rows[0][0].toLongLong(), qint64(1));
+    QVERIFY(!db.waiting());
+    QVERIFY(!ranInside);
+    QCOMPARE(sleepsInside, 0);
+    QCOMPARE(why, QStringLiteral("他のプログラムが使用中のため、待っているところです"));
+    QVERIFY2(detail.contains("SELECT count(*) FROM LOTO7"), qPrintable(detail));
+    QVERIFY(!closedInside);
+    QVERIFY(!openedInside);
+    QVERIFY(db.isOpen());
+    QCOMPARE(db.path(), path);
   }
 
   // The mark-card window's newest draw and the interval window's whole

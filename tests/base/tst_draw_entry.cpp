@@ -666,7 +666,7 @@ class TestDrawEntry : public QObject {
     const drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
     QVERIFY(r.reconnected && db.isOpen());
     if (!ok) {
-      QVERIFY(!r.ok);
+      QVERIFY(!r.ok && !r.changed);
       QVERIFY2(r.error.contains(message), qPrintable(r.error));
       QCOMPARE(readAll(path), before);
       QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
@@ -674,6 +674,8 @@ class TestDrawEntry : public QObject {
     }
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(asRead(r.changes), message);
+    // Whether the stored draws are others now: the windows read them again only then.
+    QCOMPARE(r.changed, message != QStringLiteral("新しい当選番号はありませんでした。"));
     if (message == QStringLiteral("新しい当選番号はありませんでした。")) {
       QCOMPARE(readAll(path), before);
       QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
@@ -1376,11 +1378,13 @@ class TestDrawEntry : public QObject {
     // here, by the other program going, so that the test ends either way.
     int sleeps = 0;
     bool released = false;
-    Database::setBusyWaitHook([&] {
-      if (++sleeps == 100) released = other.execScript("COMMIT;");
-    });
-    drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
-    Database::setBusyWaitHook(nullptr);
+    drawupdate::Result r;
+    {
+      const Database::BusyWaitHook stop([&] {
+        if (++sleeps == 100) released = other.execScript("COMMIT;");
+      });
+      r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
+    }
     QVERIFY2(!released, "the update waited for the other program again and again");
     QVERIFY(sleeps > 0);
     QVERIFY(!r.ok && r.reconnected);

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <sqlite3.h>
 
 #include "analysis/frm_analize.h"
 #include "app/quorv_bas.h"
@@ -106,6 +107,41 @@ QList<std::pair<int, int>> linesOf(const QLabel* label) {
   }
   return lines;
 }
+
+// What the windows show of the draws: every text of the main window's lists
+// and hidden draw tables, the entry window's draw-number lists.
+QStringList shownDraws(frmMAIN* m, frmINPUT* w) {
+  QStringList shown;
+  for (int g = 0; g < 5; ++g)
+    for (const FlexGrid* grid : {m->listGrid(g), m->tableGrid(g)}) {
+      shown << QStringLiteral("%1 %2").arg(g).arg(grid == m->listGrid(g) ? "list" : "table");
+      for (int r = 0; r < grid->rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid->cols(); ++c) row << grid->textMatrix(r, c);
+        shown << row.join(',');
+      }
+    }
+  for (int g = 0; g < 5; ++g) shown << QStringLiteral("entry %1: ").arg(g) + listOf(w->box(10 * g)).join(',');
+  return shown;
+}
+
+// Keeps the text of every statement a connection runs.
+int keepStatement(unsigned, void* sent, void* stmt, void*) {
+  static_cast<QStringList*>(sent)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
+  return 0;
+}
+
+// Counts the paint events of a window that come while the draw database's
+// connection waits for another program.
+class PaintsWhileWaiting : public QObject {
+ public:
+  int paints = 0;
+  explicit PaintsWhileWaiting(QWidget* w) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint && DB_CONN.waiting()) ++paints;
+    return false;
+  }
+};
 
 // Whether game `game`'s table holds draw `draw`.
 bool stored(int game, int draw) {
@@ -477,7 +513,9 @@ class TestFrmInput : public ProgramTest {
     QCOMPARE(listOf(w->box(10)).first(), replaced ? QStringLiteral("252") : QStringLiteral("251"));
     QCOMPARE(listOf(w->box(40)).first(), replaced ? QStringLiteral("2") : QStringLiteral("1"));
     QCOMPARE(w->box(21)->text(), QStringLiteral("05"));
-    QVERIFY(w->box(31)->text().isEmpty());
+    // The digit boxes are emptied when the lists are read again, only after
+    // the draws changed.
+    QCOMPARE(w->box(31)->text(), replaced ? QString() : QStringLiteral("7"));
   }
 
   // A download that fills the temporary folder: the message names the
@@ -612,6 +650,175 @@ class TestFrmInput : public ProgramTest {
     QVERIFY(released);
     QVERIFY2(updateMessage().startsWith(QStringLiteral("更新に成功しました。")), qPrintable(updateMessage()));
     QCOMPARE(testsupport::drawsOf(dbPath_), testsupport::drawsOf(dir_.filePath("newer.source")));
+  }
+
+  // An update that writes nothing (refused because another program holds
+  // the database, failed, or finding nothing new) reads nothing again: one
+  // message after the question, every list of both windows as it was, also
+  // once the other program has let go, and the other program waited for
+  // once.
+  void updateThatWritesNothing_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("hold");     // what another program does with the database
+    QTest::addColumn<QString>("message");  // the start of the message after the question
+    QTest::addColumn<QString>("reason");   // in that message
+    QTest::addColumn<bool>("newer");       // the database holds the server's draws already
+    QTest::newRow("held for writing (BEGIN EXCLUSIVE)") << "/good"
+                                                        << "exclusive"
+                                                        << "更新に失敗しました。"
+                                                        << "他のプログラムが使用中" << false;
+    QTest::newRow("a writer waiting to commit behind a reader") << "/good"
+                                                                << "pending"
+                                                                << "更新に失敗しました。"
+                                                                << "他のプログラムが使用中" << false;
+    QTest::newRow("a failed download") << "/missing"
+                                       << ""
+                                       << "更新に失敗しました。"
+                                       << "404" << false;
+    QTest::newRow("nothing new") << "/good"
+                                 << ""
+                                 << "更新に成功しました。"
+                                 << "新しい当選番号はありませんでした。" << true;
+  }
+  void updateThatWritesNothing() {
+    QFETCH(QString, path);
+    QFETCH(QString, hold);
+    QFETCH(QString, message);
+    QFETCH(QString, reason);
+    QFETCH(bool, newer);
+    QVERIFY(testsupport::startMainOn(dbPath_, newer ? newerDraws() : smallDraws(), 1));
+    frmINPUT* w = windows::load<frmINPUT>();
+    QVERIFY(w);
+    frmMAIN* m = mainWindow();
+    Put_INI("UPDATE", "URL", url() + path);
+    w->box(31)->setText("7");  // the digit boxes keep their texts too
+    QVERIFY(testsupport::showActive(m));
+    QVERIFY(testsupport::showActive(w));
+    const QStringList before = shownDraws(m, w);
+    const QByteArray file = readAll(dbPath_);
+
+    // The other program, as a shell or another writer would hold the file.
+    Database holder, reader;
+    sqlite3* writer = nullptr;
+    const auto closeWriter = qScopeGuard([&] { sqlite3_close(writer); });
+    if (hold == "exclusive") {
+      QVERIFY(holder.open(dbPath_));
+      QVERIFY(holder.execScript("BEGIN EXCLUSIVE;"));
+    } else if (hold == "pending") {
+      QVERIFY(reader.open(dbPath_));
+      QVERIFY(reader.execScript("BEGIN; SELECT count(*) FROM LOTO6;"));
+      QCOMPARE(sqlite3_open_v2(QFile::encodeName(dbPath_).constData(), &writer, SQLITE_OPEN_READWRITE, nullptr),
+               SQLITE_OK);
+      QCOMPARE(
+          sqlite3_exec(writer, "BEGIN IMMEDIATE; INSERT INTO Numbers3 VALUES (9, 1, 2, 3);", nullptr, nullptr, nullptr),
+          SQLITE_OK);
+      QCOMPARE(sqlite3_exec(writer, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_BUSY);  // waits for the reader
+    }
+    bool heldNow = !hold.isEmpty();
+    const auto letGo = [&] {
+      if (!heldNow) return;
+      heldNow = false;
+      if (holder.isOpen()) holder.execScript("ROLLBACK;");
+      if (reader.isOpen()) reader.execScript("COMMIT;");
+      if (writer) sqlite3_exec(writer, "ROLLBACK;", nullptr, nullptr, nullptr);
+    };
+    // One wait is some thirty sleeps; waits again and again are stopped
+    // here, by the other program going, so that the test ends either way.
+    int sleeps = 0;
+    bool stopped = false;
+    const Database::BusyWaitHook stop([&] {
+      if (++sleeps == 100 && heldNow) {
+        letGo();
+        stopped = true;
+      }
+    });
+    QStringList sent;  // the statements after the update's message
+    MsgBoxService::setResponder([&](const MsgBoxCall& c) {
+      if (c.prompt.startsWith(QStringLiteral("更新に"))) sent.clear();
+      return MsgBoxService::defaultAnswer(c.style);
+    });
+    sqlite3_trace_v2(DB_CONN.handle(), SQLITE_TRACE_STMT, keepStatement, &sent);
+    QVERIFY(testsupport::clickThroughWindow(w->Command12));
+    sqlite3_trace_v2(DB_CONN.handle(), 0, nullptr, nullptr);
+
+    QVERIFY2(!stopped, "the update and what came after it waited for the other program more than once");
+    QStringList prompts;
+    for (const MsgBoxCall& c : MsgBoxService::calls()) prompts << c.prompt;
+    QCOMPARE(prompts.size(), 2);  // the question, the result
+    QVERIFY2(prompts[1].startsWith(message) && prompts[1].contains(reason), qPrintable(prompts[1]));
+    QCOMPARE(sent, QStringList{});
+    QCOMPARE(shownDraws(m, w), before);
+    QCOMPARE(w->box(31)->text(), QStringLiteral("7"));
+    letGo();
+    QCOMPARE(readAll(dbPath_), file);
+    QCOMPARE(shownDraws(m, w), before);
+    // The windows go on as before: a store is taken.
+    const int rows = m->VSF_loto6->rows();
+    const QStringList texts{"300", "03", "11", "17", "25", "30", "42", "07"};
+    for (int k = 0; k < 8; ++k) w->box(10 + k)->setText(texts[k]);
+    QVERIFY(testsupport::clickThroughWindow(w->storeButton(1)));
+    QCOMPARE(lastMessage(), QStringLiteral("第300回の当選番号を登録しました。"));
+    QCOMPARE(m->VSF_loto6->rows(), rows + 1);
+  }
+
+  // An update that changed the draws reads every list again. When another
+  // program takes the database right after it (while its result is shown),
+  // those reads wait for it once in all while the windows paint, nothing
+  // that runs meanwhile reaches the waiting connection, and every list
+  // keeps what it showed; one message says so. Opening the entry window
+  // again reads them.
+  void rereadWhileAnotherProgramHoldsTheDatabase() {
+    frmINPUT* w = open(1);
+    QVERIFY(w);
+    frmMAIN* m = mainWindow();
+    Put_INI("UPDATE", "URL", url() + "/good");
+    QVERIFY(testsupport::showActive(m));
+    QVERIFY(testsupport::showActive(w));
+    const QStringList before = shownDraws(m, w);
+    Database holder;
+    QVERIFY(holder.open(dbPath_));
+    bool held = false;
+    MsgBoxService::setResponder([&](const MsgBoxCall& c) {
+      if (c.prompt.startsWith(QStringLiteral("更新に成功しました。"))) held = holder.execScript("BEGIN EXCLUSIVE;");
+      return MsgBoxService::defaultAnswer(c.style);
+    });
+    PaintsWhileWaiting painted(m);
+    int sleeps = 0;
+    bool stopped = false, reached = false;
+    const Database::BusyWaitHook watch([&] {
+      if (!held) return;
+      m->update();  // a paint asked for while the reads wait
+      // What a paint or timer that reached the waiting connection would get.
+      if (DB_CONN.waiting() && DB_CONN.exec(QStringLiteral("SELECT 1;"))) reached = true;
+      if (++sleeps == 100) stopped = holder.execScript("ROLLBACK;");
+    });
+
+    QVERIFY(testsupport::clickThroughWindow(w->Command12));
+
+    QVERIFY(held);
+    QVERIFY(sleeps > 0);
+    QVERIFY2(!stopped, "the lists waited for the other program more than once");
+    QVERIFY(!reached);
+    QVERIFY(painted.paints > 0);
+    QCOMPARE(shownDraws(m, w), before);
+    QCOMPARE(MsgBoxService::calls().size(), 3);  // the question, the result, the lists kept
+    QCOMPARE(lastMessage(),
+             QStringLiteral("更新した当選番号を読み込めませんでした。\n"
+                            "LOTO7、LOTO6、MiniLOTO、Numbers4、Numbers3: 他のプログラムが使用中です\n"
+                            "読み込めなかった一覧は更新の前のままです。当選番号登録を開き直すと読み込みます。"));
+
+    // Once the other program has gone: closed and opened again, every list
+    // shows the new draws.
+    QVERIFY(holder.execScript("ROLLBACK;"));
+    QCOMPARE(testsupport::drawsOf(dbPath_), testsupport::drawsOf(dir_.filePath("newer.source")));
+    QVERIFY(testsupport::clickThroughWindow(w->Command6));
+    QTRY_VERIFY(!windows::isLoaded(Window::Entry));
+    QCOMPARE(m->loto7->rows(), 4);
+    QCOMPARE(m->VSF_loto6->rows(), 4);
+    m->Option1(0)->setValue(true);
+    QCOMPARE(m->VSF_loto7->rows(), 4);
+    w = windows::load<frmINPUT>();
+    QCOMPARE(listOf(w->box(10)).first(), QStringLiteral("252"));
   }
 
   // Every control of the window as a user works it, on newerDraws(): one
@@ -801,12 +1008,16 @@ class TestFrmInput : public ProgramTest {
   void closeClickedWhileUpdating_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("clickAfter");  // the message after which the click comes
-    QTest::newRow("while the lists are re-read") << "/missing" << "更新に失敗しました。";
-    QTest::newRow("while the download stalls") << "/stall" << "インターネットに接続";
+    QTest::addColumn<bool>("replaced");       // the update took the server's draws
+    QTest::newRow("while the lists are re-read") << "/good"
+                                                 << "更新に成功しました。" << true;
+    QTest::newRow("while the download stalls") << "/stall"
+                                               << "インターネットに接続" << false;
   }
   void closeClickedWhileUpdating() {
     QFETCH(QString, path);
     QFETCH(QString, clickAfter);
+    QFETCH(bool, replaced);
     frmINPUT* w = open(2);  // MiniLOTO current
     QVERIFY(w);
     w->updateOptions.timeoutMs = 300;
@@ -835,16 +1046,18 @@ class TestFrmInput : public ProgramTest {
     QCoreApplication::processEvents();
 
     QVERIFY(clickSentWhileUpdating);
-    QVERIFY2(updateMessage().startsWith(QStringLiteral("更新に失敗しました。")), qPrintable(updateMessage()));
-    // The update ran to its end on the open window: every list read again;
-    // the click never came.
+    QVERIFY2(updateMessage().startsWith(replaced ? QStringLiteral("更新に成功しました。")
+                                                 : QStringLiteral("更新に失敗しました。")),
+             qPrintable(updateMessage()));
+    // The update ran to its end on the open window (after a change, every
+    // list read again); the click never came.
     QVERIFY(entry && entry->isLoaded());
     QCOMPARE(closeClicks, 0);
     for (int g = 0; g < 5; ++g) QCOMPARE(int(KOSIN_FLG[size_t(g)]), 0);
     QCOMPARE(BALL_CNT, qint16(5));
-    QCOMPARE(m->VSF_loto6->rows(), 3);
-    QCOMPARE(m->loto7->rows(), 3);
-    QCOMPARE(listOf(entry->box(10)).first(), QStringLiteral("251"));
+    QCOMPARE(m->VSF_loto6->rows(), replaced ? 4 : 3);
+    QCOMPARE(m->loto7->rows(), replaced ? 4 : 3);
+    QCOMPARE(listOf(entry->box(10)).first(), replaced ? QStringLiteral("252") : QStringLiteral("251"));
     // A click on 閉じる now closes the window, once.
     QVERIFY(testsupport::clickThroughWindow(entry->Command6));
     QTRY_VERIFY(!entry);
