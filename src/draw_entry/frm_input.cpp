@@ -199,12 +199,10 @@ void frmINPUT::Form_Load() {
   if (!placed_) {
     // Centred over the main window when first shown.
     placed_ = true;
-    if (Form* owner = windows::ifLoaded(Window::Main)) {
-      const QRect o = owner->frameGeometry();
-      move(o.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    } else {
+    if (Form* owner = windows::ifLoaded(Window::Main))
+      centerOver(owner);
+    else
       centerOnScreen();
-    }
   }
   // The draw-number lists, newest first, one beyond the largest stored draw.
   // A list that cannot be read stays empty and its game is not stored
