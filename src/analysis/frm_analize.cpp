@@ -115,7 +115,6 @@ frmANALIZE::~frmANALIZE() = default;
 // ---------------------------------------------------------------- controls
 
 void frmANALIZE::buildControls() {
-  setFrameTwips(120, 480);
   setFixedWindow(kTitle, 16665, 9270);
   setWindowIcon(analysisIcon());
   setBackFace([](QPainter& p, const QRect& r, bool) { paintAnalysisBackground(p, r); });
@@ -137,7 +136,6 @@ void frmANALIZE::buildControls() {
   SORT->setVisible(false);
   VSF_KAKUTEI = new FlexGrid(this);
   VSF_KAKUTEI->setVisible(false);
-  centerOnScreen();
 }
 
 void frmANALIZE::buildPositionRow(int k) {
@@ -523,6 +521,11 @@ void frmANALIZE::Form_Load() {
   }
   Combo1_Click();
   LOAD_FLG = FALSE_FLG;
+  // Centred when first shown, at the height its load gave it.
+  if (!centred_) {
+    centred_ = true;
+    centerOnScreen();
+  }
 }
 
 void frmANALIZE::Form_Activate() {

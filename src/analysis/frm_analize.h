@@ -214,5 +214,6 @@ class frmANALIZE : public Form {
   // Combo1's list, N down to 1, its items made on demand.
   class DrawNumberModel* drawList_ = nullptr;
   int loadedBallCnt_ = 0;  // the game the window was last loaded for
+  bool centred_ = false;   // centred on the screen by its first load
   float chartDownX_ = 0, chartDownY_ = 0, panelDownX_ = 0, panelDownY_ = 0;
 };

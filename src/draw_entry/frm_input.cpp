@@ -201,12 +201,10 @@ void frmINPUT::Form_Load() {
   if (!placed_) {
     // Centred over the main window when first shown.
     placed_ = true;
-    if (Form* owner = windows::ifLoaded(Window::Main)) {
-      const QRect o = owner->frameGeometry();
-      move(o.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    } else {
+    if (Form* owner = windows::ifLoaded(Window::Main))
+      centerOver(owner);
+    else
       centerOnScreen();
-    }
   }
   QString why;
   QStringList unread;

@@ -614,7 +614,7 @@ void frmMAIN::Command6_Click() {
   TOPMOST_OFF(this);  // Check1 keeps its state
   // The past-predictions window opens right beside this one.
   if (Form* history = windows::load(Window::History)) {
-    twips::setLeft(history, twips::left(this) + twips::width(this));
+    twips::setLeft(history, twips::fromPx(twips::outerOnScreen(this).right() + 1));
     history->show();
   }
 }

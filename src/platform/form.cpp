@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/busy.h"
@@ -93,7 +94,15 @@ bool Form::event(QEvent* e) {
     // middle of the busy one.
     if (!BusyGuard::active()) Form_Activate();
   }
-  return QWidget::event(e);
+  const bool done = QWidget::event(e);
+  // The window system moves the client area inside the frame it draws
+  // when it frames the window: the frame is known from then on. One that
+  // frames a window while showing it has done so once the show is over.
+  if (e->type() == QEvent::Move)
+    placeAgainOnceFramed();
+  else if (e->type() == QEvent::Show && placement_ != Placement::None)
+    QTimer::singleShot(0, this, [this] { placeAgainOnceFramed(); });
+  return done;
 }
 
 void Form::hideEvent(QHideEvent* e) {
@@ -135,12 +144,10 @@ void Form::applyFlags() {
     setWindowFlags(f);
     if (wasVisible) QWidget::show();
   }
-  if (!frameSetByWindow_) {
-    if (border_ == BorderNone)
-      twips::setFrame(this, 0, 0);
-    else
-      twips::setFrame(this, 120, 450);
-  }
+  if (border_ == BorderNone)
+    twips::setFrame(this, 0, 0);
+  else
+    twips::setFrame(this, 120, 450);
   applyFixedSize();
 }
 
@@ -173,11 +180,6 @@ void Form::setMaxButton(bool on) {
   applyFlags();
 }
 
-void Form::setFrameTwips(int horizontal, int vertical) {
-  frameSetByWindow_ = true;
-  twips::setFrame(this, horizontal, vertical);
-}
-
 void Form::setFixedWindow(const QString& caption, int width, int height) {
   setCaption(caption);
   setBorderStyle(FixedSingle);
@@ -192,10 +194,43 @@ void Form::setFixedWindow(const QString& caption, int width, int height) {
 void Form::centerOnScreen() {
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!s) return;
-  const QRect a = s->availableGeometry();
-  const int ow = twips::toPx(twips::width(this)), oh = twips::toPx(twips::height(this));
-  const int x = a.x() + (a.width() - ow) / 2, y = a.y() + (a.height() - oh) / 2;
-  twips::move(this, twips::fromPx(x), twips::fromPx(y));
+  centerIn(s->availableGeometry(), Placement::Screen, nullptr);
+}
+
+void Form::centerOver(const QWidget* owner) {
+  if (!owner) {
+    centerOnScreen();
+    return;
+  }
+  centerIn(twips::outerOnScreen(owner), Placement::Owner, owner);
+}
+
+void Form::centerIn(const QRect& around, Placement how, const QWidget* owner) {
+  const QSize outer = twips::outerOnScreen(this).size();
+  const QPoint at(around.x() + (around.width() - outer.width()) / 2,
+                  around.y() + (around.height() - outer.height()) / 2);
+  // Placed by its own frame, it is where it belongs; placed by an assumed
+  // one, it is placed again once the window system has framed it.
+  placement_ = twips::frameKnown(this) ? Placement::None : how;
+  placedOver_ = owner;
+  placedOuter_ = QRect(at, outer);
+  twips::move(this, twips::fromPx(at.x()), twips::fromPx(at.y()));
+}
+
+void Form::placeAgainOnceFramed() {
+  // Framed, and placed by the window system inside its frame (until then
+  // Qt takes a place it was given for the frame's, and a move for the
+  // client area's).
+  if (placement_ == Placement::None || !twips::frameKnown(this) || frameGeometry().topLeft() != pos()) return;
+  const Placement how = placement_;
+  placement_ = Placement::None;
+  const QRect outer = twips::outerOnScreen(this);
+  // Moved since, by the user or the program, or centred by this frame.
+  if (outer.topLeft() != placedOuter_.topLeft() || outer.size() == placedOuter_.size()) return;
+  if (how == Placement::Screen)
+    centerOnScreen();
+  else if (placedOver_)
+    centerOver(placedOver_);
 }
 
 // ---------------------------------------------------------------------------

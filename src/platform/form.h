@@ -19,10 +19,16 @@
 // ControlEvents in controls.h for the order of the handlers).
 //
 // Sizes and places of a window are in twips and count the window's frame,
-// as the windows' layouts do: width = client width + the frame allowance.
-// Size a window through twips::place and its kin: a fixed border keeps the
-// size set there.
+// as the windows' layouts do: width = client width + the frame allowance,
+// one allowance for every window with a title bar (120 across and 450 down)
+// whatever frame the window system draws, so a window's client area is
+// always the one its controls were laid out in. Size a window through
+// twips::place and its kin: a fixed border keeps the size set there. A
+// window is centred, set beside another and kept on the screen by the
+// frame really drawn (twips::outerOnScreen).
 
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -83,15 +89,22 @@ class Form : public QWidget, public KeyPreviewer {
   void setControlBox(bool on);
   void setMinButton(bool on);
   void setMaxButton(bool on);
-  // Twips that the frame adds to the client area (both sides together):
-  // by default 120 across and 450 down (a title bar), 0 without border.
-  // Places and sizes of the window are set and read with twips::place and
-  // its kin (platform/twips.h), which count the frame allowance.
-  void setFrameTwips(int horizontal, int vertical);
+  // The frame allowance, the twips that the frame adds to the client area
+  // (both sides together), is 120 across and 450 down (a title bar), 0
+  // without border. Places and sizes of the window are set and read with
+  // twips::place and its kin (platform/twips.h), which count it.
+  //
+  // Centres the window's outer rectangle (twips::outerOnScreen) on the
+  // available area of its screen, or on the outer rectangle of `owner`.
+  // Placed so before the window system has told the window's own frame
+  // (before it is first shown, while no window of the program was framed),
+  // the window is placed again by its own frame once it is framed, unless
+  // it was moved meanwhile.
   void centerOnScreen();
-  // How most windows start: `caption`, a fixed single border, no minimise
-  // or maximise button, and an inside of width × height twips (the frame
-  // allowance is added).
+  void centerOver(const QWidget* owner);
+  // How the program's windows start: `caption`, a fixed single border, no
+  // minimise or maximise button, and a client area of width × height twips,
+  // the area its controls are laid out in (the frame allowance is added).
   void setFixedWindow(const QString& caption, int width, int height);
 
   // Window background: a colour and/or a face painted under the controls.
@@ -112,6 +125,11 @@ class Form : public QWidget, public KeyPreviewer {
  private:
   void applyFlags();
   void applyFixedSize();
+  // How the window was last centred, and on what outer rectangle of its
+  // own, until the window system has framed it.
+  enum class Placement { None, Screen, Owner };
+  void centerIn(const QRect& around, Placement how, const QWidget* owner);
+  void placeAgainOnceFramed();
 
   bool loaded_ = false;
   bool unloading_ = false;
@@ -119,7 +137,9 @@ class Form : public QWidget, public KeyPreviewer {
   UnloadMode mode_ = UnloadMode::Code;
   BorderStyle border_ = Sizable;
   bool controlBox_ = true, minButton_ = true, maxButton_ = true;
-  bool frameSetByWindow_ = false;
+  Placement placement_ = Placement::None;
+  QPointer<const QWidget> placedOver_;
+  QRect placedOuter_;
   FaceFn backFace_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/twips.h"
 
+#include <QApplication>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QVariant>
@@ -21,6 +23,15 @@ QRect pixels(const QRect& t, QSize frame) {
   return QRect(toPx(t.x()), toPx(t.y()), qMax(0, toPx(t.width() - frame.width())),
                qMax(0, toPx(t.height() - frame.height())));
 }
+
+// The frame the window system drew around a window, as far as it told:
+// none before it has framed it.
+QMargins drawnFrame(const QWidget* w) {
+  const QRect f = w->frameGeometry(), g = w->geometry();
+  return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+bool hasTitleBar(const QWidget* w) { return !(w->windowFlags() & Qt::FramelessWindowHint); }
 
 QRect pixelsNow(const QWidget* w) {
   return w->isWindow() ? QRect(w->pos(), w->size()) : w->geometry();
@@ -93,5 +104,26 @@ void setFrame(QWidget* window, int horizontal, int vertical) {
 }
 int frameWidth(const QWidget* w) { return frameOf(w).width(); }
 int frameHeight(const QWidget* w) { return frameOf(w).height(); }
+
+bool frameKnown(const QWidget* window) {
+  if (!window) return false;
+  window = window->window();
+  return hasTitleBar(window) && !drawnFrame(window).isNull();
+}
+
+QRect outerOnScreen(const QWidget* window) {
+  if (!window) return QRect();
+  window = window->window();
+  // Its place is where the frame's top left corner stands or, until the
+  // window system has placed it, goes.
+  const QRect client(window->pos(), window->size());
+  if (frameKnown(window)) return QRect(client.topLeft(), client.size().grownBy(drawnFrame(window)));
+  if (hasTitleBar(window) && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    for (const QWidget* other : QApplication::topLevelWidgets())
+      if (other != window && other->isVisible() && other->windowType() == window->windowType() && frameKnown(other))
+        return QRect(client.topLeft(), client.size().grownBy(drawnFrame(other)));
+  }
+  return QRect(client.topLeft(), client.size() + QSize(toPx(frameWidth(window)), toPx(frameHeight(window))));
+}
 
 }  // namespace twips

@@ -16,8 +16,13 @@
 // A control's place is relative to its parent's client area. A window's
 // (a top-level widget's) place is its frame's on screen and its size the
 // outer size: the client area is smaller by the window's frame allowance
-// (setFrame). A window whose size is fixed keeps a fixed size at the new size.
+// (setFrame), the same for every window with a title bar, whatever frame
+// the window system really draws, so that a window's controls always find
+// the client area they were laid out in. A window whose size is fixed keeps
+// a fixed size at the new size. Where a window stands among others and on
+// the screen is worked out from the frame really drawn: see outerOnScreen.
 
+class QRect;
 class QWidget;
 
 namespace twips {
@@ -44,5 +49,20 @@ int height(const QWidget* w);
 void setFrame(QWidget* window, int horizontal, int vertical);
 int frameWidth(const QWidget* w);
 int frameHeight(const QWidget* w);
+
+// The window's outer rectangle on screen in pixels, its frame included, as
+// windows are centred, set beside each other and kept on the screen:
+// - once the window system has framed the window, the frame it drew (as
+//   QWidget::frameGeometry tells it);
+// - before that, the window's place with the frame that the window system
+//   drew around another shown window of the program of the same kind (it
+//   frames them alike);
+// - before the window system has framed any, the window's place and its
+//   client area with the frame allowance.
+// A window without a title bar has no frame.
+QRect outerOnScreen(const QWidget* window);
+// Whether the window system has framed the window (and says so): its
+// frame is known.
+bool frameKnown(const QWidget* window);
 
 }  // namespace twips

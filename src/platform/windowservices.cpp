@@ -261,9 +261,7 @@ void bringModalBoxBack() {
 void keepInsideScreen(QWidget* window) {
   if (!window) return;
   window = window->window();
-  const QSize allowance(twips::toPx(twips::frameWidth(window)), twips::toPx(twips::frameHeight(window)));
-  QRect outer(window->pos(), window->size() + allowance);
-  if (window->isVisible()) outer.setSize(outer.size().expandedTo(window->frameGeometry().size()));
+  const QRect outer = twips::outerOnScreen(window);
   QScreen* screen = QGuiApplication::screenAt(outer.center());
   if (!screen) screen = window->screen();
   if (!screen) screen = QGuiApplication::primaryScreen();

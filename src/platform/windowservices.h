@@ -54,9 +54,9 @@ void keepModalBoxInSight();
 // stands over, as keepModalBoxInSight does; nothing without a modal box.
 void bringModalBoxBack();
 
-// Moves a top-level window (its frame, at least as large as the frame
-// allowance of platform/twips.h makes it) inside the available area of its
-// screen, as little as needed: where it fits nothing changes; a window
+// Moves a top-level window (its outer rectangle, twips::outerOnScreen: the
+// frame the window system draws once known) inside the available area of
+// its screen, as little as needed: where it fits nothing changes; a window
 // larger than the area keeps its top left corner in it.
 void keepInsideScreen(QWidget* window);
 

@@ -16,6 +16,7 @@
 #include "interval/frm_forecast.h"
 #include "main_window/frm_main.h"
 #include "markcard/frm_print.h"
+#include "platform/qt_translations.h"
 #include "platform/ui_font.h"
 
 namespace {
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
   QApplication::setFont(uiFont(9));
   QApplication::setWindowIcon(programIcon());
   QApplication::setQuitOnLastWindowClosed(false);
+  // Qt's own texts (a text box's menu, the print preview and dialog) in
+  // Japanese where the system has them; English otherwise.
+  installQtTranslations();
 
   // Every window of the program, each loaded on its first use.
   windows::provide<frmMAIN>();

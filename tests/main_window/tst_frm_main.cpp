@@ -85,13 +85,14 @@ bool shown(Window w) {
   Form* f = windows::ifLoaded(w);
   return f && f->isVisible();
 }
-// Where the past-predictions window opens: right beside the main window,
-// moved in only as far as the screen needs when it would run off (the
-// offscreen screen is narrower than the two side by side).
-int historyLeftBeside(const frmMAIN* w, const QWidget* history) {
+// Where the past-predictions window's frame stands once shown: right
+// beside the main window's frame, moved in only as far as the screen needs
+// when it would run off (the offscreen screen is narrower than the two side
+// by side). Both frames are the ones the window system drew.
+bool historyBeside(const frmMAIN* w, const QWidget* history) {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  const int screenRight = twips::fromPx(area.x() + area.width());
-  return qMax(twips::fromPx(area.x()), qMin(twips::left(w) + twips::width(w), screenRight - twips::width(history)));
+  const QRect main = w->frameGeometry(), h = history->frameGeometry();
+  return h.left() == qMax(area.x(), qMin(main.right() + 1, area.x() + area.width() - h.width()));
 }
 // Search boxes 0 and 1 filled with 2 and 3 and left: LOTO6 draw 3 alone is shown.
 void searchTwoThree(frmMAIN* w) {
@@ -765,8 +766,16 @@ class TestFrmMain : public ProgramTest {
 
   void historyButtonDoesItsOwnSteps() {
     frmMAIN* w = start(QDate(2026, 12, 17));
-    windows::provide(Window::History, [] { return new Form; });
+    windows::provide(Window::History, [] {
+      auto* f = new Form;
+      f->setFixedWindow(QStringLiteral("過去の予想"), 5850, 7605);
+      return f;
+    });
     w->show();
+    // Dragged partly off the screen's left edge, so that the two windows
+    // fit side by side on the narrow screen.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    twips::move(w, twips::fromPx(area.x() - 300), twips::fromPx(area.y()));
     w->Check1->setValue(1);
     QVERIFY(windowservices::isKeptOnTop(w));
     FROM_MAIN = FALSE_FLG;
@@ -776,7 +785,8 @@ class TestFrmMain : public ProgramTest {
     QCOMPARE(w->Check1->value(), 1);  // the check box keeps its state
     Form* history = windows::ifLoaded(Window::History);
     QVERIFY(history);
-    QCOMPARE(twips::left(history), historyLeftBeside(w, history));
+    QVERIFY(historyBeside(w, history));
+    QCOMPARE(history->frameGeometry().left(), w->frameGeometry().right() + 1);  // not moved in
     windows::provide(Window::History, nullptr);
   }
 
@@ -814,8 +824,7 @@ class TestFrmMain : public ProgramTest {
     QTest::newRow("予想作成") << none << clickOn(&frmMAIN::Command5)
                           << MainEffect([](frmMAIN*) { return shown(Window::MarkCard); });
     QTest::newRow("予想履歴") << none << clickOn(&frmMAIN::Command6) << MainEffect([](frmMAIN* w) {
-      return shown(Window::History) && twips::left(windows::ifLoaded(Window::History)) ==
-                                           historyLeftBeside(w, windows::ifLoaded(Window::History));
+      return shown(Window::History) && historyBeside(w, windows::ifLoaded(Window::History));
     });
     QTest::newRow("当選番号登録") << none << clickOn(&frmMAIN::Command1)
                             << MainEffect([](frmMAIN*) { return shown(Window::Entry); });

@@ -97,6 +97,11 @@ class TstForm : public QObject {
   void fixedWindow();
   void shownInsideTheScreen_data();
   void shownInsideTheScreen();
+  void centredByTheFrame_data();
+  void centredByTheFrame();
+  void centredOverItsOwner();
+  void keptInsideByTheFrame_data();
+  void keptInsideByTheFrame();
 };
 
 void TstForm::loadedOnFirstUse() {
@@ -232,6 +237,17 @@ void TstForm::twipsGeometry() {
   QVERIFY(qAbs(twips::left(&f) / 15 + 6350 / 30 - screen.center().x()) <= 1);
 }
 
+// The frame that the window system drew around a shown window.
+QMargins drawnFrame(const QWidget& w) {
+  const QRect f = w.frameGeometry(), g = w.geometry();
+  return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+// Twice the distance between two centres, so that half pixels count.
+QPoint centreOffset(const QRect& a, const QRect& b) {
+  return QPoint(2 * a.x() + a.width() - 2 * b.x() - b.width(), 2 * a.y() + a.height() - 2 * b.y() - b.height());
+}
+
 void TstForm::fixedWindow() {
   TestForm f;
   f.setFixedWindow("当選番号登録", 8895, 8055);
@@ -280,6 +296,104 @@ void TstForm::shownInsideTheScreen() {
   const QPoint want = place(expected);
   QCOMPARE(QPoint(twips::toPx(twips::left(&f)), twips::toPx(twips::top(&f))), want);
   QCOMPARE(twips::width(&f), twips::fromPx(outer.width()));
+}
+
+// A window is centred by the frame the window system draws (the offscreen
+// platform draws one of 2 px a side, not the allowance of 8 x 30 px): once
+// it has framed the window, by its own frame; before, by the frame of a
+// window of the program it has framed; before any, by the allowance, and
+// then again by its own frame as soon as it is framed. Its client area
+// keeps the size the window set.
+void TstForm::centredByTheFrame_data() {
+  QTest::addColumn<QString>("framed");  // what the window system has framed when it is centred
+  QTest::newRow("no window yet") << "none";
+  QTest::newRow("another window of the program") << "other";
+  QTest::newRow("this window") << "own";
+}
+
+void TstForm::centredByTheFrame() {
+  QFETCH(QString, framed);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  TestForm other("B");
+  TestForm f;
+  f.setFixedWindow("過去の予想", 5850, 7605);
+  const QSize client = f.size();
+  if (framed == "other") {
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(!drawnFrame(other).isNull());
+  } else if (framed == "own") {
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    twips::move(&f, 150, 150);
+  }
+  f.centerOnScreen();
+  const QPoint placed = f.pos();
+  f.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&f));
+  QVERIFY(!drawnFrame(f).isNull());
+  QTRY_VERIFY2(centreOffset(f.frameGeometry(), area).manhattanLength() <= 2,
+               qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
+                              .arg(f.frameGeometry().x())
+                              .arg(f.frameGeometry().y())
+                              .arg(f.frameGeometry().width())
+                              .arg(f.frameGeometry().height())));
+  if (framed != "none") QCOMPARE(f.pos(), placed);  // placed by a frame drawn: it stays
+  QCOMPARE(f.size(), client);
+}
+
+// The entry window's way: centred over the window that opened it, frame on
+// frame.
+void TstForm::centredOverItsOwner() {
+  TestForm owner("B");
+  owner.setFixedWindow("当選番号リスト", 10475, 9305);
+  owner.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&owner));
+  twips::move(&owner, 300, 450);
+  TestForm f;
+  f.setFixedWindow("当選番号登録", 8895, 8055);
+  f.centerOver(&owner);
+  f.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&f));
+  QVERIFY(centreOffset(f.frameGeometry(), owner.frameGeometry()).manhattanLength() <= 2);
+}
+
+// A window that runs off the screen's right or bottom edge is moved in
+// until its frame, as drawn, touches that edge: the frame of the window
+// itself once drawn, else that of another window of the program. The
+// place is given by how far the frame's right and bottom edges run past
+// those of the area (negative: inside it).
+void TstForm::keptInsideByTheFrame_data() {
+  QTest::addColumn<bool>("ownFrame");
+  QTest::addColumn<QPoint>("overrun");
+  QTest::addColumn<QPoint>("expected");
+  for (bool own : {false, true}) {
+    const char* whose = own ? "its own frame" : "another window's frame";
+    QTest::addRow("%s: 22 px off the right edge", whose) << own << QPoint(22, -40) << QPoint(0, -40);
+    QTest::addRow("%s: 50 px off the bottom", whose) << own << QPoint(-10, 50) << QPoint(-10, 0);
+    QTest::addRow("%s: touching the corner", whose) << own << QPoint(0, 0) << QPoint(0, 0);
+  }
+}
+
+void TstForm::keptInsideByTheFrame() {
+  QFETCH(bool, ownFrame);
+  QFETCH(QPoint, overrun);
+  QFETCH(QPoint, expected);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  TestForm other("B");
+  TestForm f;
+  f.setFixedWindow("過去の予想", 5850, 7605);
+  QWidget& framed = ownFrame ? static_cast<QWidget&>(f) : other;
+  framed.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&framed));
+  const QSize outer = f.size().grownBy(drawnFrame(framed));
+  const QPoint at(area.right() + 1 + overrun.x() - outer.width(), area.bottom() + 1 + overrun.y() - outer.height());
+  twips::move(&f, twips::fromPx(at.x()), twips::fromPx(at.y()));
+  f.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&f));
+  const QRect drawn = f.frameGeometry();
+  QCOMPARE(drawn.size(), outer);
+  QCOMPARE(QPoint(drawn.right() - area.right(), drawn.bottom() - area.bottom()), expected);
 }
 
 QTEST_MAIN(TstForm)

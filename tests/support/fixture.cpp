@@ -33,6 +33,7 @@
 #include "platform/twips.h"
 #include "platform/messagebox.h"
 #include "platform/picture.h"
+#include "platform/qt_translations.h"
 #include "platform/xls_report.h"
 
 namespace testsupport {
@@ -281,6 +282,9 @@ QString ProgramTest::scratchPath(const QString& name) const {
 }
 
 void ProgramTest::init() {
+  // Qt's own texts in Japanese, as the program installs them at start-up.
+  static const bool translated = installQtTranslations();
+  Q_UNUSED(translated);
   delete scratch_;
   scratch_ = new QTemporaryDir();
   testsupport::resetProgramGlobals(scratch_->filePath(QStringLiteral("_Lumarix.ini")));

@@ -17,7 +17,8 @@
 // hook, no window factory and no interval-window hook (a test provides the
 // windows it drives in setUp()), the random pick's generator seeded with
 // kPickSeed, the real system date, and the settings file a fresh one of this
-// test function's own (never the one beside the program). After it, the
+// test function's own (never the one beside the program); Qt's own texts
+// are in Japanese, as the program installs them. After it, the
 // windows it left loaded are unloaded. A test class must not define init()
 // or cleanup() itself: it overrides setUp() and tearDown().
 
