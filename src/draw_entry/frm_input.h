@@ -56,11 +56,6 @@ class frmINPUT : public Form {
   void Form_Load() override;
   void Form_Unload() override;
   void Combo1_Click(int index);
-  // 保存 LOTO6, 削除 LOTO6 and 削除 Numbers4 by name, for the tests; the
-  // buttons themselves call store() and remove().
-  void Command2_Click() { store(1); }
-  void Command8_Click() { remove(1); }
-  void Command10_Click() { remove(3); }
   void Command6_Click();
   void Command12_Click();
 

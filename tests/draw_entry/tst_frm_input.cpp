@@ -284,7 +284,7 @@ class TestFrmInput : public ProgramTest {
     QCOMPARE(w->box(9)->text(), QStringLiteral("10"));
     // The typo is deleted from the window that lists it.
     w->box(10)->setText("2146000");
-    w->Command8_Click();
+    QTest::mouseClick(w->deleteButton(1), Qt::LeftButton);
     QCOMPARE(lastMessage(), QStringLiteral("第2146000回の当選番号を削除しました。"));
     QVERIFY(w->unload());
     w = windows::load<frmINPUT>();
@@ -310,7 +310,7 @@ class TestFrmInput : public ProgramTest {
     const QStringList texts{"1", "03", "11", "17", "25", "30", "42", "07"};
     for (int k = 0; k < 8; ++k) w->box(10 + k)->setText(texts[k]);
     QVERIFY(other.exec("ROLLBACK;"));
-    w->Command2_Click();  // refused until the lists are read again
+    QTest::mouseClick(w->storeButton(1), Qt::LeftButton);  // refused until the lists are read again
     QVERIFY(lastMessage().contains(QStringLiteral("LOTO6の回数の一覧を読めなかったため、保存できません。")));
     bool found = false;
     std::vector<int> numbers;
@@ -320,7 +320,7 @@ class TestFrmInput : public ProgramTest {
     w = windows::load<frmINPUT>();
     QCOMPARE(listOf(w->box(10)).first(), QStringLiteral("251"));
     for (int k = 0; k < 8; ++k) w->box(10 + k)->setText(texts[k]);
-    w->Command2_Click();
+    QTest::mouseClick(w->storeButton(1), Qt::LeftButton);
     QCOMPARE(lastMessage(), QStringLiteral("第1回の当選番号を登録しました。"));
   }
 
@@ -352,15 +352,15 @@ class TestFrmInput : public ProgramTest {
     const QStringList texts{"251", "03", "11", "17", "25", "30", "42", "07"};
     for (int k = 0; k < 8; ++k) w->box(10 + k)->setText(texts[k]);
     w->box(17)->setText("");
-    w->Command2_Click();
+    QTest::mouseClick(w->storeButton(1), Qt::LeftButton);
     QCOMPARE(lastMessage(), QStringLiteral("データが不足しています。"));
     QCOMPARE(BALL_CNT, qint16(7));
     w->box(17)->setText("42");  // the same as 本数字6
-    w->Command2_Click();
+    QTest::mouseClick(w->storeButton(1), Qt::LeftButton);
     QVERIFY(lastMessage().contains(QStringLiteral("LOTO6のボーナス数字（42）は本数字6と同じ数字です。")));
     QCOMPARE(BALL_CNT, qint16(7));
     w->box(17)->setText("07");
-    w->Command2_Click();
+    QTest::mouseClick(w->storeButton(1), Qt::LeftButton);
     QCOMPARE(lastMessage(), QStringLiteral("第251回の当選番号を登録しました。"));
     QCOMPARE(BALL_CNT, qint16(6));
     QCOMPARE(m->VSF_loto6->textMatrix(1, 1), QStringLiteral("251"));
@@ -370,7 +370,7 @@ class TestFrmInput : public ProgramTest {
     QCOMPARE(w->box(17)->text(), QStringLiteral("07"));
     // Storing again replaces the row.
     w->box(11)->setText("1");
-    w->Command2_Click();
+    QTest::mouseClick(w->storeButton(1), Qt::LeftButton);
     QCOMPARE(m->VSF_loto6->rows(), 4);
     bool found = false;
     std::vector<int> numbers;
@@ -389,7 +389,7 @@ class TestFrmInput : public ProgramTest {
     frmMAIN* m = mainWindow();
     m->Option1(2)->setValue(true);
     w->box(30)->setText("0002");
-    w->Command10_Click();
+    QTest::mouseClick(w->deleteButton(3), Qt::LeftButton);
     QCOMPARE(lastMessage(), QStringLiteral("第0002回の当選番号を削除しました。"));
     QCOMPARE(BALL_CNT, qint16(4));
     QCOMPARE(m->VSF_n4->rows(), 2);
@@ -397,7 +397,7 @@ class TestFrmInput : public ProgramTest {
     for (const QString& text : {QString(), QStringLiteral("1abc"), QStringLiteral("1e0"), QStringLiteral(" 1 2"),
                                 QStringLiteral("１"), QStringLiteral("1.0"), QStringLiteral("-1"), QStringLiteral("1e400")}) {
       w->box(30)->setText(text);
-      w->Command10_Click();
+      QTest::mouseClick(w->deleteButton(3), Qt::LeftButton);
       QVERIFY2(!lastMessage().contains(QStringLiteral("削除しました")), qPrintable(text));
       QVERIFY2(lastMessage().contains(text.isEmpty() ? QStringLiteral("データが不足しています。")
                                                      : QStringLiteral("Numbers4の回数「%1」は数字ではありません。").arg(text)),
@@ -405,7 +405,7 @@ class TestFrmInput : public ProgramTest {
     }
     QCOMPARE(m->VSF_n4->rows(), 2);
     w->box(30)->setText("2");  // deleted already
-    w->Command10_Click();
+    QTest::mouseClick(w->deleteButton(3), Qt::LeftButton);
     QCOMPARE(lastMessage(), QStringLiteral("第2回の当選番号は登録されていません。"));
     QCOMPARE(m->VSF_n4->rows(), 2);
     // The close button re-reads the hidden draw tables too.
