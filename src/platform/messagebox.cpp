@@ -5,8 +5,10 @@
 #include <QGridLayout>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <cstdio>
 
@@ -114,6 +116,23 @@ int widthForTitle(const QString& title) {
   return fm.horizontalAdvance(title) + 8 * fm.height();
 }
 
+// The width a box's label needs to show each line of `text` on one line,
+// as far as the screen has room for it. A box wraps its text at half the
+// screen's width (at most 500 px), which cut a line only a little wider
+// than that just before its last character or two; it grows to the width
+// of the screen less 480 px (the whole screen on one of 1024 px or less), of
+// which its icon, margins and spacing take some 120 px.
+int widthForLines(const QLabel* label, const QString& text, QScreen* screen) {
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return 0;
+  const int available = screen->availableGeometry().width();
+  const int box = available <= 1024 ? available : qMin(available - 480, 1000);
+  const QFontMetrics fm(label->font());
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) widest = qMax(widest, fm.horizontalAdvance(line));
+  return qMin(widest + 2 * label->margin() + 1, box - 120);
+}
+
 MsgAnswer showDialog(const MsgBoxCall& call) {
   windowservices::keepModalBoxInSight();
   // A dialog of its owner, centred on it, standing above every window of
@@ -141,6 +160,11 @@ MsgAnswer showDialog(const MsgBoxCall& call) {
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
     grid->addItem(new QSpacerItem(widthForTitle(call.title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                   grid->rowCount(), 0, 1, grid->columnCount());
+  // Every line of the text as it is, never read as markup (a name from a
+  // file may hold "<"), and whole where the screen has room for it.
+  box.setTextFormat(Qt::PlainText);
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+    label->setMinimumWidth(widthForLines(label, call.prompt, call.owner ? call.owner->screen() : nullptr));
   // A box that a busy handler shows is answered with the ordinary pointer.
   const bool busy = QApplication::overrideCursor() != nullptr;
   if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -81,31 +80,6 @@ bool said(const QString& prompt) {
   for (const MsgBoxCall& c : MsgBoxService::calls())
     if (c.prompt == prompt) return true;
   return false;
-}
-
-// The lines a label shows its text in: each paragraph laid out in the
-// label's font at the width the label gives its text, broken as the label
-// breaks it (at word boundaries when it wraps), as [start, end) in the
-// text.
-QList<std::pair<int, int>> linesOf(const QLabel* label) {
-  const QString text = label->text();
-  const int width = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
-  QList<std::pair<int, int>> lines;
-  int start = 0;
-  for (const QString& paragraph : text.split('\n')) {
-    QTextLayout layout(paragraph, label->font());
-    QTextOption option;
-    option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(width);
-      lines << std::pair(start + line.textStart(), start + line.textStart() + line.textLength());
-    }
-    layout.endLayout();
-    start += paragraph.size() + 1;
-  }
-  return lines;
 }
 
 // What the windows show of the draws: every text of the main window's lists
@@ -586,7 +560,7 @@ class TestFrmInput : public ProgramTest {
       auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
       if (label && label->text().startsWith(QStringLiteral("更新に"))) {
         shown = label->text();
-        lines = linesOf(label);
+        lines = testsupport::linesOf(label);
       }
       QTest::keyClick(box, Qt::Key_Return);
     });

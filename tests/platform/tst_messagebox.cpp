@@ -1,13 +1,16 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
 #include <functional>
 
 #include "platform/messagebox.h"
+#include "fixture.h"
 
 Q_DECLARE_METATYPE(MsgStyle)
 Q_DECLARE_METATYPE(MsgAnswer)
@@ -30,6 +33,8 @@ class TstMessageBox : public QObject {
   void escapeAndCloseBox();
   void boxIsAsWideAsItsTitle_data();
   void boxIsAsWideAsItsTitle();
+  void linesStandWholeWhereTheyFit_data();
+  void linesStandWholeWhereTheyFit();
   void callsAreKeptOnlyUnderTests();
 };
 
@@ -239,6 +244,53 @@ void TstMessageBox::boxIsAsWideAsItsTitle() {
   const int needed = fm.horizontalAdvance(shownTitle) + 8 * fm.height();
   QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 wide, the title needs %2").arg(width).arg(needed)));
   QVERIFY(width >= MsgBoxService::titleWidth(shownTitle));
+}
+
+// A line of a box stands on one line where the screen has room for it: the
+// box wrapped its text at half the screen's width, which cut "使用中です"
+// before its last character. A line longer than the screen allows still
+// wraps, inside the screen. The text is shown as it is, never as markup.
+void TstMessageBox::linesStandWholeWhereTheyFit_data() {
+  QTest::addColumn<QString>("prompt");
+  QTest::addColumn<bool>("fits");  // every line fits the screen
+  QTest::newRow("games held") << QStringLiteral(
+                                     "更新した当選番号を読み込めませんでした。\n"
+                                     "LOTO7、LOTO6、MiniLOTO、Numbers4、Numbers3: 他のプログラムが使用中です\n"
+                                     "読み込めなかった一覧は更新の前のままです。当選番号登録を開き直すと読み込みます。")
+                              << true;
+  QTest::newRow("a name like markup") << QStringLiteral(
+                                             "ファイルに当選番号のテーブル以外のテーブル「<b>x</b>」があります。")
+                                      << true;
+  QTest::newRow("longer than the screen") << QStringLiteral("当選番号").repeated(60) << false;
+}
+
+void TstMessageBox::linesStandWholeWhereTheyFit() {
+  QFETCH(QString, prompt);
+  QFETCH(bool, fits);
+  QString shown;
+  Qt::TextFormat format = Qt::AutoText;
+  QList<std::pair<int, int>> lines;
+  QRect box, screen;
+  showReal(prompt, MsgButtons::OK, QString(), [&](QMessageBox* b) {
+    QVERIFY(QTest::qWaitForWindowExposed(b));
+    auto* label = b->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    shown = label->text();
+    format = label->textFormat();
+    lines = testsupport::linesOf(label);
+    box = b->frameGeometry();
+    screen = b->screen()->availableGeometry();
+    QTest::keyClick(b->windowHandle(), Qt::Key_Return);
+  });
+  QCOMPARE(shown, prompt);
+  const qsizetype paragraphs = prompt.count(QLatin1Char('\n')) + 1;
+  if (fits)
+    QCOMPARE(lines.size(), paragraphs);
+  else
+    QVERIFY(lines.size() > paragraphs);
+  QCOMPARE(format, Qt::PlainText);
+  QVERIFY2(box.width() <= screen.width(),
+           qPrintable(QStringLiteral("%1 wide on a screen of %2").arg(box.width()).arg(screen.width())));
 }
 
 // The log of every box is kept for the tests only (LUMARIX_TEST set): a

@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextLayout>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -151,6 +153,27 @@ bool testsupport::pickInList(QComboBox* box, int index) {
   list->scrollTo(entry);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
   return QTest::qWaitFor([list] { return !list->isVisible(); });
+}
+
+QList<std::pair<int, int>> testsupport::linesOf(const QLabel* label) {
+  const QString text = label->text();
+  const int width = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
+  QList<std::pair<int, int>> lines;
+  int start = 0;
+  for (const QString& paragraph : text.split('\n')) {
+    QTextLayout layout(paragraph, label->font());
+    QTextOption option;
+    option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      lines << std::pair(start + line.textStart(), start + line.textStart() + line.textLength());
+    }
+    layout.endLayout();
+    start += paragraph.size() + 1;
+  }
+  return lines;
 }
 
 namespace {

@@ -53,6 +53,7 @@ class ProgramTest : public QObject {
 class FlexGrid;
 class Picture;
 class QComboBox;
+class QLabel;
 class QPoint;
 class QWidget;
 class frmMAIN;
@@ -95,6 +96,11 @@ bool dropText(QWidget* target, const QString& text);
 // Item `index` of `box`'s list picked as a user picks it: the list opened
 // and the item clicked; false when the list did not open or did not close.
 bool pickInList(QComboBox* box, int index);
+// The lines a label shows its text in: each paragraph laid out in the
+// label's font at the width the label gives its text, broken as the label
+// breaks it (at word boundaries when it wraps), as [start, end) in the
+// text.
+QList<std::pair<int, int>> linesOf(const QLabel* label);
 // What a user's pointer does on cell (r, c) of `grid` (a fixed or frozen
 // cell too): a left click, a double-click (the press and click that come
 // before it included), a move with no button held, and a drag with the left
