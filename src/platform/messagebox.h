@@ -14,7 +14,8 @@
 // under it are kept in sight (windowservices::keepModalBoxInSight); when it
 // closes, that window is active and in front again
 // (windowservices::standAboveEveryWindow). It is at least as wide as its
-// title needs (titleWidth).
+// title needs (titleWidth), and as its widest line of text where the screen
+// has room; the text is shown as plain text.
 
 #include <QList>
 #include <QPointer>
