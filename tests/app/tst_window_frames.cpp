@@ -58,11 +58,6 @@ QStringList cutControls(const QWidget* window) {
   }
   return cut;
 }
-
-// Twice the distance between two centres, so that half pixels count.
-QPoint centreOffset(const QRect& a, const QRect& b) {
-  return QPoint(2 * a.x() + a.width() - 2 * b.x() - b.width(), 2 * a.y() + a.height() - 2 * b.y() - b.height());
-}
 }  // namespace
 Q_DECLARE_METATYPE(Button)
 Q_DECLARE_METATYPE(Window)
@@ -116,7 +111,7 @@ class TestWindowFrames : public ProgramTest {
     switch (place) {
       case Place::ScreenCentre:
         if (outer.width() <= area.width() && outer.height() <= area.height()) {
-          const QPoint off = centreOffset(outer, area);
+          const QPoint off = testsupport::centreOffset(outer, area);
           QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1,
                    qPrintable(QStringLiteral("%1 / 2, %2 / 2 px off centre").arg(off.x()).arg(off.y())));
         } else {
@@ -126,7 +121,7 @@ class TestWindowFrames : public ProgramTest {
         }
         break;
       case Place::OverMain: {
-        const QPoint off = centreOffset(outer, m->frameGeometry());
+        const QPoint off = testsupport::centreOffset(outer, m->frameGeometry());
         QVERIFY2(
             qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1,
             qPrintable(QStringLiteral("%1 / 2, %2 / 2 px off the main window's centre").arg(off.x()).arg(off.y())));

@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/windowservices.h"
+#include "fixture.h"
 
 namespace {
 QStringList g_log;  // what the windows' handlers did, in order
@@ -243,11 +244,6 @@ QMargins drawnFrame(const QWidget& w) {
   return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
 }
 
-// Twice the distance between two centres, so that half pixels count.
-QPoint centreOffset(const QRect& a, const QRect& b) {
-  return QPoint(2 * a.x() + a.width() - 2 * b.x() - b.width(), 2 * a.y() + a.height() - 2 * b.y() - b.height());
-}
-
 void TstForm::fixedWindow() {
   TestForm f;
   f.setFixedWindow("当選番号登録", 8895, 8055);
@@ -332,7 +328,7 @@ void TstForm::centredByTheFrame() {
   f.show();
   QVERIFY(QTest::qWaitForWindowExposed(&f));
   QVERIFY(!drawnFrame(f).isNull());
-  QTRY_VERIFY2(centreOffset(f.frameGeometry(), area).manhattanLength() <= 2,
+  QTRY_VERIFY2(testsupport::centreOffset(f.frameGeometry(), area).manhattanLength() <= 2,
                qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
                               .arg(f.frameGeometry().x())
                               .arg(f.frameGeometry().y())
@@ -355,7 +351,7 @@ void TstForm::centredOverItsOwner() {
   f.centerOver(&owner);
   f.show();
   QVERIFY(QTest::qWaitForWindowExposed(&f));
-  QVERIFY(centreOffset(f.frameGeometry(), owner.frameGeometry()).manhattanLength() <= 2);
+  QVERIFY(testsupport::centreOffset(f.frameGeometry(), owner.frameGeometry()).manhattanLength() <= 2);
 }
 
 // A window that runs off the screen's right or bottom edge is moved in

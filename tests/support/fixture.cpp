@@ -155,6 +155,10 @@ bool testsupport::pickInList(QComboBox* box, int index) {
   return QTest::qWaitFor([list] { return !list->isVisible(); });
 }
 
+QPoint testsupport::centreOffset(const QRect& a, const QRect& b) {
+  return QPoint(2 * a.x() + a.width() - 2 * b.x() - b.width(), 2 * a.y() + a.height() - 2 * b.y() - b.height());
+}
+
 QList<std::pair<int, int>> testsupport::linesOf(const QLabel* label) {
   const QString text = label->text();
   const int width = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);

@@ -55,6 +55,7 @@ class Picture;
 class QComboBox;
 class QLabel;
 class QPoint;
+class QRect;
 class QWidget;
 class frmMAIN;
 
@@ -101,6 +102,9 @@ bool pickInList(QComboBox* box, int index);
 // breaks it (at word boundaries when it wraps), as [start, end) in the
 // text.
 QList<std::pair<int, int>> linesOf(const QLabel* label);
+// How far the centre of `a` stands from that of `b`, doubled, so that half
+// pixels count: (0, 0) when `a` is centred on `b`.
+QPoint centreOffset(const QRect& a, const QRect& b);
 // What a user's pointer does on cell (r, c) of `grid` (a fixed or frozen
 // cell too): a left click, a double-click (the press and click that come
 // before it included), a move with no button held, and a drag with the left
