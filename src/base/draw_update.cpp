@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -287,14 +289,45 @@ int giveAccessOf(int fd, const struct stat& of) {
   return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
+// The mark that tells the copy of one update from anything else named as
+// it: a number (SQLite's user_version, kept in the file's header) that the
+// update writes into its copy before it commits, and whose complement it
+// writes into the database in the very transaction of its merge. The
+// database holds the complement of a copy's mark only when the commit of
+// the update that made that copy took effect; comparing draws proves
+// nothing, since draws stored by hand change them either way. A copy of
+// the database itself carries the database's own mark, never its
+// complement, so it is never taken for such a copy. Nothing else in the
+// program reads or writes user_version; a database that was never updated
+// holds 0, which no copy's mark matches.
+bool readMark(Database& db, qint32* mark) {
+  QueryResult r;
+  if (!db.query(QStringLiteral("PRAGMA main.user_version;"), &r) || r.rows.empty() || r.rows[0].empty()) return false;
+  *mark = qint32(r.rows[0][0].toLongLong());
+  return true;
+}
+qint32 databaseMarkOf(qint32 copyMark) { return ~copyMark; }
+
+// A mark for a new copy: random, neither 0 nor one whose complement is 0,
+// and one the database's current mark does not answer, so that only this
+// update's commit makes the database answer it.
+qint32 newCopyMark(qint32 databaseMark) {
+  for (;;) {
+    const qint32 mark = qint32(QRandomGenerator::system()->generate());
+    if (mark != 0 && databaseMarkOf(mark) != 0 && databaseMarkOf(mark) != databaseMark) return mark;
+  }
+}
+
 // A copy of the live database at `dbPath` written to `part`, a file made
 // anew (never one that was there), read through a connection of its own
 // that only reads; consistent because the caller holds the write lock and
 // has written nothing yet. The copy takes the database's owner, group and
 // permissions as giveAccessOf() gives them, before anything is written
-// into it. "" or why it could not be made, in the program's words;
-// `made` tells whether the file was made (and is to go again on failure).
-QString copyDatabase(const QString& dbPath, const QString& part, bool* made) {
+// into it, and carries `mark`; it is on the disk when this returns, so
+// that the database never answers a mark whose copy could still be lost.
+// "" or why it could not be made, in the program's words; `made` tells
+// whether the file was made (and is to go again on failure).
+QString copyDatabase(const QString& dbPath, const QString& part, qint32 mark, bool* made) {
   Database source;
   if (!source.open(dbPath, Database::Mode::ReadOnly)) return source.lastError();
   struct stat live {};
@@ -305,8 +338,8 @@ QString copyDatabase(const QString& dbPath, const QString& part, bool* made) {
   const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return reasonOfSystemError(errno);
   *made = true;
+  const auto closeCopy = qScopeGuard([fd] { ::close(fd); });
   const int accessError = giveAccessOf(fd, live);
-  ::close(fd);
   if (accessError != 0) return reasonOfSystemError(accessError);
   sqlite3* dest = nullptr;
   int rc = sqlite3_open_v2(name.constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -324,8 +357,19 @@ QString copyDatabase(const QString& dbPath, const QString& part, bool* made) {
   }
   const int system = dest ? sqlite3_system_errno(dest) : 0;
   sqlite3_close_v2(dest);
-  if (rc == SQLITE_OK) return {};
-  return system != 0 ? reasonOfSystemError(system) : Database::reasonOf(rc);
+  if (rc != SQLITE_OK) return system != 0 ? reasonOfSystemError(system) : Database::reasonOf(rc);
+  // The mark goes into the header where SQLite keeps user_version (4 bytes
+  // at 60, most significant first), written here rather than by a
+  // statement: any statement run on the copy of a database in WAL mode
+  // would turn the copy to WAL, with files of its own beside it.
+  const quint32 bits = quint32(mark);
+  const unsigned char header[4] = {uchar(bits >> 24), uchar(bits >> 16), uchar(bits >> 8), uchar(bits)};
+  const ssize_t written = ::pwrite(fd, header, sizeof header, 60);
+  if (written != ssize_t(sizeof header)) return reasonOfSystemError(written < 0 ? errno : EIO);
+  // Written without a journal, so SQLite never synced it: the copy and its
+  // mark reach the disk here, before the database's commit.
+  if (::fsync(fd) != 0) return reasonOfSystemError(errno);
+  return {};
 }
 
 // Why the update refuses a database that another program still holds.
@@ -355,11 +399,11 @@ QString backupInTheWay(const QString& backup, const QString& thing) {
 }
 
 // Writes to `part` the copy of the database at `dbPath` that becomes
-// `backup` once the merge has committed: "" or why the update stops
-// (`made` tells whether `part` was made). Whatever stands in the way (a
-// folder in the backup's place, anything in the part's) is found and
-// named now, before anything is written.
-QString backupProblem(const QString& dbPath, const QString& part, const QString& backup, bool* made) {
+// `backup` once the merge has committed, carrying `mark`: "" or why the
+// update stops (`made` tells whether `part` was made). Whatever stands in
+// the way (a folder in the backup's place, anything in the part's) is
+// found and named now, before anything is written.
+QString backupProblem(const QString& dbPath, const QString& part, const QString& backup, qint32 mark, bool* made) {
   QString thing = standingAt(backup, true);
   if (!thing.isEmpty()) return backupInTheWay(backup, thing);
   thing = standingAt(part, false);
@@ -368,7 +412,7 @@ QString backupProblem(const QString& dbPath, const QString& part, const QString&
                "バックアップを作るときに使う名前の%1（%2）があるため、更新を中止しました。"
                "別の場所に移すか、名前を変えて下さい。")
         .arg(thing, part);
-  const QString problem = copyDatabase(dbPath, part, made);
+  const QString problem = copyDatabase(dbPath, part, mark, made);
   if (problem.isEmpty()) return {};
   return QStringLiteral("バックアップ（%1）を作れなかったため、更新を中止しました%2。")
       .arg(backup, Database::inParentheses(problem));
@@ -398,55 +442,46 @@ bool wholeCopy(const QString& part, Database* copy) {
   return std::all_of(tables.begin(), tables.end(), [](const QString& p) { return p.isEmpty(); });
 }
 
-// Every row of a game's table, each as one text (its values with their
-// types), sorted: what two files are compared by.
-bool rowsOfGame(Database& db, const GameInfo& g, QStringList* out) {
-  out->clear();
-  return db.queryEach(QStringLiteral("SELECT * FROM main.%1;").arg(tableName(g)), {},
-                      [out](const std::vector<QVariant>& row) {
-                        QString line;
-                        for (const QVariant& v : row)
-                          line += QString::number(v.typeId()) + QLatin1Char(':') + v.toString() + QChar(0x1f);
-                        *out << line;
-                        return true;
-                      });
+// Why the update stops when the database's own mark cannot be read.
+QString unreadableMark(Database& db) {
+  return QStringLiteral("今のデータベースを読めないため、更新しませんでした%1。")
+      .arg(Database::inParentheses(drawdb::readFailure(db)));
 }
 
 // A copy of the database that an attempt left beside it when it was
-// killed, settled under the write lock (no other attempt makes one then):
-// a whole copy whose draws differ from the database's is the copy from
-// just before that attempt's commit, the newest backup, and takes the
-// backup's place; one with the database's draws (the attempt was killed
-// before its commit) and one cut short (killed while it copied) go. A
-// link goes; anything else that is no file stays, for backupProblem() to
-// name. "" or why the update stops, the copy left where it is.
-QString settleLeftoverCopy(Database& db, const QString& part, const QString& backup) {
+// killed, settled under the write lock (no other attempt makes one then).
+// It takes the backup's place only where it proves that the commit of the
+// attempt that made it took effect: a whole copy (wholeCopy) whose mark
+// the database answers, a file under that one name alone, of the user or
+// of the database's owner (the owners a copy is given), granting no one
+// more than the database does. It is then the copy from just before that
+// commit, the newest backup. Anything else under that name goes, its name
+// only (nothing is written through it) while the backup stays: a copy of
+// an attempt killed before its commit or while it copied, a link, a
+// second name of another file (the backup's among them), a file of
+// another user, any other draw database. A folder stays, named by
+// backupProblem() when the update is to write: the user's folder is not
+// the update's to remove. "" or why the update stops, the copy left where
+// it is.
+QString settleLeftoverCopy(Database& db, const QString& dbPath, const QString& part, const QString& backup) {
   const QByteArray name = QFile::encodeName(part);
   struct stat st {};
-  if (::lstat(name.constData(), &st) != 0) return {};
-  if (S_ISLNK(st.st_mode)) ::unlink(name.constData());
-  if (!S_ISREG(st.st_mode)) return {};
-  bool newest = false;
-  {
+  if (::lstat(name.constData(), &st) != 0 || S_ISDIR(st.st_mode)) return {};
+  qint32 databaseMark = 0;
+  if (!readMark(db, &databaseMark)) return unreadableMark(db);
+  struct stat live {};
+  bool proven = S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+                ::stat(QFile::encodeName(dbPath).constData(), &live) == 0 &&
+                (st.st_uid == ::geteuid() || st.st_uid == live.st_uid) &&
+                (st.st_mode & 07777 & ~(live.st_mode & 0777)) == 0 && databaseMark != 0;
+  if (proven) {
     Database copy;
-    if (wholeCopy(part, &copy)) {
-      for (const GameInfo& g : kGames) {
-        QStringList stored, copied;
-        if (!rowsOfGame(db, g, &stored))
-          return QStringLiteral("今のデータベースの%1を読めないため、更新しませんでした%2。")
-              .arg(gameName(g), Database::inParentheses(drawdb::readFailure(db)));
-        if (!rowsOfGame(copy, g, &copied)) break;
-        stored.sort();
-        copied.sort();
-        if (stored != copied) {
-          newest = true;
-          break;
-        }
-      }
-    }
+    qint32 copyMark = 0;
+    proven = wholeCopy(part, &copy) && readMark(copy, &copyMark) && copyMark != 0 &&
+             databaseMarkOf(copyMark) == databaseMark;
   }
-  if (!newest) {
-    QFile::remove(part);
+  if (!proven) {
+    ::unlink(name.constData());
     return {};
   }
   if (const QString thing = standingAt(backup, true); !thing.isEmpty()) return backupInTheWay(backup, thing);
@@ -786,7 +821,7 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
   // told as such, not as a backup that cannot be made.
   problem = unwritableDatabase(db, dbPath);
   if (!problem.isEmpty()) return refuse(problem);
-  problem = settleLeftoverCopy(db, part, backup);
+  problem = settleLeftoverCopy(db, dbPath, part, backup);
   if (!problem.isEmpty()) return refuse(problem);
   removeLeftovers(dbPath);
   Merge merge;
@@ -801,10 +836,19 @@ Result replaceDatabase(Database& db, const QString& dbPath, const Fetch& fetch) 
     return r;
   }
 
-  problem = backupProblem(dbPath, part, backup, &partMade);
+  // The copy carries a mark that the database answers only once this
+  // update's commit has taken effect, written in its own transaction: the
+  // proof by which a copy left by a kill is settled.
+  qint32 databaseMark = 0;
+  if (!readMark(db, &databaseMark)) return refuse(unreadableMark(db));
+  const qint32 copyMark = newCopyMark(databaseMark);
+  problem = backupProblem(dbPath, part, backup, copyMark, &partMade);
   struct stat copied {};  // the copy, to be known again in the backup's place
   if (problem.isEmpty() && ::stat(QFile::encodeName(part).constData(), &copied) != 0) copied = {};
   if (problem.isEmpty()) problem = merge.write(db);
+  if (problem.isEmpty() &&
+      !db.exec(QStringLiteral("PRAGMA main.user_version = %1;").arg(databaseMarkOf(copyMark))))
+    problem = drawentry::writeFailure(db);
   if (problem.isEmpty()) problem = commitProblem(tx, dbPath);
   if (!problem.isEmpty()) return refuse(problem);
   // Only now the earlier backup gives way, to the copy of the database as

@@ -108,15 +108,19 @@ struct Result {
 // draw's digits in order), refusing a file that would add more than
 // kMaxAddedDraws or change more than kMaxChangedDraws draws of a game.
 // Under the lock it refuses a database made read-only meanwhile, and
-// settles the copy dbPath + ".bak.part" that a killed attempt left: a
-// whole copy whose draws differ from the database's (killed between its
-// commit and its rename) becomes the backup; any other copy goes. An
-// update that changes nothing writes nothing, the backup neither.
-// Otherwise a copy of the live database, read through a read-only
-// connection, is written to dbPath + ".bak.part" with the database's
-// owner, group and permissions (a group the user may not give is given
-// nothing); the draws are merged (the live tables' columns taken by place)
-// and committed, and only then the copy moves over dbPath + ".bak".
+// settles what stands at dbPath + ".bak.part": the copy of an attempt
+// killed between its commit and its rename becomes the backup, proven by
+// the mark that attempt wrote into the copy and whose complement it wrote
+// into the database in its own transaction (SQLite's user_version); a
+// folder stays; anything else goes, by its name only, and the backup
+// stays. An update that changes nothing writes nothing, the backup
+// neither. Otherwise a copy of the live database, read through a
+// read-only connection, is written to dbPath + ".bak.part" with the
+// database's owner, group and permissions (a group the user may not give
+// is given nothing) and a new mark, and synced; the draws are merged (the
+// live tables' columns taken by place) and the mark's complement written
+// in the same transaction; once that has committed the copy moves over
+// dbPath + ".bak".
 // A refused or failed attempt leaves the database and an earlier backup as
 // they were; a backup that cannot be written says why, and whatever stands
 // in the way of the backup or its copy is named. `db` stays open

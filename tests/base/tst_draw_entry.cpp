@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -110,6 +112,77 @@ const QMap<int, QList<QList<int>>> kSmall = {
     {3, {{1, 1, 2, 3, 4}}},
     {4, {{1, 5, 5, 5}}},
 };
+// Draws 1 to `count` of every game, each one that 保存 would store.
+Draws drawsOfEveryGame(int count) {
+  Draws out;
+  for (const GameInfo& g : kGames)
+    for (int n = 1; n <= count; ++n) {
+      QList<int> row{n};
+      const int span = g.maxNumber - g.minNumber + 1;
+      for (int k = 0; k < g.ballCnt + g.bonusCount; ++k) row << g.minNumber + (n * 7 + k) % span;
+      out[g.index] << row;
+    }
+  return out;
+}
+
+// Where an update run by updateKilledAt() is killed. In the journal mode
+// DELETE a transaction opens its journal at its first write and takes
+// effect when it deletes it.
+enum class KillAt {
+  FirstWrite,    // the copy made, nothing of the merge written yet
+  BeforeCommit,  // the merge in the file, with the journal that undoes it
+  AfterCommit,   // the journal gone, the copy not yet the backup
+};
+
+// SQLite's own file system, but for the journal of one database, at whose
+// step `at` the process is killed. Installed in a child process only.
+struct KillingVfs {
+  static inline sqlite3_vfs* real = nullptr;
+  static inline sqlite3_vfs vfs{};
+  static inline QByteArray journal;
+  static inline KillAt at = KillAt::FirstWrite;
+
+  static bool isJournal(const char* name) { return name && journal == name; }
+  static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    if (at == KillAt::FirstWrite && isJournal(name)) ::raise(SIGKILL);
+    return real->xOpen(real, name, file, flags, outFlags);
+  }
+  static int remove(sqlite3_vfs*, const char* name, int syncDir) {
+    if (at == KillAt::BeforeCommit && isJournal(name)) ::raise(SIGKILL);
+    const int rc = real->xDelete(real, name, syncDir);
+    if (at == KillAt::AfterCommit && isJournal(name)) ::raise(SIGKILL);
+    return rc;
+  }
+  static bool install(const QString& database, KillAt step) {
+    real = sqlite3_vfs_find(nullptr);
+    if (!real) return false;
+    vfs = *real;
+    vfs.zName = "killing";
+    vfs.xOpen = open;
+    vfs.xDelete = remove;
+    journal = QFile::encodeName(QFileInfo(database).canonicalFilePath() + "-journal");
+    at = step;
+    return sqlite3_vfs_register(&vfs, 1) == SQLITE_OK;
+  }
+};
+
+// Runs, in a child process, an update of the database at `path` to the
+// draws of `file`, and kills it (SIGKILL) at `at`: true when it was killed
+// there. No connection to the database may be open here meanwhile.
+bool updateKilledAt(const QString& path, const QByteArray& file, KillAt at) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    if (!KillingVfs::install(path, at)) ::_exit(2);
+    Database db;
+    if (!db.open(path)) ::_exit(3);
+    const drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(file));
+    std::fprintf(stderr, "the update was not killed: %s\n", qPrintable(r.ok ? r.changes : r.error));
+    ::_exit(4);
+  }
+  int status = 0;
+  return ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
 }  // namespace
 
 class TestDrawEntry : public QObject {
@@ -955,23 +1028,20 @@ class TestDrawEntry : public QObject {
   }
 
   // The copy of the database that a killed attempt left beside it is
-  // settled by the next attempt. Killed after its commit, before the copy
-  // took the backup's place, it left the only copy of the draws from
-  // before: that becomes the backup. A copy with the database's draws
-  // (killed before its commit) and a copy cut short (killed while it
-  // copied) go, and the earlier backup stays.
+  // settled by the next attempt. A copy that carries no mark of a commit
+  // (a whole copy of the database from before, made by a version that
+  // marked nothing), a copy cut short (killed while it copied) and one
+  // beside its journal go, and the earlier backup stays.
   void leftoverCopySettled_data() {
     QTest::addColumn<QString>("left");  // what the killed attempt left
-    QTest::addColumn<bool>("newest");   // it becomes the backup
-    QTest::newRow("a whole copy from before its commit") << "before commit" << true;
-    QTest::newRow("a whole copy of the database as it is") << "same" << false;
-    QTest::newRow("a copy cut short") << "cut" << false;
-    QTest::newRow("an empty file") << "empty" << false;
-    QTest::newRow("a copy beside its journal") << "journal" << false;
+    QTest::newRow("a whole copy from before, without a mark") << "before commit";
+    QTest::newRow("a whole copy of the database as it is") << "same";
+    QTest::newRow("a copy cut short") << "cut";
+    QTest::newRow("an empty file") << "empty";
+    QTest::newRow("a copy beside its journal") << "journal";
   }
   void leftoverCopySettled() {
     QFETCH(QString, left);
-    QFETCH(bool, newest);
     QTemporaryDir d;
     const QString path = d.filePath("Tessaly.db");
     Draws many = kSmall;
@@ -979,7 +1049,6 @@ class TestDrawEntry : public QObject {
     QVERIFY(testsupport::makeDrawDatabase(path, many));
     QVERIFY(writeAll(path + ".bak", "earlier"));
     const QByteArray copy = readAll(path);
-    const QStringList copiedDraws = testsupport::drawsOf(path);
     QVERIFY(copy.size() > 4 * 4096);
     Database db;
     QVERIFY(db.open(path));
@@ -989,7 +1058,7 @@ class TestDrawEntry : public QObject {
     if (left == "same") QVERIFY(writeAll(part, copy));
     if (left == "cut") QVERIFY(writeAll(part, copy.left(copy.size() / 2)));
     if (left == "empty") QVERIFY(writeAll(part, ""));
-    // The merge the attempt committed (none when it was killed before).
+    // The draws differ from the copy's since (a draw stored by hand).
     if (left != "same") {
       QString error;
       QVERIFY2(drawentry::storeDraw(db, 1, 1501, {2, 4, 6, 8, 10, 12, 14}, &error), qPrintable(error));
@@ -1000,10 +1069,170 @@ class TestDrawEntry : public QObject {
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.changes, QStringLiteral("新しい当選番号はありませんでした。"));
     QCOMPARE(readAll(path), now);
-    if (newest)
-      QCOMPARE(testsupport::drawsOf(path + ".bak"), copiedDraws);
+    QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
+    QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{"Tessaly.db", "Tessaly.db.bak"}));
+  }
+
+  // An update killed once its copy was made leaves the copy beside the
+  // database. The next update makes it the backup only where the killed
+  // update's commit took effect: then it holds the draws that commit
+  // rewrote. Killed before, the backup from before stays, although a draw
+  // stored by hand since makes the database's draws differ from the
+  // copy's; so also when the next update finds nothing new or is refused.
+  void leftoverOfAKilledUpdate_data() {
+    QTest::addColumn<int>("step");  // a KillAt
+    QTest::addColumn<bool>("refused");  // the next update is refused for too many changes
+    QTest::addColumn<bool>("becomesBackup");
+    QTest::newRow("killed at its first write") << int(KillAt::FirstWrite) << false << false;
+    QTest::newRow("killed just before its commit") << int(KillAt::BeforeCommit) << false << false;
+    QTest::newRow("killed before its commit, next one refused") << int(KillAt::BeforeCommit) << true << false;
+    QTest::newRow("killed just after its commit") << int(KillAt::AfterCommit) << false << true;
+    QTest::newRow("killed after its commit, next one refused") << int(KillAt::AfterCommit) << true << true;
+  }
+  void leftoverOfAKilledUpdate() {
+    QFETCH(int, step);
+    const auto at = KillAt(step);
+    QFETCH(bool, refused);
+    QFETCH(bool, becomesBackup);
+    QTemporaryDir d, sources, t;
+    const QString path = d.filePath("Tessaly.db");
+    const QString backup = path + ".bak";
+    Draws many = kSmall;
+    for (int n = 2; n <= 400; ++n) many[3] << QList<int>{n, n % 10, (n / 10) % 10, n % 7, n % 3};
+    QVERIFY(testsupport::makeDrawDatabase(path, many));
+    QVERIFY(testsupport::makeDrawDatabase(backup, kSmall));
+    const QByteArray earlier = readAll(backup);
+    const QStringList before = testsupport::drawsOf(path);
+    Draws newer = many;
+    newer[1] << QList<int>{1501, 2, 4, 6, 8, 10, 12, 14};
+    const QString source = sources.filePath("newer.source");
+    QVERIFY(testsupport::makeDrawDatabase(source, newer));
+    const TemporaryFolderAs as(t.path());
+
+    QVERIFY(updateKilledAt(path, readAll(source), at));
+    QVERIFY(QFileInfo(path + ".bak.part").isFile());
+    // Killed just before its commit, the update left the journal that
+    // undoes what it wrote; the next reader rolls it back.
+    QCOMPARE(QFileInfo::exists(path + "-journal"), at == KillAt::BeforeCommit);
+    QCOMPARE(readAll(backup), earlier);
+    QCOMPARE(testsupport::drawsOf(path), at == KillAt::AfterCommit ? testsupport::drawsOf(source) : before);
+
+    Database db;
+    QVERIFY(db.open(path));
+    QString error;
+    QVERIFY2(drawentry::storeDraw(db, 2, 2, {3, 9, 12, 20, 31, 7}, &error), qPrintable(error));
+    const QByteArray now = readAll(path);
+    QByteArray offered = now;
+    if (refused) {
+      // 101 of Numbers4's stored draws with other digits.
+      Draws changed = many;
+      for (int n = 2; n <= 102; ++n) changed[3][n - 1][1] = (n % 10 + 1) % 10;
+      const QString file = sources.filePath("changed.source");
+      QVERIFY(testsupport::makeDrawDatabase(file, changed));
+      offered = readAll(file);
+    }
+    const drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(offered));
+    if (refused) {
+      QVERIFY(!r.ok);
+      QVERIFY2(r.error.contains(QStringLiteral("101回分が別の番号になります")), qPrintable(r.error));
+    } else {
+      QVERIFY2(r.ok, qPrintable(r.error));
+      QCOMPARE(r.changes, QStringLiteral("新しい当選番号はありませんでした。"));
+    }
+    QCOMPARE(readAll(path), now);
+    if (becomesBackup)
+      QCOMPARE(testsupport::drawsOf(backup), before);
     else
-      QCOMPARE(readAll(path + ".bak"), QByteArray("earlier"));
+      QCOMPARE(readAll(backup), earlier);
+    QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{"Tessaly.db", "Tessaly.db.bak"}));
+    // The killed attempt's folder went with the next attempt.
+    QCOMPARE(QDir(t.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{});
+  }
+
+  // Whatever else stands under the name of the copy proves no commit: the
+  // next update removes that name (a file it links to stays as it was) and
+  // the backup stays as it was, with its owner and permissions; the update
+  // after that makes its backup as ever.
+  void foreignLeftoverGoes_data() {
+    QTest::addColumn<QString>("left");
+    QTest::newRow("a draw database 300 draws older than the backup") << "older";
+    QTest::newRow("an unrelated draw database") << "unrelated";
+    QTest::newRow("a copy of the backup that everyone may write") << "open to everyone";
+    QTest::newRow("a copy of the backup of another user, open to everyone") << "another user's";
+    QTest::newRow("a hard link of the backup") << "hard link";
+    QTest::newRow("a link to an older draw database") << "link";
+    QTest::newRow("a copy of the database") << "database";
+  }
+  void foreignLeftoverGoes() {
+    QFETCH(QString, left);
+    if (left == "another user's" && ::geteuid() != 0) QSKIP("only the superuser can give a file to another user");
+    QTemporaryDir d, sources, t;
+    const QString path = d.filePath("Tessaly.db");
+    const QString backup = path + ".bak";
+    const QString part = path + ".bak.part";
+    const QByteArray name = QFile::encodeName(part);
+    const Draws first = drawsOfEveryGame(400);
+    QVERIFY(testsupport::makeDrawDatabase(path, first));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
+    const QStringList firstDraws = testsupport::drawsOf(path);
+    const QString older = sources.filePath("older.db");
+    QVERIFY(testsupport::makeDrawDatabase(older, drawsOfEveryGame(100)));
+    const QByteArray olderBytes = readAll(older);
+    const TemporaryFolderAs as(t.path());
+    Database db;
+    QVERIFY(db.open(path));
+    // A real update first: the backup is its copy.
+    Draws second = first;
+    second[1] << QList<int>{401, 2, 4, 6, 8, 10, 12, 14};
+    const QString source = sources.filePath("second.source");
+    QVERIFY(testsupport::makeDrawDatabase(source, second));
+    drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(readAll(source)));
+    QVERIFY2(r.ok && r.changed, qPrintable(r.error));
+    QString error;
+    QVERIFY2(drawentry::storeDraw(db, 2, 401, {3, 9, 12, 20, 31, 7}, &error), qPrintable(error));
+    const QByteArray backupBytes = readAll(backup);
+    QCOMPARE(testsupport::drawsOf(backup), firstDraws);
+
+    if (left == "older") QVERIFY(QFile::copy(older, part));
+    if (left == "unrelated") QVERIFY(testsupport::makeDrawDatabase(part, kSmall));
+    if (left == "open to everyone" || left == "another user's") {
+      QVERIFY(QFile::copy(backup, part));
+      QVERIFY(::chmod(name.constData(), 0666) == 0);
+    }
+    if (left == "another user's") QVERIFY(::chown(name.constData(), 65534, 65534) == 0);
+    if (left == "hard link") QVERIFY(::link(QFile::encodeName(backup).constData(), name.constData()) == 0);
+    if (left == "link") QVERIFY(QFile::link(older, part));
+    if (left == "database") QVERIFY(QFile::copy(path, part));
+    QVERIFY(QFileInfo::exists(part) || QFileInfo(part).isSymLink());
+
+    // An update that finds nothing new.
+    const QByteArray now = readAll(path);
+    r = drawupdate::replaceDatabase(db, path, serving(now));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.changes, QStringLiteral("新しい当選番号はありませんでした。"));
+    QCOMPARE(readAll(path), now);
+    QCOMPARE(readAll(backup), backupBytes);
+    struct stat st {};
+    QVERIFY(::lstat(QFile::encodeName(backup).constData(), &st) == 0);
+    QVERIFY(S_ISREG(st.st_mode));
+    QCOMPARE(int(st.st_mode & 07777), 0600);
+    QCOMPARE(st.st_uid, ::geteuid());
+    QCOMPARE(st.st_nlink, nlink_t(1));
+    QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{"Tessaly.db", "Tessaly.db.bak"}));
+    QCOMPARE(readAll(older), olderBytes);
+
+    // The next update that brings a draw makes its backup.
+    const QStringList stored = testsupport::drawsOf(path);
+    Draws third = second;
+    third[1] << QList<int>{402, 1, 3, 5, 7, 9, 11, 13};
+    QVERIFY(testsupport::makeDrawDatabase(sources.filePath("third.source"), third));
+    r = drawupdate::replaceDatabase(db, path, serving(readAll(sources.filePath("third.source"))));
+    QVERIFY2(r.ok && r.changed, qPrintable(r.error));
+    QCOMPARE(testsupport::drawsOf(backup), stored);
     QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              (QStringList{"Tessaly.db", "Tessaly.db.bak"}));
   }
