@@ -557,7 +557,7 @@ class TestFrmInput : public ProgramTest {
     QObject::connect(&answer, &QTimer::timeout, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible()) return;
-      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      QLabel* label = testsupport::textLabelOf(box);
       if (label && label->text().startsWith(QStringLiteral("更新に"))) {
         shown = label->text();
         lines = testsupport::linesOf(label);
