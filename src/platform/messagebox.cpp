@@ -121,10 +121,11 @@ QString keptWhole(const QString& text) {
 // without them.
 class ShownText : public QLabel {
  public:
-  ShownText(const QString& text, QWidget* parent) : QLabel(keptWhole(text), parent), plain_(text) {
+  ShownText(const QString& text, QWidget* parent) : QLabel(parent), plain_(text) {
     setObjectName(QStringLiteral("msgbox_text"));
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
+    setText(keptWhole(text));
     setAccessibleName(text);
     QClipboard* clipboard = QGuiApplication::clipboard();
     connect(clipboard, &QClipboard::dataChanged, this, [this] { copiedPlain(QClipboard::Clipboard); });
@@ -154,29 +155,21 @@ class Box : public QMessageBox {
   using QMessageBox::QMessageBox;
   bool buttonsOnly = false;
 
-  // Shows `text` in a label of the box's own (ShownText) in place of the
-  // box's label, which keeps the text as it is, hidden.
+  // Shows `text` in a label of the box's own (ShownText), in the place of
+  // the box's label in its layout; that label keeps the text as it is,
+  // hidden. Returns the label that shows the text.
   QLabel* showText(const QString& text) {
-    if (!shown_) {
-      auto* own = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-      shown_ = new ShownText(text, this);
-      if (own) {
-        shown_->setAlignment(own->alignment());
-        shown_->setTextInteractionFlags(own->textInteractionFlags());
-        own->hide();
-      }
-    }
-    placeText();
-    return shown_;
+    auto* own = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!own || !layout() || layout()->indexOf(own) < 0) return own;
+    auto* shown = new ShownText(text, this);
+    shown->setAlignment(own->alignment());
+    shown->setTextInteractionFlags(own->textInteractionFlags());
+    delete layout()->replaceWidget(own, shown);
+    own->hide();
+    return shown;
   }
 
  protected:
-  void changeEvent(QEvent* e) override {
-    QMessageBox::changeEvent(e);
-    // A new style lays the box out afresh, with its own label in the
-    // place of the shown one.
-    if (e->type() == QEvent::StyleChange && shown_) placeText();
-  }
   void keyPressEvent(QKeyEvent* e) override {
     if (buttonsOnly && e->matches(QKeySequence::Cancel)) {
       e->accept();
@@ -191,17 +184,6 @@ class Box : public QMessageBox {
     }
     QMessageBox::closeEvent(e);
   }
-
- private:
-  // The shown label in the place of the box's own in its layout.
-  void placeText() {
-    auto* own = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!own || !layout() || layout()->indexOf(own) < 0) return;
-    delete layout()->replaceWidget(own, shown_);
-    shown_->setTextInteractionFlags(own->textInteractionFlags());
-  }
-
-  ShownText* shown_ = nullptr;
 };
 
 // The width a box needs for its whole title in the title bar: the title in
@@ -262,8 +244,8 @@ MsgAnswer showDialog(const MsgBoxCall& call) {
   // file may hold "<"), whole where the screen has room for it, and a
   // counted number never broken over two lines.
   box.setTextFormat(Qt::PlainText);
-  QLabel* label = box.showText(call.prompt);
-  label->setMinimumWidth(widthForLines(label, label->text(), call.owner ? call.owner->screen() : nullptr));
+  if (QLabel* label = box.showText(call.prompt))
+    label->setMinimumWidth(widthForLines(label, label->text(), call.owner ? call.owner->screen() : nullptr));
   // A box that a busy handler shows is answered with the ordinary pointer.
   const bool busy = QApplication::overrideCursor() != nullptr;
   if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
