@@ -743,21 +743,6 @@ namespace {
 // A count of draws, "12,345回分".
 QString count(qint64 draws) { return numbers::groupedCount(draws) + QStringLiteral("回分"); }
 
-// `words` joined so that a line never breaks inside them: a message box
-// breaks its lines between any two Japanese characters, and between a
-// number and the character beside it, which would leave "第1" at the end of
-// one line and "回" at the start of the next. A WORD JOINER (U+2060, which
-// takes no room) stands between every two characters that are not both
-// digits.
-QString unbroken(const QString& words) {
-  QString out;
-  for (qsizetype i = 0; i < words.size(); ++i) {
-    if (i > 0 && !(words[i - 1].isDigit() && words[i].isDigit())) out += QChar(0x2060);
-    out += words[i];
-  }
-  return out;
-}
-
 }  // namespace
 
 QString databaseProblem(const QString& path) {
@@ -773,14 +758,15 @@ QString changesText(const Changes& changes) {
   for (const GameInfo& g : kGames) {
     const GameChanges& c = changes[size_t(g.index)];
     QString line;
-    if (c.added > 0) line += QStringLiteral("%1を追加しました。").arg(unbroken(count(c.added)));
+    if (c.added > 0) line += QStringLiteral("%1を追加しました。").arg(count(c.added));
     if (c.changedCount > 0) {
       QStringList named;
-      for (qint64 draw : c.changed) named << unbroken(QStringLiteral("第%1回").arg(draw));
-      line += QStringLiteral("登録済みの当選番号を%1更新しました: ").arg(unbroken(count(c.changedCount))) +
+      for (qint64 draw : c.changed) named << QStringLiteral("第%1回").arg(draw);
+      line += QStringLiteral("登録済みの当選番号を%1更新しました: ").arg(count(c.changedCount)) +
               named.join(QStringLiteral("、"));
       if (c.changedCount > qint64(named.size()))
-        line += QStringLiteral(" ほか%1").arg(unbroken(count(c.changedCount - qint64(named.size()))));
+        line += QStringLiteral(" ほか%1").arg(count(c.changedCount - qint64(named.size())));
+      line += QStringLiteral("。");
     }
     if (!line.isEmpty()) lines << gameName(g) + QStringLiteral(": ") + line;
   }

@@ -66,13 +66,13 @@ struct GameChanges {
 using Changes = std::array<GameChanges, 5>;
 // How many of a game's changed draws GameChanges names.
 constexpr size_t kNamedChanges = 5;
-// What changed, for the user, in a few short lines: per game one line with
-// the count of draws added and the count of stored draws that took other
-// numbers, the first few of those named and the rest counted
-// ("LOTO6: 2回分を追加しました。登録済みの当選番号を7回分更新しました: 第2146回、… ほか2回分");
-// "新しい当選番号はありませんでした。" when nothing changed. Each draw's
-// name and each count is joined by word joiners (U+2060, invisible), so that
-// a box that wraps the lines never breaks one of them in two.
+// What changed, for the user, in a few short lines of plain text: per game
+// one line with the count of draws added and the count of stored draws that
+// took other numbers, the first few of those named and the rest counted,
+// each sentence ending in "。"
+// ("LOTO6: 2回分を追加しました。登録済みの当選番号を7回分更新しました: 第2146回、… ほか2回分。");
+// "新しい当選番号はありませんでした。" when nothing changed. (The message
+// box keeps each draw's name and count whole on a line.)
 QString changesText(const Changes& changes);
 
 // The result of fetching the download into a file.

@@ -1,6 +1,7 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpacerItem>
 #include <cstdio>
@@ -81,6 +83,70 @@ QMessageBox::Icon iconOf(MsgIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// WORD JOINER: no room on screen, no break beside it.
+constexpr QChar kJoiner(0x2060);
+
+// `text` as the box lays it out: a counted number ("第2141回", "10回分",
+// "1,234回分", "3枚", "1,200円") stands whole on a line. A box breaks its
+// lines between any two Japanese characters, and between a number and the
+// character beside it, which left "第1" at the end of one line and "回" at
+// the start of the next. Between every two characters of such a number that
+// are not both digits stands a word joiner, which takes no room and allows
+// no break. A number is an optional "第", digits with or without thousands
+// separators, and the counter word written right after it.
+QString keptWhole(const QString& text) {
+  static const QRegularExpression kCounted(
+      QStringLiteral("第?\\d+(?:,\\d{3})*(?:回分|回目|回|件|枚|口目|口|円|行目|番目|番|個)"));
+  QString out;
+  qsizetype from = 0;
+  for (auto it = kCounted.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    out += QStringView(text).mid(from, m.capturedStart() - from);
+    for (qsizetype i = m.capturedStart(); i < m.capturedEnd(); ++i) {
+      if (i > m.capturedStart() && !(text[i - 1].isDigit() && text[i].isDigit())) out += kJoiner;
+      out += text[i];
+    }
+    from = m.capturedEnd();
+  }
+  out += QStringView(text).mid(from);
+  return out;
+}
+
+// The label a box shows its text in: its own copy of the text, laid out as
+// keptWhole() lays it out. The box's own label keeps the text as it is and
+// stays hidden, so that what reads the box's text (QMessageBox::text(),
+// accessibility) reads it without joiners; this label names the same text
+// to accessibility, and a piece of it copied (selected with the mouse, then
+// Ctrl+C, the menu's コピー or the X11 selection) reaches the clipboard
+// without them.
+class ShownText : public QLabel {
+ public:
+  ShownText(const QString& text, QWidget* parent) : QLabel(parent), plain_(text) {
+    setObjectName(QStringLiteral("msgbox_text"));
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setText(keptWhole(text));
+    setAccessibleName(text);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    connect(clipboard, &QClipboard::dataChanged, this, [this] { copiedPlain(QClipboard::Clipboard); });
+    connect(clipboard, &QClipboard::selectionChanged, this, [this] { copiedPlain(QClipboard::Selection); });
+  }
+
+ private:
+  // A piece of this label's text just copied goes to the clipboard as the
+  // text reads, without joiners. (A copy ends its lines in "\n" alone,
+  // where the text may end them in "\r\n".)
+  void copiedPlain(QClipboard::Mode mode) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString copied = clipboard->text(mode);
+    if (!copied.contains(kJoiner)) return;
+    const QString read = QString(copied).remove(kJoiner);
+    if (QString(plain_).remove(QLatin1Char('\r')).contains(read)) clipboard->setText(read, mode);
+  }
+
+  QString plain_;
+};
+
 // A box whose question has no way out but its buttons: Esc and the
 // window's close box do nothing (QMessageBox would take いいえ or 中止 for
 // them).
@@ -88,6 +154,20 @@ class Box : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
   bool buttonsOnly = false;
+
+  // Shows `text` in a label of the box's own (ShownText), in the place of
+  // the box's label in its layout; that label keeps the text as it is,
+  // hidden. Returns the label that shows the text.
+  QLabel* showText(const QString& text) {
+    auto* own = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!own || !layout() || layout()->indexOf(own) < 0) return own;
+    auto* shown = new ShownText(text, this);
+    shown->setAlignment(own->alignment());
+    shown->setTextInteractionFlags(own->textInteractionFlags());
+    delete layout()->replaceWidget(own, shown);
+    own->hide();
+    return shown;
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
@@ -161,10 +241,11 @@ MsgAnswer showDialog(const MsgBoxCall& call) {
     grid->addItem(new QSpacerItem(widthForTitle(call.title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                   grid->rowCount(), 0, 1, grid->columnCount());
   // Every line of the text as it is, never read as markup (a name from a
-  // file may hold "<"), and whole where the screen has room for it.
+  // file may hold "<"), whole where the screen has room for it, and a
+  // counted number never broken over two lines.
   box.setTextFormat(Qt::PlainText);
-  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-    label->setMinimumWidth(widthForLines(label, call.prompt, call.owner ? call.owner->screen() : nullptr));
+  if (QLabel* label = box.showText(call.prompt))
+    label->setMinimumWidth(widthForLines(label, label->text(), call.owner ? call.owner->screen() : nullptr));
   // A box that a busy handler shows is answered with the ordinary pointer.
   const bool busy = QApplication::overrideCursor() != nullptr;
   if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);

@@ -15,7 +15,11 @@
 // closes, that window is active and in front again
 // (windowservices::standAboveEveryWindow). It is at least as wide as its
 // title needs (titleWidth), and as its widest line of text where the screen
-// has room; the text is shown as plain text.
+// has room; the text is shown as plain text, and a counted number in it
+// ("第2141回", "1,234回分", "3枚") is never broken over two lines: the box
+// lays out a copy of the text with invisible word joiners in a label of its
+// own, while what asks the box for its text (QMessageBox::text(),
+// accessibility, a piece of it copied) gets the text as it was given.
 
 #include <QList>
 #include <QPointer>

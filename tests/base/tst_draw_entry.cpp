@@ -92,9 +92,6 @@ bool lockWhole(int fd) {
   fl.l_whence = SEEK_SET;
   return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
-// A text as it reads: without the word joiners (U+2060) that keep words
-// whole on a line.
-QString asRead(QString text) { return text.remove(QChar(0x2060)); }
 // Whether a message sets parentheses inside parentheses.
 bool nestedParentheses(const QString& text) {
   int depth = 0;
@@ -184,6 +181,7 @@ bool updateKilledAt(const QString& path, const QByteArray& file, KillAt at) {
   return ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 }  // namespace
+Q_DECLARE_METATYPE(drawupdate::Changes)
 
 class TestDrawEntry : public QObject {
   Q_OBJECT
@@ -557,34 +555,59 @@ class TestDrawEntry : public QObject {
   }
 
   // What an update tells of its changes, per game: the draws added, and
-  // the stored draws that took other numbers, the first few by name.
-  void changesTold() {
+  // the stored draws that took other numbers, the first few by name; plain
+  // text in which every sentence ends in "。" (also one that ends in a
+  // list of draw names, or in the count of the draws not named).
+  void changesTold_data() {
+    QTest::addColumn<drawupdate::Changes>("changes");
+    QTest::addColumn<QString>("told");
     drawupdate::Changes c;
-    QCOMPARE(asRead(drawupdate::changesText(c)), QStringLiteral("新しい当選番号はありませんでした。"));
+    QTest::newRow("nothing new") << c << QStringLiteral("新しい当選番号はありませんでした。");
     c[1].added = 2;
     c[3].added = 12345;
-    QCOMPARE(asRead(drawupdate::changesText(c)),
-             QStringLiteral("LOTO6: 2回分を追加しました。\nNumbers4: 12,345回分を追加しました。"));
+    QTest::newRow("added only") << c
+                                << QStringLiteral("LOTO6: 2回分を追加しました。\nNumbers4: 12,345回分を追加しました。");
     c = {};
     c[1].changedCount = 1;
     c[1].changed = {2146};
-    QCOMPARE(asRead(drawupdate::changesText(c)),
-             QStringLiteral("LOTO6: 登録済みの当選番号を1回分更新しました: 第2146回"));
-    c[0].added = 1;
+    QTest::newRow("one changed") << c << QStringLiteral("LOTO6: 登録済みの当選番号を1回分更新しました: 第2146回。");
+    c[1].changedCount = 5;
+    c[1].changed = {2146, 2147, 2148, 2149, 2150};
+    QTest::newRow("five changed, each named")
+        << c
+        << QStringLiteral("LOTO6: 登録済みの当選番号を5回分更新しました: 第2146回、第2147回、第2148回、第2149回、第2150回。");
+    c = {};
     c[0].changedCount = 100;
     c[0].changed = {1, 2, 3, 4, 5};
+    QTest::newRow("more changed than named")
+        << c
+        << QStringLiteral("LOTO7: 登録済みの当選番号を100回分更新しました: 第1回、第2回、第3回、第4回、第5回 ほか95回分。");
+    c[0].added = 1;
+    QTest::newRow("added and changed")
+        << c
+        << QStringLiteral("LOTO7: 1回分を追加しました。登録済みの当選番号を100回分更新しました: "
+                          "第1回、第2回、第3回、第4回、第5回 ほか95回分。");
     c[2].changedCount = 1;
     c[2].changed = {3};
     c[4].added = 3;
     c[4].changedCount = 7;
     c[4].changed = {1, 2, 3, 4, 5};
-    QCOMPARE(asRead(drawupdate::changesText(c)),
-             QStringLiteral("LOTO7: 1回分を追加しました。登録済みの当選番号を100回分更新しました: "
-                            "第1回、第2回、第3回、第4回、第5回 ほか95回分\n"
-                            "LOTO6: 登録済みの当選番号を1回分更新しました: 第2146回\n"
-                            "MiniLOTO: 登録済みの当選番号を1回分更新しました: 第3回\n"
-                            "Numbers3: 3回分を追加しました。登録済みの当選番号を7回分更新しました: "
-                            "第1回、第2回、第3回、第4回、第5回 ほか2回分"));
+    QTest::newRow("several games")
+        << c
+        << QStringLiteral("LOTO7: 1回分を追加しました。登録済みの当選番号を100回分更新しました: "
+                          "第1回、第2回、第3回、第4回、第5回 ほか95回分。\n"
+                          "MiniLOTO: 登録済みの当選番号を1回分更新しました: 第3回。\n"
+                          "Numbers3: 3回分を追加しました。登録済みの当選番号を7回分更新しました: "
+                          "第1回、第2回、第3回、第4回、第5回 ほか2回分。");
+  }
+
+  void changesTold() {
+    QFETCH(drawupdate::Changes, changes);
+    QFETCH(QString, told);
+    const QString text = drawupdate::changesText(changes);
+    QCOMPARE(text, told);
+    for (const QString& line : text.split(QLatin1Char('\n')))
+      QVERIFY2(line.endsWith(QStringLiteral("。")), qPrintable(line));
   }
 
   // The merge: the file's draws are added, a stored draw with the same
@@ -622,12 +645,12 @@ class TestDrawEntry : public QObject {
     changed[3] << QList<int>{2, 9, 9, 9, 9};
     QTest::newRow("stored draws that took other numbers are named")
         << kSmall << "" << changed << "" << 0 << changed
-        << "LOTO6: 登録済みの当選番号を1回分更新しました: 第1500回\nMiniLOTO: 登録済みの当選番号を1回分更新しました: "
-           "第1回\nNumbers4: 1回分を追加しました。"
+        << "LOTO6: 登録済みの当選番号を1回分更新しました: 第1500回。\nMiniLOTO: 登録済みの当選番号を1回分更新しました: "
+           "第1回。\nNumbers4: 1回分を追加しました。"
         << true;
     QTest::newRow("a damaged stored value is mended and named")
         << kSmall << "UPDATE LOTO6 SET B1 = 'x' WHERE 回数 = 1500;" << kSmall << "" << 0 << kSmall
-        << "LOTO6: 登録済みの当選番号を1回分更新しました: 第1500回" << true;
+        << "LOTO6: 登録済みの当選番号を1回分更新しました: 第1500回。" << true;
 
     // The main numbers of a LOTO draw, and its bonus numbers, in any order
     // are the same draw, which stays as it is stored; the digits of a
@@ -643,7 +666,7 @@ class TestDrawEntry : public QObject {
     reordered[1][0] = {1499, 1, 2, 3, 4, 5, 7, 6};
     QTest::newRow("digits in another order, a bonus number among the main ones")
         << kSmall << "" << reordered << "" << 0 << reordered
-        << "LOTO6: 登録済みの当選番号を1回分更新しました: 第1499回\nNumbers4: 登録済みの当選番号を1回分更新しました: 第1回"
+        << "LOTO6: 登録済みの当選番号を1回分更新しました: 第1499回。\nNumbers4: 登録済みの当選番号を1回分更新しました: 第1回。"
         << true;
     QTest::newRow("nothing new") << kSmall << "" << kSmall << "" << 0 << kSmall << "新しい当選番号はありませんでした。"
                                  << true;
@@ -679,15 +702,15 @@ class TestDrawEntry : public QObject {
     const auto [stored100, file100] = renumbered(100, 1);
     QTest::newRow("100 changed draws of a game are taken")
         << stored100 << "" << file100 << "" << 0 << file100
-        << "LOTO6: 登録済みの当選番号を100回分更新しました: 第2001回、第2002回、第2003回、第2004回、第2005回 ほか95回分"
+        << "LOTO6: 登録済みの当選番号を100回分更新しました: 第2001回、第2002回、第2003回、第2004回、第2005回 ほか95回分。"
         << true;
     Draws both100 = stored100, bothFile100 = file100;
     both100[4] = renumbered(100, 4).first[4];
     bothFile100[4] = renumbered(100, 4).second[4];
     QTest::newRow("100 changed draws of each of two games are taken")
         << both100 << "" << bothFile100 << "" << 0 << bothFile100
-        << "LOTO6: 登録済みの当選番号を100回分更新しました: 第2001回、第2002回、第2003回、第2004回、第2005回 ほか95回分\n"
-           "Numbers3: 登録済みの当選番号を100回分更新しました: 第2001回、第2002回、第2003回、第2004回、第2005回 ほか95回分"
+        << "LOTO6: 登録済みの当選番号を100回分更新しました: 第2001回、第2002回、第2003回、第2004回、第2005回 ほか95回分。\n"
+           "Numbers3: 登録済みの当選番号を100回分更新しました: 第2001回、第2002回、第2003回、第2004回、第2005回 ほか95回分。"
         << true;
     const auto [stored101, file101] = renumbered(101, 4);
     QTest::newRow("101 changed draws of a game are refused")
@@ -746,7 +769,7 @@ class TestDrawEntry : public QObject {
       return;
     }
     QVERIFY2(r.ok, qPrintable(r.error));
-    QCOMPARE(asRead(r.changes), message);
+    QCOMPARE(r.changes, message);
     // Whether the stored draws are others now: the windows read them again only then.
     QCOMPARE(r.changed, message != QStringLiteral("新しい当選番号はありませんでした。"));
     if (message == QStringLiteral("新しい当選番号はありませんでした。")) {

@@ -1,6 +1,7 @@
 // The entry window driven offscreen: its lists, loading a stored draw,
 // storing and deleting by hand with the main window following, and the
 // online update against a server on 127.0.0.1 that the test starts.
+#include <QAccessible>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -67,11 +68,10 @@ QString lastMessage() {
 }
 
 // The update's own closing message (the lists re-read after it may add the
-// main window's notices), as it reads: without the word joiners (U+2060)
-// that keep words whole on a line.
+// main window's notices).
 QString updateMessage() {
   for (const MsgBoxCall& c : MsgBoxService::calls())
-    if (c.prompt.startsWith(QStringLiteral("更新に"))) return QString(c.prompt).remove(QChar(0x2060));
+    if (c.prompt.startsWith(QStringLiteral("更新に"))) return c.prompt;
   return {};
 }
 
@@ -524,7 +524,8 @@ class TestFrmInput : public ProgramTest {
   }
 
   // The result of an update that changed draws of every game, in the real
-  // box: each draw named stands whole on one line of the box's text.
+  // box: each draw named and each count stands whole on one line of the
+  // box, and what the box is asked for its text is the result as it is.
   void resultKeepsEachDrawWhole() {
     QMap<int, QList<QList<int>>> stored, file;
     const QList<int> firstDraw{2141, 2141, 1140, 6141, 6141};
@@ -551,16 +552,23 @@ class TestFrmInput : public ProgramTest {
     // Every box opens; the question is answered OK, the result is measured.
     MsgBoxService::setShowDialogs(true);
     const auto hide = qScopeGuard([] { MsgBoxService::setShowDialogs(false); });
-    QString shown;
-    QList<std::pair<int, int>> lines;
+    // Every draw's name ("第2141回") and every count ("10回分").
+    static const QRegularExpression kWords(QStringLiteral("第\\d+回|\\d+回分"));
+    QString text, shown, accessible;
+    QStringList broken;
+    int lines = 0;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible()) return;
-      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-      if (label && label->text().startsWith(QStringLiteral("更新に"))) {
+      QLabel* label = testsupport::textLabelOf(box);
+      if (label && box->text().startsWith(QStringLiteral("更新に"))) {
+        text = box->text();
         shown = label->text();
-        lines = testsupport::linesOf(label);
+        lines = int(testsupport::linesOf(label).size());
+        broken = testsupport::brokenWords(label, kWords);
+        if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box))
+          accessible = a->text(QAccessible::Value);
       }
       QTest::keyClick(box, Qt::Key_Return);
     });
@@ -569,23 +577,14 @@ class TestFrmInput : public ProgramTest {
     w->Command12_Click();
 
     answer.stop();
-    QVERIFY2(QString(shown)
-                 .remove(QChar(0x2060))
-                 .startsWith(QStringLiteral("更新に成功しました。\nLOTO7: 2回分を追加しました。")),
-             qPrintable(shown));
-    QVERIFY2(lines.size() > 6, "the box's lines do not wrap: nothing is measured");
-    // Every draw's name ("第2141回") and every count ("10回分"), with or
-    // without joiners between their characters.
-    static const QRegularExpression kWords(QStringLiteral("第\\x{2060}?\\d+\\x{2060}?回|\\d+\\x{2060}?回\\x{2060}?分"));
+    // What the box is asked for its text is the text of the result as it is.
+    QCOMPARE(text, updateMessage());
+    QCOMPARE(accessible, text);
+    QVERIFY2(text.startsWith(QStringLiteral("更新に成功しました。\nLOTO7: 2回分を追加しました。")), qPrintable(text));
+    QVERIFY2(lines > 6, "the box's lines do not wrap: nothing is measured");
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral(", ")) + QStringLiteral(" broken in:\n") + shown));
     int names = 0, counts = 0;
-    for (auto m = kWords.globalMatch(shown); m.hasNext();) {
-      const QRegularExpressionMatch words = m.next();
-      (words.captured().startsWith(QStringLiteral("第")) ? names : counts)++;
-      const bool whole = std::any_of(lines.begin(), lines.end(), [&](const std::pair<int, int>& line) {
-        return line.first <= words.capturedStart() && words.capturedEnd() <= line.second;
-      });
-      QVERIFY2(whole, qPrintable(words.captured() + QStringLiteral(" broken in:\n") + shown));
-    }
+    for (auto m = kWords.globalMatch(text); m.hasNext();) (m.next().captured().startsWith(QStringLiteral("第")) ? names : counts)++;
     QCOMPARE(names, 25);
     QCOMPARE(counts, 15);
   }

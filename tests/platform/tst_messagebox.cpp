@@ -1,8 +1,11 @@
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -35,6 +38,8 @@ class TstMessageBox : public QObject {
   void boxIsAsWideAsItsTitle();
   void linesStandWholeWhereTheyFit_data();
   void linesStandWholeWhereTheyFit();
+  void countedNumbersStayWhole_data();
+  void countedNumbersStayWhole();
   void callsAreKeptOnlyUnderTests();
 };
 
@@ -273,7 +278,7 @@ void TstMessageBox::linesStandWholeWhereTheyFit() {
   QRect box, screen;
   showReal(prompt, MsgButtons::OK, QString(), [&](QMessageBox* b) {
     QVERIFY(QTest::qWaitForWindowExposed(b));
-    auto* label = b->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QLabel* label = testsupport::textLabelOf(b);
     QVERIFY(label);
     shown = label->text();
     format = label->textFormat();
@@ -291,6 +296,70 @@ void TstMessageBox::linesStandWholeWhereTheyFit() {
   QCOMPARE(format, Qt::PlainText);
   QVERIFY2(box.width() <= screen.width(),
            qPrintable(QStringLiteral("%1 wide on a screen of %2").arg(box.width()).arg(screen.width())));
+}
+
+// A counted number ("第2141回", "10回分", "1,234回分", "3枚", "1,200円")
+// stands whole on a line of a box, whoever shows the text: the box broke
+// its lines between a number and the characters beside it, leaving "第1" at
+// the end of one line and "回" at the start of the next. Each row is long
+// enough to wrap several times, and laid out as it is at the box's width
+// it breaks at least one of them. What the box is asked for its text, and a
+// copy of the text selected in it, is the text as it was given.
+void TstMessageBox::countedNumbersStayWhole_data() {
+  QTest::addColumn<QString>("prompt");
+  QStringList names;
+  for (int draw = 2141; draw < 2181; ++draw) names << QStringLiteral("第%1回").arg(draw);
+  QTest::newRow("draw names") << QStringLiteral("LOTO7: 登録済みの当選番号を100回分更新しました: ") +
+                                     names.join(QStringLiteral("、")) + QStringLiteral(" ほか60回分。");
+  QStringList counts;
+  const QLocale english(QLocale::English);  // 12,345
+  for (int i = 1; i <= 40; ++i) counts << english.toString(i * i * i * 7) + QStringLiteral("回分");
+  QTest::newRow("counts") << QStringLiteral("当選番号の数: ") + counts.join(QStringLiteral("、")) + QStringLiteral("。");
+  QTest::newRow("sheets, tickets and yen") << QStringLiteral(
+                                                  "おっと！マークシートがなんと2,000枚で10,000口も印刷する事に"
+                                                  "なります。合計金額は2,000,000円になりますが、本当に印刷しますか。")
+                                                  .repeated(6);
+  QTest::newRow("several lines") << QStringLiteral(
+                                        "第2141回の当選番号を登録できませんでした。\n") +
+                                        QStringLiteral("第%1回の予想選択番号を削除しますか。").arg(1234567).repeated(12);
+}
+
+void TstMessageBox::countedNumbersStayWhole() {
+  QFETCH(QString, prompt);
+  static const QRegularExpression kCounted(QStringLiteral("第?\\d+(?:,\\d{3})*(?:回分|回|枚|口|円)"));
+  QString shown, text, accessible, copied;
+  QStringList broken, brokenAsGiven;
+  QGuiApplication::clipboard()->clear();
+  showReal(prompt, MsgButtons::OK, QString(), [&](QMessageBox* b) {
+    QVERIFY(QTest::qWaitForWindowExposed(b));
+    QLabel* label = testsupport::textLabelOf(b);
+    QVERIFY(label);
+    shown = label->text();
+    broken = testsupport::brokenWords(label, kCounted);
+    text = b->text();
+    if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b)) accessible = a->text(QAccessible::Value);
+    // The text as given, laid out in a label as wide as the box's.
+    QLabel given(prompt);
+    given.setFont(label->font());
+    given.setWordWrap(true);
+    given.setMargin(label->margin());
+    given.setIndent(label->indent());
+    given.resize(label->size());
+    brokenAsGiven = testsupport::brokenWords(&given, kCounted);
+    // The whole text selected with the mouse, and copied.
+    const QRect area = label->contentsRect();
+    QTest::mousePress(label, Qt::LeftButton, {}, area.topLeft() + QPoint(1, 1));
+    QTest::mouseMove(label, area.bottomRight() - QPoint(1, 1));
+    QTest::mouseRelease(label, Qt::LeftButton, {}, area.bottomRight() - QPoint(1, 1));
+    QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+    copied = QGuiApplication::clipboard()->text();
+    QTest::keyClick(b->windowHandle(), Qt::Key_Return);
+  });
+  QVERIFY2(!brokenAsGiven.isEmpty(), "the text as given breaks no counted number: nothing is measured");
+  QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral(", ")) + QStringLiteral(" broken in:\n") + shown));
+  QCOMPARE(text, prompt);
+  QCOMPARE(accessible, prompt);
+  QCOMPARE(copied, prompt);
 }
 
 // The log of every box is kept for the tests only (LUMARIX_TEST set): a

@@ -11,11 +11,13 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/quorv_bas.h"
@@ -178,6 +180,35 @@ QList<std::pair<int, int>> testsupport::linesOf(const QLabel* label) {
     start += paragraph.size() + 1;
   }
   return lines;
+}
+
+QLabel* testsupport::textLabelOf(const QWidget* box) {
+  for (QLabel* label : box->findChildren<QLabel*>())
+    if (label->isVisibleTo(box) && label->objectName() != QStringLiteral("qt_msgboxex_icon_label")) return label;
+  return nullptr;
+}
+
+QStringList testsupport::brokenWords(const QLabel* label, const QRegularExpression& words) {
+  const QString text = label->text();
+  const QList<std::pair<int, int>> lines = linesOf(label);
+  // Where each character of the text as it reads stands in the label's text.
+  QList<int> at;
+  QString read;
+  for (int i = 0; i < text.size(); ++i)
+    if (text[i] != QChar(0x2060)) {
+      at << i;
+      read += text[i];
+    }
+  QStringList broken;
+  for (auto m = words.globalMatch(read); m.hasNext();) {
+    const QRegularExpressionMatch word = m.next();
+    if (word.capturedLength() == 0) continue;
+    const int from = at[word.capturedStart()], to = at[word.capturedEnd() - 1] + 1;
+    const bool whole = std::any_of(lines.begin(), lines.end(),
+                                   [&](const std::pair<int, int>& line) { return line.first <= from && to <= line.second; });
+    if (!whole) broken << word.captured();
+  }
+  return broken;
 }
 
 namespace {

@@ -27,6 +27,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -56,6 +57,7 @@ class QComboBox;
 class QLabel;
 class QPoint;
 class QRect;
+class QRegularExpression;
 class QWidget;
 class frmMAIN;
 
@@ -102,6 +104,12 @@ bool pickInList(QComboBox* box, int index);
 // breaks it (at word boundaries when it wraps), as [start, end) in the
 // text.
 QList<std::pair<int, int>> linesOf(const QLabel* label);
+// The label a shown message box shows its text in: its one shown label
+// besides the icon.
+QLabel* textLabelOf(const QWidget* box);
+// The pieces of `label`'s text as it reads (word joiners, U+2060, left out)
+// that match `words` and do not stand whole on one of its lines (linesOf).
+QStringList brokenWords(const QLabel* label, const QRegularExpression& words);
 // How far the centre of `a` stands from that of `b`, doubled, so that half
 // pixels count: (0, 0) when `a` is centred on `b`.
 QPoint centreOffset(const QRect& a, const QRect& b);
