@@ -30,6 +30,7 @@ QPointer<Form> g_lastActive;
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   keys::installDispatcher();
   windowservices::keepModalBoxInSight();
+  windowservices::noteUserInputTimes();
   applyFlags();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/twips.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMargins>
 #include <QRect>
 #include <QSize>
@@ -11,6 +12,30 @@ namespace twips {
 namespace {
 const char* const kPlaceProp = "lumarixTwips";
 const char* const kFrameProp = "lumarixFrameTwips";
+// The place a minimised window takes when it is restored.
+const char* const kRestoreProp = "lumarixTwipsWhenRestored";
+const char* const kRestoreWatchProp = "lumarixTwipsRestoreWatched";
+
+// Gives a window the place set while it was minimised once it is restored
+// (by the user, the window manager or the program).
+class PlaceWhenRestored : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::WindowStateChange && o->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(o);
+      const QVariant v = w->property(kRestoreProp);
+      if (v.isValid() && !w->isMinimized()) {
+        w->setProperty(kRestoreProp, QVariant());
+        const QRect t = v.toRect();
+        place(w, t.x(), t.y(), t.width(), t.height());
+      }
+    }
+    return QObject::eventFilter(o, e);
+  }
+};
 
 QSize frameOf(const QWidget* w) {
   if (!w->isWindow()) return QSize(0, 0);
@@ -38,6 +63,8 @@ QRect pixelsNow(const QWidget* w) {
 }
 
 QRect current(const QWidget* w) {
+  if (w->isWindow())
+    if (const QVariant later = w->property(kRestoreProp); later.isValid()) return later.toRect();
   const QSize frame = frameOf(w);
   const QRect px = pixelsNow(w);
   const QVariant v = w->property(kPlaceProp);
@@ -53,6 +80,19 @@ QRect current(const QWidget* w) {
 void place(QWidget* w, int left, int top, int width, int height) {
   if (!w) return;
   const QRect t(left, top, width, height);
+  if (w->isWindow() && w->isMinimized()) {
+    // Set now, the place would restore the window on X11 (Qt's xcb
+    // platform takes a window whose geometry is set out of the minimised
+    // state, and the window manager then activates it): it is kept until
+    // the window is restored.
+    w->setProperty(kRestoreProp, t);
+    if (!w->property(kRestoreWatchProp).toBool()) {
+      w->setProperty(kRestoreWatchProp, true);
+      w->installEventFilter(new PlaceWhenRestored(w));
+    }
+    return;
+  }
+  if (w->isWindow() && w->property(kRestoreProp).isValid()) w->setProperty(kRestoreProp, QVariant());
   w->setProperty(kPlaceProp, t);
   const QRect px = pixels(t, frameOf(w));
   if (!w->isWindow()) {

@@ -21,6 +21,9 @@
 // the client area they were laid out in. A window whose size is fixed keeps
 // a fixed size at the new size. Where a window stands among others and on
 // the screen is worked out from the frame really drawn: see outerOnScreen.
+// A place set for a minimised window is read back at once but given to
+// the window only when it is restored (on X11, Qt would restore a minimised
+// window whose geometry is set, and the window manager activate it).
 
 class QRect;
 class QWidget;

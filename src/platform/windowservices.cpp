@@ -4,14 +4,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QLibrary>
 #include <QPointer>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <utility>
+#include <xcb/xcb.h>
 
 #include "platform/controls.h"
 #include "platform/twips.h"
@@ -134,31 +133,56 @@ bool anyShownWindowKeptOnTop() {
 }
 
 namespace {
+quint32& userInputTime() {
+  static quint32 time = 0;
+  return time;
+}
+
+// Notes the window system's time of each key, button and wheel input from
+// the user (on X11 the X server's time of the event). Input the program
+// makes up itself is not the user's and carries no such time.
+class UserInputTime : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+      case QEvent::TouchBegin:
+      case QEvent::TouchEnd:
+        if (e->spontaneous())
+          if (const quint64 time = static_cast<QInputEvent*>(e)->timestamp()) userInputTime() = quint32(time);
+        break;
+      default: break;
+    }
+    return QObject::eventFilter(o, e);
+  }
+};
+
 // Hands the keyboard focus to `window` through the X server itself, ahead
 // of the window manager; does nothing on other window systems. (Qt asks
 // the window manager, which gives a window that a modal box stands over
-// no focus while the box is there.)
+// no focus while the box is there.) The request carries the time of the
+// user's last input, so that the server refuses it when the focus has
+// been given elsewhere since, as the X11 conventions ask.
 void focusThroughXServer(QWidget* window) {
 #if QT_CONFIG(xcb)
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11 || !x11->connection()) return;
-  // libxcb, loaded already by Qt's platform plugin for X11.
-  struct VoidCookie {
-    unsigned int sequence;
-  };
-  using SetInputFocus = VoidCookie (*)(xcb_connection_t*, quint8 revertTo, quint32 window, quint32 time);
-  using Flush = int (*)(xcb_connection_t*);
-  static const auto calls = [] {
-    QLibrary xcb(QStringLiteral("xcb"), 1);
-    return std::pair(reinterpret_cast<SetInputFocus>(xcb.resolve("xcb_set_input_focus")),
-                     reinterpret_cast<Flush>(xcb.resolve("xcb_flush")));
-  }();
-  if (!calls.first || !calls.second) return;
-  constexpr quint8 kRevertToPointerRoot = 1;
-  constexpr quint32 kCurrentTime = 0;
-  calls.first(x11->connection(), kRevertToPointerRoot, quint32(window->winId()), kCurrentTime);
-  calls.second(x11->connection());
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return;
+  const quint32 time = lastUserInputTime();
+  xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, xcb_window_t(window->winId()),
+                      time != 0 ? time : XCB_CURRENT_TIME);
+  xcb_flush(connection);
 #else
   Q_UNUSED(window);
 #endif
@@ -230,8 +254,19 @@ class GroupDialog : public QObject {
 };
 }  // namespace
 
+void noteUserInputTimes() {
+  static QPointer<UserInputTime> note;
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (note || !app) return;
+  note = new UserInputTime(app);
+  app->installEventFilter(note);
+}
+
+quint32 lastUserInputTime() { return userInputTime(); }
+
 void standAboveEveryWindow(QWidget* box) {
   if (!box) return;
+  noteUserInputTimes();
   if (anyShownWindowKeptOnTop()) box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
   if (box->property("lumarixGroupDialog").toBool()) return;
   box->setProperty("lumarixGroupDialog", true);

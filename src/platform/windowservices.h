@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QtGlobal>
 
 class QComboBox;
 class QWidget;
@@ -32,9 +33,18 @@ bool anyShownWindowKeptOnTop();
 // window that asked) has the focus again and stands in front, not a window
 // the user clicked while the box waited (which the window manager would
 // pick): the focus goes to the owner before the box leaves the screen (on
-// X11 through the X server itself), and the owner is raised and activated
-// once it has.
+// X11 through the X server itself, at the time of the user's last input,
+// lastUserInputTime), and the owner is raised and activated once it has.
 void standAboveEveryWindow(QWidget* box);
+
+// From the first call on, the program notes the window system's time of
+// every key, mouse button and wheel input from the user (on X11 the X
+// server's time of the event); input that the program sends itself does
+// not count. Installed once for the program (every window and every box
+// asks for it); later calls do nothing.
+void noteUserInputTimes();
+// The time noted for the user's last such input; 0 before any.
+quint32 lastUserInputTime();
 
 // While a modal box stands (QApplication::activeModalWidget: a message
 // box, the download's box, any other), the box and the windows it stands

@@ -21,10 +21,12 @@
 #include "app/quorv_bas.h"
 #include "base/draw_database.h"
 #include "base/draw_entry.h"
+#include "base/draw_list.h"
 #include "base/games.h"
 #include "draw_entry/frm_input.h"
 #include "main_window/frm_main.h"
 #include "platform/messagebox.h"
+#include "platform/twips.h"
 #include "canned_server.h"
 #include "fixture.h"
 #include "small_folder.h"
@@ -113,6 +115,39 @@ class PaintsWhileWaiting : public QObject {
   explicit PaintsWhileWaiting(QWidget* w) { w->installEventFilter(this); }
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::Paint && DB_CONN.waiting()) ++paints;
+    return false;
+  }
+};
+
+// What X11 does to a minimised window whose place or size is set: Qt's
+// xcb platform takes the window out of the minimised state, and the window
+// manager restores it and makes it the active window. The offscreen
+// platform leaves such a window minimised, so this plays that part for
+// `window`.
+class RestoredWhenPlaced : public QObject {
+ public:
+  explicit RestoredWhenPlaced(QWidget* window) : window_(window) { window->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && window_ && window_->isMinimized())
+      QTimer::singleShot(0, this, [this] {
+        if (!window_ || !window_->isMinimized()) return;
+        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+        window_->activateWindow();
+      });
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> window_;
+};
+
+// The window whose widgets the keys typed reach.
+class KeysReach : public QObject {
+ public:
+  QPointer<QWidget> window;
+  KeysReach() { qApp->installEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress && o->isWidgetType()) window = static_cast<QWidget*>(o)->window();
     return false;
   }
 };
@@ -792,6 +827,83 @@ class TestFrmInput : public ProgramTest {
     QCOMPARE(m->VSF_loto7->rows(), 4);
     w = windows::load<frmINPUT>();
     QCOMPARE(listOf(w->box(10)).first(), QStringLiteral("252"));
+  }
+
+  // The main window minimised, the entry window in front: what the entry
+  // window does leaves every window as the user left it, the lists read
+  // again included (an update that took draws; a store or delete that
+  // makes another game current; closing after one). Once its boxes are
+  // answered the main window is still minimised, and the entry window
+  // (while open) is the active window and takes the next key. Restored
+  // later, the main window has the width of the game now current.
+  void minimisedMainWindowStaysMinimised_data() {
+    QTest::addColumn<EntryStep>("act");
+    QTest::addColumn<int>("current");  // the main window's game afterwards
+    QTest::addColumn<bool>("closes");  // the entry window is closed
+    const EntryStep storeNumbers3 = [](frmINPUT* w) {
+      const QStringList texts{"1", "4", "5", "6"};
+      for (int k = 0; k < 4; ++k) w->box(40 + k)->setText(texts[k]);
+      testsupport::clickThroughWindow(w->storeButton(4));
+    };
+    QTest::newRow("DATA更新 that took draws") << EntryStep([this](frmINPUT* w) {
+      Put_INI("UPDATE", "URL", url() + "/good");
+      testsupport::clickThroughWindow(w->Command12);
+    }) << 1 << false;
+    QTest::newRow("保存 of a Numbers3 draw") << storeNumbers3 << 4 << false;
+    QTest::newRow("削除 of a MiniLOTO draw") << EntryStep([](frmINPUT* w) {
+      w->box(20)->setText("1");
+      testsupport::clickThroughWindow(w->deleteButton(2));
+    }) << 2 << false;
+    QTest::newRow("保存 of a Numbers3 draw, then 閉じる") << EntryStep([storeNumbers3](frmINPUT* w) {
+      storeNumbers3(w);
+      testsupport::clickThroughWindow(w->Command6);
+    }) << 4 << true;
+  }
+  void minimisedMainWindowStaysMinimised() {
+    QFETCH(EntryStep, act);
+    QFETCH(int, current);
+    QFETCH(bool, closes);
+    frmINPUT* w = open(1);
+    QVERIFY(w);
+    frmMAIN* m = mainWindow();
+    QVERIFY(testsupport::showActive(m));
+    QVERIFY(testsupport::showActive(w));
+    m->showMinimized();
+    QTRY_VERIFY(m->isMinimized());
+    QVERIFY(testsupport::showActive(w));
+    const RestoredWhenPlaced asOnX11(m);
+    // Every box opens and is answered with Enter, as a user answers it.
+    MsgBoxService::setShowDialogs(true);
+    const auto hide = qScopeGuard([] { MsgBoxService::setShowDialogs(false); });
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box && box->isVisible() && box->isActiveWindow()) testsupport::keyThroughWindow(box, Qt::Key_Return);
+    });
+    answer.start(20);
+
+    act(w);
+
+    answer.stop();
+    QCOMPARE(BALL_CNT, qint16(7 - current));
+    QCoreApplication::processEvents();
+    QVERIFY(m->isMinimized());
+    if (closes) {
+      QTRY_VERIFY(!windows::isLoaded(Window::Entry));
+      QVERIFY(QApplication::activeWindow() != m);
+    } else {
+      QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(w));
+      QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == w);
+      KeysReach keys;
+      QVERIFY(testsupport::keyThroughWindow(QApplication::activeWindow(), Qt::Key_End));
+      QCOMPARE(keys.window.data(), static_cast<QWidget*>(w));
+      QVERIFY(m->isMinimized());
+    }
+    // Restored by the user: as wide as the game now current.
+    m->showNormal();
+    QTRY_VERIFY(!m->isMinimized());
+    QCOMPARE(twips::width(m), drawListLayout(current).windowWidth);
+    QCOMPARE(m->width(), twips::toPx(drawListLayout(current).windowWidth - twips::frameWidth(m)));
   }
 
   // Every control of the window as a user works it, on newerDraws(): one

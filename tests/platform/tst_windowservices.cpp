@@ -17,6 +17,7 @@ class TstWindowServices : public QObject {
   void postTabAfterMouseClick();
   void redrawLockCounts();
   void keepOnTop();
+  void userInputTime();
 };
 
 void TstWindowServices::comboRows() {
@@ -170,6 +171,42 @@ void TstWindowServices::keepOnTop() {
   windowservices::keepOnTop(&hidden, true);  // a hidden window stays hidden
   QVERIFY(isKeptOnTop(&hidden));
   QVERIFY(!hidden.isVisible());
+}
+
+// The time of the user's last input as the window system stamps it, which
+// the focus handed back after a box carries: a button or key pressed or let
+// go counts; a move of the pointer and keys the program sends itself do not.
+void TstWindowServices::userInputTime() {
+  noteUserInputTimes();
+  QWidget w;
+  auto* edit = new QLineEdit(&w);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  // The time of the last button or key let go, as the window system sent it.
+  class LetGo : public QObject {
+   public:
+    quint64 time = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if ((e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyRelease) && e->spontaneous())
+        time = static_cast<QInputEvent*>(e)->timestamp();
+      return false;
+    }
+  } letGo;
+  qApp->installEventFilter(&letGo);
+
+  QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, edit->geometry().center());
+  QVERIFY(letGo.time != 0);
+  QCOMPARE(lastUserInputTime(), quint32(letGo.time));
+  const quint32 clicked = lastUserInputTime();
+  QTest::mouseMove(w.windowHandle(), edit->geometry().topLeft());
+  QCOMPARE(lastUserInputTime(), clicked);
+
+  QTest::keyClick(w.windowHandle(), Qt::Key_A);
+  QCOMPARE(edit->text(), QStringLiteral("a"));
+  QCOMPARE(lastUserInputTime(), quint32(letGo.time));
+  const quint32 typed = lastUserInputTime();
+  sendTab(false);
+  QCOMPARE(lastUserInputTime(), typed);
 }
 
 QTEST_MAIN(TstWindowServices)
