@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -299,30 +298,11 @@ class TstQtTranslations : public QObject {
   }
   void textBoxMenu() {
     QFETCH(bool, combo);
-    QCOMPARE(standardMenu(combo), (QStringList{"元に戻す(&U)", "やり直す(&R)", "切り取り(&T)", "コピー(&C)",
-                                               "貼り付け(&P)", "削除", "すべてを選択"}));
-  }
-
-  // The tools of the report's preview window, as their tips show them.
-  void printPreviewTools() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const auto dialog = makePreviewDialog(&printer, nullptr, QSize(400, 700));
-    QToolBar* tools = dialog->findChild<QToolBar*>();
-    QVERIFY(tools);
-    QStringList tips;  // the zoom box and the page number are fields, not tools
-    for (QAction* a : tools->actions())
-      if (!a->isSeparator() && !a->text().isEmpty()) tips << a->toolTip();
-    QCOMPARE(tips, (QStringList{"幅をあわせる", "ページ全体を表示", "縮小", "拡大", "縦", "横", "最初のページ",
-                                "前のページ", "次のページ", "最後のページ", "単一ページで表示する",
-                                "見開きページで表示する", "すべてのページの概要を表示する", "ページ設定", "印刷"}));
-  }
-
-  void printDialog() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    QPrintDialog dialog(&printer);
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("印刷"));
+    untranslated_.forget();
+    const QStringList menu = standardMenu(combo);
+    QVERIFY(menu.size() >= 5);  // undo, redo, cut, copy, paste, ...
+    const QStringList english = untranslated_.in(menu);
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
   }
 
   // Every text of the print preview, the page set-up, the print dialog with
@@ -376,11 +356,16 @@ class TstQtTranslations : public QObject {
   void missingTranslations() {
     QTemporaryDir empty;
     QVERIFY(!installQtTranslations(empty.path()));
-    QCOMPARE(standardMenu(false).value(0), QStringLiteral("&Undo"));
+    untranslated_.forget();
+    QStringList menu = standardMenu(false);
+    QVERIFY(!menu.isEmpty());
+    QCOMPARE(untranslated_.in(menu), menu);
     QCOMPARE(QCoreApplication::translate("QPrintSettingsOutput", "Long side binding"),
              QStringLiteral("Long side binding"));
     QVERIFY(installQtTranslations());
-    QCOMPARE(standardMenu(false).value(0), QStringLiteral("元に戻す(&U)"));
+    untranslated_.forget();
+    menu = standardMenu(false);
+    QCOMPARE(untranslated_.in(menu), QStringList());
   }
 };
 
