@@ -6,9 +6,10 @@ BUILD="$ROOT/build"
 # qt6-translations-l10n: Qt's own texts (a text box's menu, the print
 # preview and dialog) in Japanese, for the program and its tests.
 # libxcb1-dev: the focus handed back through the X server after a box.
+# qt6-l10n-tools: lrelease, which compiles a test's translations.
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev sqlite3 libcups2-dev zlib1g-dev libbenchmark-dev fonts-ipafont-gothic
-  qt6-translations-l10n libxcb1-dev)
+  qt6-translations-l10n libxcb1-dev qt6-l10n-tools)
 # mount: the private CUPS test server bind-mounts its own cups-pdf settings.
 TEST_PACKAGES=(cups printer-driver-cups-pdf poppler-utils mount)
 RUN_PACKAGES=(xvfb xauth)

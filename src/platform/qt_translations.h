@@ -10,6 +10,9 @@
 
 // Installs Qt's Japanese translations (qtbase_ja.qm) from `folder`, Qt's
 // own translations folder when empty, in place of the ones installed
-// before. Answers whether they were found: without them Qt's texts are
-// English, and the program runs as ever.
+// before, and beside them the program's own Japanese for the texts of the
+// print, printer-properties and page-setup dialogs that they leave English
+// (asked only after them, so that their wording wins where they have a
+// text). Answers whether they were found: without them Qt's texts are
+// English, all of them, and the program runs as ever.
 bool installQtTranslations(const QString& folder = QString());
