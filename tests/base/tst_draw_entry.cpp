@@ -22,6 +22,7 @@
 #include "base/draw_update.h"
 #include "base/games.h"
 #include "helper_process.h"
+#include "mount_table.h"
 #include "private_mounts.h"
 #include "testsupport.h"
 
@@ -1049,7 +1050,7 @@ class TestDrawEntry : public QObject {
       } else {
         readOnly.emplace(folder);
         refused = readOnly->skipReason();
-        inside = privatemounts::tableOf(QStringLiteral("/proc/self/mountinfo"));
+        inside = mounttable::of(QStringLiteral("/proc/self/mountinfo"));
         outside = privatemounts::outsideTable();
       }
       return fetchedIf(writeAll(target, file));
@@ -1057,9 +1058,9 @@ class TestDrawEntry : public QObject {
     if (how == "file system" && !refused.isEmpty()) QSKIP(qPrintable(refused));
     QVERIFY(refused.isEmpty());
     if (how == "file system") {
-      QVERIFY(privatemounts::mountedIn(inside, folder));
+      QVERIFY(mounttable::mountedIn(inside, folder));
       QVERIFY(!outside.isEmpty());
-      QVERIFY2(!privatemounts::mountedIn(outside, folder), "the read-only folder was mounted for the whole machine");
+      QVERIFY2(!mounttable::mountedIn(outside, folder), "the read-only folder was mounted for the whole machine");
     }
     QVERIFY(!r.ok && r.reconnected);
     QCOMPARE(r.error, QStringLiteral("データベース（%1）は読み取り専用のため、更新しませんでした。").arg(path));

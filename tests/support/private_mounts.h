@@ -14,7 +14,6 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QList>
 #include <QString>
 
 #include <fcntl.h>
@@ -79,26 +78,9 @@ inline QString notPrivateReason() {
   return {};
 }
 
-// Whether `path` is a mount point in the mount table `table` (as
-// /proc/<pid>/mountinfo writes it: the mount point is the fifth field, its
-// blanks written as \040).
-inline bool mountedIn(const QByteArray& table, const QString& path) {
-  for (const QByteArray& line : table.split('\n')) {
-    const QList<QByteArray> fields = line.split(' ');
-    if (fields.size() > 4 && QFile::decodeName(QByteArray(fields[4]).replace("\\040", " ")) == path) return true;
-  }
-  return false;
-}
-
-// The mount table of the file `mountinfo` (/proc/<pid>/mountinfo), or "".
-inline QByteArray tableOf(const QString& mountinfo) {
-  QFile f(mountinfo);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // What is mounted now in the namespace the process started in (the
 // machine's own, for a test that CTest or a shell started), or "" where
-// that cannot be read.
+// that cannot be read; mount_table.h reads it.
 inline QByteArray outsideTable() {
   QByteArray table;
   if (entered.outsideTable < 0 || ::lseek(entered.outsideTable, 0, SEEK_SET) != 0) return table;

@@ -28,21 +28,9 @@
 #include <cstring>
 
 #include "helper_process.h"
+#include "mount_table.h"
 
 namespace {
-// Whether `path` is a mount point in the table `mountinfo`
-// (/proc/<pid>/mountinfo: the mount point is the fifth field, its blanks
-// written as \040).
-bool mountedIn(const QString& mountinfo, const QString& path) {
-  QFile table(mountinfo);
-  if (!table.open(QIODevice::ReadOnly)) return false;
-  for (const QByteArray& line : table.readAll().split('\n')) {
-    const QList<QByteArray> fields = line.split(' ');
-    if (fields.size() > 4 && QFile::decodeName(QByteArray(fields[4]).replace("\\040", " ")) == path) return true;
-  }
-  return false;
-}
-
 // Starts the holder of `kind` as a test starts a helper: it ends with this
 // process. Without `mayMount` it has no right to mount, as for a plain
 // user (root keeps its other rights). A `temp` folder becomes its
@@ -160,7 +148,7 @@ class TstSmallFolder : public QObject {
     // Whatever happens below, nothing stays mounted here and the folder goes.
     const auto unmount = qScopeGuard([&] {
       if (path.isEmpty()) return;
-      if (mountedIn(QStringLiteral("/proc/self/mountinfo"), path))
+      if (mounttable::mountedIn(QStringLiteral("/proc/self/mountinfo"), path))
         ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
       QDir().rmdir(path);
     });
@@ -169,8 +157,8 @@ class TstSmallFolder : public QObject {
       path = said.mid(8);
       QCOMPARE(QDir(QFileInfo(path).absolutePath()).canonicalPath(), QDir(temp.path()).canonicalPath());
       // Mounted for the holder, and for it alone.
-      QVERIFY(mountedIn(QStringLiteral("/proc/%1/mountinfo").arg(holderPid), path));
-      QVERIFY(!mountedIn(QStringLiteral("/proc/self/mountinfo"), path));
+      QVERIFY(mounttable::mountedIn(QStringLiteral("/proc/%1/mountinfo").arg(holderPid), path));
+      QVERIFY(!mounttable::mountedIn(QStringLiteral("/proc/self/mountinfo"), path));
     } else {
       QVERIFY2(skipped, qPrintable(said));
     }
@@ -183,7 +171,7 @@ class TstSmallFolder : public QObject {
     // folder goes as any other, and there is nothing else.
     QVERIFY2(endsWithin(holder, 30000), "the holder outlived the test that started it");
     if (!path.isEmpty()) {
-      QVERIFY(!mountedIn(QStringLiteral("/proc/self/mountinfo"), path));
+      QVERIFY(!mounttable::mountedIn(QStringLiteral("/proc/self/mountinfo"), path));
       QVERIFY2(QDir().rmdir(path), qPrintable(path));
     }
     QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
