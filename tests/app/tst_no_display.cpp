@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "helper_process.h"
+
 class TestNoDisplay : public QObject {
   Q_OBJECT
  private slots:
@@ -24,6 +26,7 @@ class TestNoDisplay : public QObject {
     env.insert("XDG_RUNTIME_DIR", dir.path());
     QProcess p;
     p.setProcessEnvironment(env);
+    testsupport::endWithTest(p);
     p.start(QStringLiteral(LUMARIX_PROGRAM), {});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);  // no abort

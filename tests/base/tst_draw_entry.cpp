@@ -11,8 +11,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <optional>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -23,6 +23,9 @@
 #include "base/draw_number_model.h"
 #include "base/draw_update.h"
 #include "base/games.h"
+#include "helper_process.h"
+#include "mount_table.h"
+#include "private_mounts.h"
 #include "testsupport.h"
 
 namespace {
@@ -1026,11 +1029,13 @@ class TestDrawEntry : public QObject {
     const QByteArray file = readAll(source);
     const QStringList before = testsupport::drawsOf(path);
     const TemporaryFolderAs as(t.path());
+    const pid_t test = ::getpid();
     const pid_t pid = ::fork();
     QVERIFY(pid >= 0);
     if (pid == 0) {
       // The user nobody, in no group but its own.
       if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+      testsupport::endWithParent(test);
       Database db;
       if (!db.open(path)) ::_exit(3);
       const drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(file));
@@ -1284,29 +1289,31 @@ class TestDrawEntry : public QObject {
     const QByteArray before = readAll(path);
     Database db;
     QVERIFY(db.open(path));
-    // The folder mounted read-only over itself: what is open stays open,
-    // but nothing is written there any more.
-    const QByteArray where = QFile::encodeName(folder);
-    bool mounted = false;
-    const auto unmount = qScopeGuard([&] {
-      if (mounted) ::umount2(where.constData(), MNT_DETACH);
-    });
+    // The folder mounted read-only over itself, in this process's own
+    // mount namespace: what is open stays open, but nothing is written
+    // there any more. Outside the process nothing is mounted, so a run
+    // killed meanwhile leaves a folder that can be removed.
+    std::optional<ReadOnlyFolder> readOnly;
+    QByteArray inside, outside;  // the mount tables meanwhile
     QString refused;
     const drawupdate::Result r = drawupdate::replaceDatabase(db, path, [&](const QString& target) {
       if (how == "permissions") {
         if (!QFile::setPermissions(path, QFileDevice::ReadOwner)) refused = "chmod";
-      } else if (::mount(where.constData(), where.constData(), nullptr, MS_BIND, nullptr) != 0) {
-        refused = QString::fromLocal8Bit(std::strerror(errno));
       } else {
-        mounted = true;
-        if (::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-          refused = QString::fromLocal8Bit(std::strerror(errno));
+        readOnly.emplace(folder);
+        refused = readOnly->skipReason();
+        inside = mounttable::of(QStringLiteral("/proc/self/mountinfo"));
+        outside = privatemounts::outsideTable();
       }
       return fetchedIf(writeAll(target, file));
     });
-    if (how == "file system" && !refused.isEmpty())
-      QSKIP(qPrintable(QStringLiteral("mounting a folder read-only was refused: %1").arg(refused)));
+    if (how == "file system" && !refused.isEmpty()) QSKIP(qPrintable(refused));
     QVERIFY(refused.isEmpty());
+    if (how == "file system") {
+      QVERIFY(mounttable::mountedIn(inside, folder));
+      QVERIFY(!outside.isEmpty());
+      QVERIFY2(!mounttable::mountedIn(outside, folder), "the read-only folder was mounted for the whole machine");
+    }
     QVERIFY(!r.ok && r.reconnected);
     QCOMPARE(r.error, QStringLiteral("データベース（%1）は読み取り専用のため、更新しませんでした。").arg(path));
     QCOMPARE(readAll(path), before);
@@ -1408,8 +1415,10 @@ class TestDrawEntry : public QObject {
     int locked[2], done[2];
     QVERIFY(::pipe(locked) == 0 && ::pipe(done) == 0);
     const QByteArray childLock = QFile::encodeName(child + "/lock");
+    const pid_t test = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
+      testsupport::endWithParent(test);
       const int fd = ::open(childLock.constData(), O_RDWR);
       char c = fd >= 0 && lockWhole(fd) ? 'y' : 'n';
       if (::write(locked[1], &c, 1) != 1 || ::read(done[0], &c, 1) != 1) ::_exit(1);

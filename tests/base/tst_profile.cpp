@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/profile.h"
+#include "helper_process.h"
 
 // The test program also runs as another program writing the same settings
 // file (it starts itself with one of these arguments).
@@ -466,6 +467,7 @@ class TstProfile : public QObject {
     for (const QString& name : names) {
       auto p = std::make_unique<QProcess>();
       p->setProcessChannelMode(QProcess::MergedChannels);
+      testsupport::endWithTest(*p);
       p->start(QCoreApplication::applicationFilePath(),
                {"--write-keys", file, name, QString::number(count)});
       QVERIFY(p->waitForStarted());
@@ -503,6 +505,7 @@ class TstProfile : public QObject {
     const QString file = path("locked.ini");
     writeFile(file, "[S]\nK=old\n");
     QProcess holder;
+    testsupport::endWithTest(holder);
     holder.start(QCoreApplication::applicationFilePath(), {"--hold-lock", file});
     QVERIFY(holder.waitForStarted());
     QVERIFY(holder.waitForReadyRead(60000));

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/printers.h"
+#include "helper_process.h"
 #include "private_cups.h"
 
 namespace {
@@ -27,6 +28,7 @@ int countDefaults(const QList<PrinterInfo>& list) {
 // The default as a separate CUPS client sees it.
 QString lpstatDefault() {
   QProcess p;
+  testsupport::endWithTest(p);
   p.start("lpstat", {"-d"});
   if (!p.waitForFinished(10000)) return "<lpstat failed>";
   const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();

@@ -21,6 +21,8 @@
 #include <cmath>
 #include <utility>
 
+#include "helper_process.h"
+
 namespace pdfcheck {
 
 struct Info {
@@ -31,6 +33,7 @@ struct Info {
 inline Info info(const QString& pdf) {
   Info out;
   QProcess p;
+  testsupport::endWithTest(p);
   p.start(QStringLiteral("pdfinfo"), {pdf});
   if (!p.waitForFinished(30000)) return out;
   const QString text = QString::fromUtf8(p.readAllStandardOutput());
@@ -48,6 +51,7 @@ inline Info info(const QString& pdf) {
 inline QImage render(const QString& pdf, int page, int dpi) {
   QTemporaryDir dir;
   QProcess p;
+  testsupport::endWithTest(p);
   const QString base = dir.filePath(QStringLiteral("page"));
   p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
                                        QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
@@ -95,6 +99,7 @@ inline QList<std::pair<QString, QRectF>> words(const QString& pdf) {
   QTemporaryDir dir;
   const QString html = dir.filePath(QStringLiteral("words.html"));
   QProcess p;
+  testsupport::endWithTest(p);
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
                                         QStringLiteral("-l"), QStringLiteral("1"), pdf, html});
   if (!p.waitForFinished(30000)) return {};
