@@ -21,6 +21,13 @@
 // the client area they were laid out in. A window whose size is fixed keeps
 // a fixed size at the new size. Where a window stands among others and on
 // the screen is worked out from the frame really drawn: see outerOnScreen.
+//
+// A window too large for its screen shows its client area in a view that
+// scrolls (Form::show): its controls stand on a widget of the whole client
+// area inside the view. Its place and size in twips stay those of the
+// whole client area, set and read as ever (a size set goes to that widget
+// and the window fits its view to it); only the frame on screen
+// (outerOnScreen) is smaller.
 
 class QRect;
 class QWidget;
@@ -43,6 +50,10 @@ int left(const QWidget* w);
 int top(const QWidget* w);
 int width(const QWidget* w);
 int height(const QWidget* w);
+
+// Makes `area` the widget that holds the client area of `window`, shown in
+// a view that scrolls (see above).
+void setScrolledClient(QWidget* window, QWidget* area);
 
 // Twips that a window's frame adds to its client area, both sides together
 // (0 for a control).
