@@ -1,5 +1,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 #include <QtTest>
 
 #include "platform/controls.h"
@@ -103,6 +104,7 @@ class TstForm : public QObject {
   void centredByTheFrame_data();
   void centredByTheFrame();
   void centredOverItsOwner();
+  void centredAgainWhenFramedLater();
   void keptInsideByTheFrame_data();
   void keptInsideByTheFrame();
   void largerThanTheScreen_data();
@@ -356,6 +358,45 @@ void TstForm::centredOverItsOwner() {
   f.show();
   QVERIFY(QTest::qWaitForWindowExposed(&f));
   QVERIFY(testsupport::centreOffset(f.frameGeometry(), owner.frameGeometry()).manhattanLength() <= 2);
+}
+
+// A window manager frames a window a moment after showing it, where the
+// window stands, moving the client area into the frame; a window centred
+// before that stands by an assumed frame and is centred again by the frame
+// drawn. The offscreen platform frames a window as soon as it makes it, and
+// again wherever the window is placed, by the window's flags then: here the
+// window's platform window is made frameless (a window not framed yet),
+// centred so, and then framed where it stands, as a window manager frames
+// it.
+void TstForm::centredAgainWhenFramedLater() {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  TestForm f;
+  f.setFixedWindow("過去の予想", 5850, 7605);
+  const QSize client = f.size();
+  f.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&f));
+  QWindow* platform = f.windowHandle();
+  const Qt::WindowFlags flags = platform->flags();
+  platform->setFlags(flags | Qt::FramelessWindowHint);
+  platform->setFramePosition(platform->framePosition());
+  QTRY_VERIFY(!twips::frameKnown(&f));
+
+  f.centerOnScreen();  // by the allowance of 8 x 30 px
+  QCoreApplication::processEvents();
+  QVERIFY(!twips::frameKnown(&f));
+  const QPoint placed = f.frameGeometry().topLeft();
+  QVERIFY(testsupport::centreOffset(f.frameGeometry().adjusted(0, 0, 8, 30), area).manhattanLength() <= 2);
+
+  platform->setFlags(flags);
+  platform->setFramePosition(placed);
+  QTRY_VERIFY(twips::frameKnown(&f));
+  QTRY_VERIFY2(testsupport::centreOffset(f.frameGeometry(), area).manhattanLength() <= 2,
+               qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
+                              .arg(f.frameGeometry().x())
+                              .arg(f.frameGeometry().y())
+                              .arg(f.frameGeometry().width())
+                              .arg(f.frameGeometry().height())));
+  QCOMPARE(f.size(), client);
 }
 
 // A window that runs off the screen's right or bottom edge is moved in
