@@ -45,10 +45,12 @@ using Effect = std::function<bool(frmANALIZE*)>;
 // The view a window too large for its screen shows its client area in.
 QScrollArea* viewOf(QWidget* window) { return window->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly); }
 
-// A control a user works: a button, a list, a grid or a text box of its own.
+// A control a user works: a button, a list, a grid or a text box of its own
+// (not a list's).
 bool worked(const QWidget* c) {
-  if (qobject_cast<const QAbstractButton*>(c) || qobject_cast<const QComboBox*>(c)) return true;
-  if (qobject_cast<const QTableView*>(c)) return !qobject_cast<const QScrollArea*>(c->parentWidget());
+  if (qobject_cast<const QAbstractButton*>(c) || qobject_cast<const QComboBox*>(c) ||
+      qobject_cast<const QTableView*>(c))
+    return true;
   return qobject_cast<const QLineEdit*>(c) && !qobject_cast<const QComboBox*>(c->parentWidget());
 }
 
