@@ -2,9 +2,14 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "platform/busy.h"
@@ -26,6 +31,55 @@ void unregisterForm(Form* f) {
 // program's windows and runs nothing.
 QPointer<Form> g_lastActive;
 }  // namespace
+
+// The widget that the controls of a window too large for its screen stand
+// on, at the places they were laid out, inside the view that scrolls; it
+// paints the window's face, and the window fits its view to its size.
+class Form::ClientArea : public QWidget {
+ public:
+  explicit ClientArea(Form* form) : QWidget(form), form_(form) { setBackgroundRole(QPalette::Window); }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (!form_->backFace_) {
+      QWidget::paintEvent(e);
+      return;
+    }
+    QPainter p(this);
+    form_->backFace_(p, rect(), false);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    form_->sizeView();
+  }
+
+ private:
+  Form* form_;
+};
+
+// The view that scrolls such a client area. It takes neither the focus
+// nor keys: a key that a control leaves goes on to the window, as it does
+// where the window fits. The wheel scrolls it; a view that can scroll
+// across only takes the wheel across.
+class Form::ClientView : public QScrollArea {
+ public:
+  explicit ClientView(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override { e->ignore(); }
+  void wheelEvent(QWheelEvent* e) override {
+    QScrollBar* across = horizontalScrollBar();
+    if (verticalScrollBar()->maximum() == 0 && across->maximum() > 0 &&
+        qAbs(e->angleDelta().y()) > qAbs(e->angleDelta().x())) {
+      QCoreApplication::sendEvent(across, e);
+      return;
+    }
+    QScrollArea::wheelEvent(e);
+  }
+};
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   keys::installDispatcher();
@@ -81,6 +135,21 @@ void Form::show() {
   // A minimised window comes back as it was; a place the window's rules
   // gave it that runs off the screen is moved inside.
   if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  const QRect outer = twips::outerOnScreen(this);
+  // A window being shown that is too large for its screen shows its client
+  // area in a view that scrolls; one already shown keeps its controls where
+  // they are (its view, if it has one, follows the screen it stands on).
+  if (wasVisible)
+    sizeView();
+  else
+    fitToScreen();
+  if (outer == placedOuter_ && twips::outerOnScreen(this).size() != outer.size()) {
+    // Centred for its whole client area: centred again as it now stands.
+    if (centredBy_ == Placement::Screen)
+      centerOnScreen();
+    else if (centredBy_ == Placement::Owner && placedOver_)
+      centerOver(placedOver_);
+  }
   windowservices::keepInsideScreen(this);
   QWidget::show();
   if (wasVisible) raise();  // a window just shown is on top already
@@ -96,6 +165,7 @@ bool Form::event(QEvent* e) {
     if (!BusyGuard::active()) Form_Activate();
   }
   const bool done = QWidget::event(e);
+  if (e->type() == QEvent::Resize && view_) view_->setGeometry(rect());
   // The window system moves the client area inside the frame it draws
   // when it frames the window: the frame is known from then on. One that
   // frames a window while showing it has done so once the show is over.
@@ -213,6 +283,7 @@ void Form::centerIn(const QRect& around, Placement how, const QWidget* owner) {
   // Placed by its own frame, it is where it belongs; placed by an assumed
   // one, it is placed again once the window system has framed it.
   placement_ = twips::frameKnown(this) ? Placement::None : how;
+  centredBy_ = how;
   placedOver_ = owner;
   placedOuter_ = QRect(at, outer);
   twips::move(this, twips::fromPx(at.x()), twips::fromPx(at.y()));
@@ -225,6 +296,7 @@ void Form::placeAgainOnceFramed() {
   if (placement_ == Placement::None || !twips::frameKnown(this) || frameGeometry().topLeft() != pos()) return;
   const Placement how = placement_;
   placement_ = Placement::None;
+  sizeView();  // by the frame drawn
   const QRect outer = twips::outerOnScreen(this);
   // Moved since, by the user or the program, or centred by this frame.
   if (outer.topLeft() != placedOuter_.topLeft() || outer.size() == placedOuter_.size()) return;
@@ -232,6 +304,60 @@ void Form::placeAgainOnceFramed() {
     centerOnScreen();
   else if (placedOver_)
     centerOver(placedOver_);
+}
+
+void Form::fitToScreen() {
+  if (view_) {
+    sizeView();
+    return;
+  }
+  const QRect area = windowservices::availableAreaOf(this);
+  const QSize outer = twips::outerOnScreen(this).size();
+  if (area.isEmpty() || (outer.width() <= area.width() && outer.height() <= area.height())) return;
+  // The control that gets the focus when the window is activated keeps it.
+  const QPointer<QWidget> focused = focusWidget();
+  auto* view = new ClientView(this);
+  auto* client = new ClientArea(this);
+  client->resize(size());
+  view->setWidget(client);
+  // Every control goes onto the client area in the order they stack; the
+  // window's own boxes stay its own.
+  const QObjectList children = this->children();
+  for (QObject* o : children) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w && w != view && !w->isWindow()) w->setParent(client);
+  }
+  view_ = view;
+  client_ = client;
+  twips::setScrolledClient(this, client);
+  if (focused && focusWidget() != focused) focused->setFocus();
+  view->show();
+  sizeView();
+}
+
+void Form::sizeView() {
+  if (!view_) return;
+  const QRect area = windowservices::availableAreaOf(this);
+  if (area.isEmpty()) return;
+  // As much of the client area as the screen shows inside the window's frame.
+  const QSize room = (area.size() - (twips::outerOnScreen(this).size() - size())).expandedTo(QSize(1, 1));
+  const QSize whole = client_->size();
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+  bool across = false, down = false;
+  for (int pass = 0; pass < 2; ++pass) {  // a bar takes room from the other way
+    across = whole.width() + (down ? bar : 0) > room.width();
+    down = whole.height() + (across ? bar : 0) > room.height();
+  }
+  const QSize shown(qMin(whole.width() + (down ? bar : 0), room.width()),
+                    qMin(whole.height() + (across ? bar : 0), room.height()));
+  if (shown != size()) {
+    const bool fixed = minimumSize() == maximumSize();
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(shown);
+    if (fixed) setFixedSize(shown);
+  }
+  view_->setGeometry(rect());
 }
 
 // ---------------------------------------------------------------------------
@@ -242,6 +368,7 @@ void Form::setBackColor(const QColor& c) { colors::setBack(this, c); }
 void Form::setBackFace(FaceFn face) {
   backFace_ = std::move(face);
   update();
+  if (client_) client_->update();
 }
 
 void Form::paintEvent(QPaintEvent* e) {

@@ -25,7 +25,9 @@
 // always the one its controls were laid out in. Size a window through
 // twips::place and its kin: a fixed border keeps the size set there. A
 // window is centred, set beside another and kept on the screen by the
-// frame really drawn (twips::outerOnScreen).
+// frame really drawn (twips::outerOnScreen). A window whose frame would
+// run past the screen's available area shows its client area in a view
+// that scrolls (see show()).
 
 #include <QPointer>
 #include <QRect>
@@ -73,7 +75,13 @@ class Form : public QWidget, public KeyPreviewer {
   // Shows the window modeless and brings it to the front (loads it first
   // when needed): a minimised window is restored, and a window whose place
   // runs off the screen is moved inside its available area, as little as
-  // needed (windowservices::keepInsideScreen).
+  // needed (windowservices::keepInsideScreen). A window whose frame would
+  // be larger than that area shows its client area in a view that scrolls
+  // (its controls on a widget of the whole client area inside it, where
+  // they were laid out), as large as the area allows; standing where it
+  // was centred, it is centred again as it now stands. From then on the
+  // view follows the client area's size. Where the window fits, nothing
+  // of this happens.
   void show();
 
   // ---- key preview
@@ -130,6 +138,13 @@ class Form : public QWidget, public KeyPreviewer {
   enum class Placement { None, Screen, Owner };
   void centerIn(const QRect& around, Placement how, const QWidget* owner);
   void placeAgainOnceFramed();
+  // The client area in a view that scrolls, for a window too large for its
+  // screen: fitToScreen puts it there (once), sizeView makes the window as
+  // large as the client area and the screen allow.
+  void fitToScreen();
+  void sizeView();
+  class ClientArea;
+  class ClientView;
 
   bool loaded_ = false;
   bool unloading_ = false;
@@ -140,6 +155,9 @@ class Form : public QWidget, public KeyPreviewer {
   Placement placement_ = Placement::None;
   QPointer<const QWidget> placedOver_;
   QRect placedOuter_;
+  Placement centredBy_ = Placement::None;  // how it was last centred, framed or not
+  ClientView* view_ = nullptr;
+  ClientArea* client_ = nullptr;
   FaceFn backFace_;
 };
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMargins>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QVariant>
@@ -37,6 +38,16 @@ class PlaceWhenRestored : public QObject {
   }
 };
 
+const char* const kClientProp = "lumarixScrolledClient";
+
+// The widget holding the client area of a window shown in a view that
+// scrolls; nullptr for any other widget.
+QWidget* scrolledClient(const QWidget* w) {
+  if (!w->isWindow()) return nullptr;
+  const QVariant v = w->property(kClientProp);
+  return v.isValid() ? v.value<QPointer<QWidget>>().data() : nullptr;
+}
+
 QSize frameOf(const QWidget* w) {
   if (!w->isWindow()) return QSize(0, 0);
   const QVariant v = w->property(kFrameProp);
@@ -58,8 +69,11 @@ QMargins drawnFrame(const QWidget* w) {
 
 bool hasTitleBar(const QWidget* w) { return !(w->windowFlags() & Qt::FramelessWindowHint); }
 
+// A window's place and the size of its whole client area.
 QRect pixelsNow(const QWidget* w) {
-  return w->isWindow() ? QRect(w->pos(), w->size()) : w->geometry();
+  if (!w->isWindow()) return w->geometry();
+  const QWidget* area = scrolledClient(w);
+  return QRect(w->pos(), area ? area->size() : w->size());
 }
 
 QRect current(const QWidget* w) {
@@ -97,6 +111,12 @@ void place(QWidget* w, int left, int top, int width, int height) {
   const QRect px = pixels(t, frameOf(w));
   if (!w->isWindow()) {
     w->setGeometry(px);
+    return;
+  }
+  if (QWidget* area = scrolledClient(w)) {
+    // The window fits its view to the client area's new size.
+    w->move(px.topLeft());
+    area->resize(px.size());
     return;
   }
   const bool fixed = w->minimumSize() == w->maximumSize();
@@ -141,6 +161,9 @@ int height(const QWidget* w) { return current(w).height(); }
 void setFrame(QWidget* window, int horizontal, int vertical) {
   // The client area stays as it is: the outer size follows the allowance.
   if (window) window->setProperty(kFrameProp, QSize(horizontal, vertical));
+}
+void setScrolledClient(QWidget* window, QWidget* area) {
+  if (window) window->setProperty(kClientProp, QVariant::fromValue(QPointer<QWidget>(area)));
 }
 int frameWidth(const QWidget* w) { return frameOf(w).width(); }
 int frameHeight(const QWidget* w) { return frameOf(w).height(); }

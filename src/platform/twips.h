@@ -24,6 +24,13 @@
 // A place set for a minimised window is read back at once but given to
 // the window only when it is restored (on X11, Qt would restore a minimised
 // window whose geometry is set, and the window manager activate it).
+//
+// A window too large for its screen shows its client area in a view that
+// scrolls (Form::show): its controls stand on a widget of the whole client
+// area inside the view. Its place and size in twips stay those of the
+// whole client area, set and read as ever (a size set goes to that widget
+// and the window fits its view to it); only the frame on screen
+// (outerOnScreen) is smaller.
 
 class QRect;
 class QWidget;
@@ -46,6 +53,10 @@ int left(const QWidget* w);
 int top(const QWidget* w);
 int width(const QWidget* w);
 int height(const QWidget* w);
+
+// Makes `area` the widget that holds the client area of `window`, shown in
+// a view that scrolls (see above).
+void setScrolledClient(QWidget* window, QWidget* area);
 
 // Twips that a window's frame adds to its client area, both sides together
 // (0 for a control).

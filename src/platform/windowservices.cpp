@@ -293,15 +293,21 @@ void bringModalBoxBack() {
   raiseBoxAndOwners(box);
 }
 
+QRect availableAreaOf(const QWidget* window) {
+  if (!window) return QRect();
+  window = window->window();
+  QScreen* screen = QGuiApplication::screenAt(twips::outerOnScreen(window).center());
+  if (!screen) screen = window->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
 void keepInsideScreen(QWidget* window) {
   if (!window) return;
   window = window->window();
   const QRect outer = twips::outerOnScreen(window);
-  QScreen* screen = QGuiApplication::screenAt(outer.center());
-  if (!screen) screen = window->screen();
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
+  const QRect area = availableAreaOf(window);
+  if (area.isEmpty()) return;
   QPoint to = outer.topLeft();
   if (outer.right() > area.right()) to.rx() -= outer.right() - area.right();
   if (outer.bottom() > area.bottom()) to.ry() -= outer.bottom() - area.bottom();

@@ -5,6 +5,7 @@
 // counted redraw lock, and synthesised Tab / Shift+Tab key presses.
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 
@@ -69,6 +70,10 @@ void bringModalBoxBack();
 // its screen, as little as needed: where it fits nothing changes; a window
 // larger than the area keeps its top left corner in it.
 void keepInsideScreen(QWidget* window);
+// The available area that keepInsideScreen keeps a window in: that of the
+// screen under the centre of its outer rectangle, else of its own screen,
+// else of the primary one; empty without a screen.
+QRect availableAreaOf(const QWidget* window);
 
 // Height in pixels that a drop-down list of `rows` items gets, from the
 // control's height in twips and the height of one item in pixels:

@@ -109,17 +109,15 @@ class TestWindowFrames : public ProgramTest {
     QVERIFY(outer != w->geometry());  // the offscreen platform frames windows too
     const QRect area = w->screen()->availableGeometry();
     switch (place) {
-      case Place::ScreenCentre:
-        if (outer.width() <= area.width() && outer.height() <= area.height()) {
-          const QPoint off = testsupport::centreOffset(outer, area);
-          QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1,
-                   qPrintable(QStringLiteral("%1 / 2, %2 / 2 px off centre").arg(off.x()).arg(off.y())));
-        } else {
-          // Too large for the test's screen: moved inside it, its top left
-          // corner in the area's.
-          QCOMPARE(outer.left(), area.left());
-        }
+      case Place::ScreenCentre: {
+        // Every window fits the tests' screen, 1366 x 768 (on a smaller one
+        // the analysis window scrolls: tst_frm_analize_screen).
+        QVERIFY(outer.width() <= area.width() && outer.height() <= area.height());
+        const QPoint off = testsupport::centreOffset(outer, area);
+        QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1,
+                 qPrintable(QStringLiteral("%1 / 2, %2 / 2 px off centre").arg(off.x()).arg(off.y())));
         break;
+      }
       case Place::OverMain: {
         const QPoint off = testsupport::centreOffset(outer, m->frameGeometry());
         QVERIFY2(

@@ -1,3 +1,6 @@
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWindow>
 #include <QtTest>
 
 #include "platform/controls.h"
@@ -101,8 +104,11 @@ class TstForm : public QObject {
   void centredByTheFrame_data();
   void centredByTheFrame();
   void centredOverItsOwner();
+  void centredAgainWhenFramedLater();
   void keptInsideByTheFrame_data();
   void keptInsideByTheFrame();
+  void largerThanTheScreen_data();
+  void largerThanTheScreen();
 };
 
 void TstForm::loadedOnFirstUse() {
@@ -354,6 +360,45 @@ void TstForm::centredOverItsOwner() {
   QVERIFY(testsupport::centreOffset(f.frameGeometry(), owner.frameGeometry()).manhattanLength() <= 2);
 }
 
+// A window manager frames a window a moment after showing it, where the
+// window stands, moving the client area into the frame; a window centred
+// before that stands by an assumed frame and is centred again by the frame
+// drawn. The offscreen platform frames a window as soon as it makes it, and
+// again wherever the window is placed, by the window's flags then: here the
+// window's platform window is made frameless (a window not framed yet),
+// centred so, and then framed where it stands, as a window manager frames
+// it.
+void TstForm::centredAgainWhenFramedLater() {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  TestForm f;
+  f.setFixedWindow("過去の予想", 5850, 7605);
+  const QSize client = f.size();
+  f.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&f));
+  QWindow* platform = f.windowHandle();
+  const Qt::WindowFlags flags = platform->flags();
+  platform->setFlags(flags | Qt::FramelessWindowHint);
+  platform->setFramePosition(platform->framePosition());
+  QTRY_VERIFY(!twips::frameKnown(&f));
+
+  f.centerOnScreen();  // by the allowance of 8 x 30 px
+  QCoreApplication::processEvents();
+  QVERIFY(!twips::frameKnown(&f));
+  const QPoint placed = f.frameGeometry().topLeft();
+  QVERIFY(testsupport::centreOffset(f.frameGeometry().adjusted(0, 0, 8, 30), area).manhattanLength() <= 2);
+
+  platform->setFlags(flags);
+  platform->setFramePosition(placed);
+  QTRY_VERIFY(twips::frameKnown(&f));
+  QTRY_VERIFY2(testsupport::centreOffset(f.frameGeometry(), area).manhattanLength() <= 2,
+               qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
+                              .arg(f.frameGeometry().x())
+                              .arg(f.frameGeometry().y())
+                              .arg(f.frameGeometry().width())
+                              .arg(f.frameGeometry().height())));
+  QCOMPARE(f.size(), client);
+}
+
 // A window that runs off the screen's right or bottom edge is moved in
 // until its frame, as drawn, touches that edge: the frame of the window
 // itself once drawn, else that of another window of the program. The
@@ -390,6 +435,85 @@ void TstForm::keptInsideByTheFrame() {
   const QRect drawn = f.frameGeometry();
   QCOMPARE(drawn.size(), outer);
   QCOMPARE(QPoint(drawn.right() - area.right(), drawn.bottom() - area.bottom()), expected);
+}
+
+// A window whose frame would be larger than the screen's available area
+// shows its client area, laid out as ever, in a view that scrolls, as large
+// as the area allows, and stands inside the area; its size in twips stays
+// that of the whole client area. Keys reach its controls and handlers as
+// ever, and a control reached with Tab is scrolled into sight. Where it
+// fits, nothing changes. Sizes are given by how far the window's frame
+// (the offscreen platform's 2 px a side) runs past the area.
+void TstForm::largerThanTheScreen_data() {
+  QTest::addColumn<QSize>("overrun");  // of the frame beyond the area
+  QTest::addColumn<bool>("across");    // scrolls across
+  QTest::addColumn<bool>("down");      // scrolls down
+  QTest::newRow("fits") << QSize(-20, -20) << false << false;
+  QTest::newRow("as large as the area") << QSize(0, 0) << false << false;
+  QTest::newRow("a pixel too wide") << QSize(1, -100) << true << false;
+  QTest::newRow("too wide, a bar's height to spare") << QSize(89, -30) << true << false;
+  QTest::newRow("too wide, no height to spare") << QSize(89, -2) << true << true;
+  QTest::newRow("too tall") << QSize(-200, 40) << false << true;
+  QTest::newRow("too wide and too tall") << QSize(300, 300) << true << true;
+}
+
+void TstForm::largerThanTheScreen() {
+  QFETCH(QSize, overrun);
+  QFETCH(bool, across);
+  QFETCH(bool, down);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  TestForm other("B");  // framed first, so that its frame is the one assumed
+  other.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&other));
+  const QSize whole = area.size() - QSize(4, 4) + overrun;
+  TestForm f;
+  f.setFixedWindow("データ解析", twips::fromPx(whole.width()), twips::fromPx(whole.height()));
+  auto* last = new PictureButton(&f);  // at the client area's bottom right corner
+  twips::place(last, twips::fromPx(whole.width() - 100), twips::fromPx(whole.height() - 20), 1500, 300);
+  f.load();
+  f.centerOnScreen();
+  f.show();
+  QVERIFY(QTest::qWaitForWindowActive(&f));
+
+  const bool scrolls = overrun.width() > 0 || overrun.height() > 0;
+  auto* view = f.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+  QCOMPARE(view != nullptr, scrolls);
+  QVERIFY(area.contains(f.frameGeometry()));
+  QCOMPARE(QSize(twips::width(&f), twips::height(&f)),
+           QSize(twips::fromPx(whole.width()) + 120, twips::fromPx(whole.height()) + 450));
+  QWidget* client = scrolls ? view->widget() : &f;
+  QCOMPARE(client->size(), whole);
+  QCOMPARE(f.Text1(1)->parentWidget(), client);
+  QCOMPARE(f.Text1(1)->geometry(), QRect(6, 30, 100, 20));
+  QCOMPARE(last->parentWidget(), client);
+  if (scrolls) {
+    QCOMPARE(view->horizontalScrollBar()->isVisible(), across);
+    QCOMPARE(view->verticalScrollBar()->isVisible(), down);
+    if (across) QCOMPARE(f.frameGeometry().width(), area.width());
+    if (down) QCOMPARE(f.frameGeometry().height(), area.height());
+    QCOMPARE(view->geometry(), f.rect());
+  } else {
+    QCOMPARE(f.size(), whole);
+  }
+
+  // Keys: the window's key handler moves the focus on, and Tab takes it to
+  // the last control, brought into sight.
+  f.Text1(0)->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QCOMPARE(QApplication::focusWidget(), f.Text1(1));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(last));
+  const QRect seen = QRect(f.mapToGlobal(QPoint(0, 0)), scrolls ? view->viewport()->size() : f.size());
+  QVERIFY(seen.contains(QRect(last->mapToGlobal(QPoint(0, 0)), last->size())));
+
+  // A size set afterwards is the client area's; the view follows it.
+  twips::setHeight(&f, 3000 + 450);
+  QCOMPARE(twips::height(&f), 3000 + 450);
+  QCOMPARE(client->height(), 200);
+  if (scrolls) {
+    QVERIFY(!view->verticalScrollBar()->isVisible());
+    QCOMPARE(f.height(), 200 + (across ? view->horizontalScrollBar()->height() : 0));
+  }
 }
 
 QTEST_MAIN(TstForm)
