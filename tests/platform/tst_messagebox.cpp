@@ -315,13 +315,17 @@ void TstMessageBox::countedNumbersStayWhole_data() {
   const QLocale english(QLocale::English);  // 12,345
   for (int i = 1; i <= 40; ++i) counts << english.toString(i * i * i * 7) + QStringLiteral("回分");
   QTest::newRow("counts") << QStringLiteral("当選番号の数: ") + counts.join(QStringLiteral("、")) + QStringLiteral("。");
-  QTest::newRow("sheets, tickets and yen") << QStringLiteral(
-                                                  "おっと！マークシートがなんと2,000枚で10,000口も印刷する事に"
-                                                  "なります。合計金額は2,000,000円になりますが、本当に印刷しますか。")
-                                                  .repeated(6);
-  QTest::newRow("several lines") << QStringLiteral(
-                                        "第2141回の当選番号を登録できませんでした。\n") +
-                                        QStringLiteral("第%1回の予想選択番号を削除しますか。").arg(1234567).repeated(12);
+  // Numbers of every length, so that wherever the box's width puts the
+  // ends of its lines, some counted number meets one.
+  QString sheets;
+  for (int i = 1; i <= 30; ++i)
+    sheets += QStringLiteral("マークシート%1枚で%2口、合計%3円。")
+                  .arg(english.toString(i * i * 13), english.toString(i * i * 65), english.toString(i * i * 13000));
+  QTest::newRow("sheets, tickets and yen") << sheets;
+  QString several = QStringLiteral("第2141回の当選番号を登録できませんでした。\n");
+  for (int i = 1; i <= 30; ++i)
+    several += QStringLiteral("第%1回の予想選択番号を削除しますか。").arg(i * i * i * i * 97);
+  QTest::newRow("several lines") << several;
 }
 
 void TstMessageBox::countedNumbersStayWhole() {
