@@ -232,11 +232,7 @@ class TestSmallScreen : public ScreenTest {
     frmANALIZE* w = openFromMain();
     QVERIFY(w);
     const QRect area = w->screen()->availableGeometry();
-    QVERIFY2(area.contains(w->frameGeometry()), qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
-                                                               .arg(w->frameGeometry().x())
-                                                               .arg(w->frameGeometry().y())
-                                                               .arg(w->frameGeometry().width())
-                                                               .arg(w->frameGeometry().height())));
+    QVERIFY2(area.contains(w->frameGeometry()), qPrintable(testsupport::frameText(w)));
     QCOMPARE(w->frameGeometry().width(), area.width());
     QScrollArea* view = viewOf(w);
     QVERIFY(view);

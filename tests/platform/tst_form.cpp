@@ -335,11 +335,7 @@ void TstForm::centredByTheFrame() {
   QVERIFY(QTest::qWaitForWindowExposed(&f));
   QVERIFY(!drawnFrame(f).isNull());
   QTRY_VERIFY2(testsupport::centreOffset(f.frameGeometry(), area).manhattanLength() <= 2,
-               qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
-                              .arg(f.frameGeometry().x())
-                              .arg(f.frameGeometry().y())
-                              .arg(f.frameGeometry().width())
-                              .arg(f.frameGeometry().height())));
+               qPrintable(testsupport::frameText(&f)));
   if (framed != "none") QCOMPARE(f.pos(), placed);  // placed by a frame drawn: it stays
   QCOMPARE(f.size(), client);
 }
@@ -391,11 +387,7 @@ void TstForm::centredAgainWhenFramedLater() {
   platform->setFramePosition(placed);
   QTRY_VERIFY(twips::frameKnown(&f));
   QTRY_VERIFY2(testsupport::centreOffset(f.frameGeometry(), area).manhattanLength() <= 2,
-               qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
-                              .arg(f.frameGeometry().x())
-                              .arg(f.frameGeometry().y())
-                              .arg(f.frameGeometry().width())
-                              .arg(f.frameGeometry().height())));
+               qPrintable(testsupport::frameText(&f)));
   QCOMPARE(f.size(), client);
 }
 

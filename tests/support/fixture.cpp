@@ -161,6 +161,11 @@ QPoint testsupport::centreOffset(const QRect& a, const QRect& b) {
   return QPoint(2 * a.x() + a.width() - 2 * b.x() - b.width(), 2 * a.y() + a.height() - 2 * b.y() - b.height());
 }
 
+QString testsupport::frameText(const QWidget* window) {
+  const QRect f = window->frameGeometry();
+  return QStringLiteral("frame at %1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
+}
+
 QList<std::pair<int, int>> testsupport::linesOf(const QLabel* label) {
   const QString text = label->text();
   const int width = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);

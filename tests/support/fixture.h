@@ -113,6 +113,8 @@ QStringList brokenWords(const QLabel* label, const QRegularExpression& words);
 // How far the centre of `a` stands from that of `b`, doubled, so that half
 // pixels count: (0, 0) when `a` is centred on `b`.
 QPoint centreOffset(const QRect& a, const QRect& b);
+// A window's frame on screen as a failed check names it: "frame at x,y wxh".
+QString frameText(const QWidget* window);
 // What a user's pointer does on cell (r, c) of `grid` (a fixed or frozen
 // cell too): a left click, a double-click (the press and click that come
 // before it included), a move with no button held, and a drag with the left
