@@ -13,6 +13,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
+#include <QWheelEvent>
 #include <deque>
 
 #include "platform/busy.h"
@@ -507,6 +508,8 @@ ComboBox::ComboBox(Style style, QWidget* parent) : QComboBox(parent) {
   setStyle(comboListStyle());
   setInsertPolicy(QComboBox::NoInsert);
   setDuplicatesEnabled(true);
+  // Clicks and Tab give the focus, the wheel does not (see wheelEvent).
+  setFocusPolicy(Qt::StrongFocus);
   connect(this, &QComboBox::activated, this, [this](int i) {
     listIndex_ = i;
     emit comboClick();
@@ -579,6 +582,17 @@ void ComboBox::clear() {
   QComboBox::clear();
   if (isEditable()) lineEdit()->clear();
   listIndex_ = -1;
+}
+
+void ComboBox::wheelEvent(QWheelEvent* e) {
+  // A box without the keyboard focus leaves the wheel to its parents, so
+  // that turning it over a window scrolls the window's view (or does
+  // nothing) instead of changing a list the user never chose to work.
+  if (!hasFocus()) {
+    e->ignore();
+    return;
+  }
+  QComboBox::wheelEvent(e);
 }
 
 void ComboBox::setBackColor(const QColor& c) {

@@ -242,6 +242,11 @@ class PictureButton : public QAbstractButton {
 // typing is not completed from the list. Both kinds open a
 // plain list under the control that shows maxVisibleItems() rows and
 // scrolls, whatever the application's style would draw.
+// The wheel picks the next or previous item (a comboClick) only while the
+// box has the keyboard focus (clicked or reached with Tab, in the active
+// window), as a native list; the wheel gives it no focus. Without the
+// focus the wheel goes on to what holds the box: a view that scrolls
+// (Form::ClientView) scrolls, anything else does nothing.
 class ComboBox : public QComboBox {
   Q_OBJECT
  public:
@@ -274,6 +279,9 @@ class ComboBox : public QComboBox {
  signals:
   void change();
   void comboClick();
+
+ protected:
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   void hookEditor();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QGridLayout>
 #include <QHash>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QSpacerItem>
 #include <cstdio>
 
+#include "platform/twips.h"
 #include "platform/windowservices.h"
 
 namespace {
@@ -170,6 +172,26 @@ class Box : public QMessageBox {
   }
 
  protected:
+  // Centred by the frames as they are drawn. Qt centres a dialog by the
+  // frame it guesses from the shown windows' frames: beside the start-up
+  // picture alone, which has none, it guesses one of 10 px a side and
+  // 40 px on top, and the box stood off the picture's centre by as much
+  // as the guess was wrong. A box the window system frames only once shown
+  // is centred again by the frame drawn.
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);  // lays the box out (and places it by Qt's guess)
+    if (e->spontaneous()) return;
+    centreOnOwner();
+    centreWhenFramed_ = !twips::frameKnown(this);
+  }
+  bool event(QEvent* e) override {
+    const bool done = QMessageBox::event(e);
+    if (centreWhenFramed_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize) && twips::frameKnown(this)) {
+      centreWhenFramed_ = false;
+      centreOnOwner();
+    }
+    return done;
+  }
   void keyPressEvent(QKeyEvent* e) override {
     if (buttonsOnly && e->matches(QKeySequence::Cancel)) {
       e->accept();
@@ -184,6 +206,24 @@ class Box : public QMessageBox {
     }
     QMessageBox::closeEvent(e);
   }
+
+ private:
+  // The box's frame centred on its owner's (without one, on the screen's
+  // available area), inside that area.
+  void centreOnOwner() {
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect area = windowservices::availableAreaOf(owner ? owner : this);
+    const QRect around = owner ? twips::outerOnScreen(owner) : area;
+    const QSize outer = twips::outerOnScreen(this).size();
+    QPoint at(around.x() + (around.width() - outer.width()) / 2, around.y() + (around.height() - outer.height()) / 2);
+    if (!area.isEmpty()) {
+      at.setX(qMax(area.left(), qMin(at.x(), area.left() + area.width() - outer.width())));
+      at.setY(qMax(area.top(), qMin(at.y(), area.top() + area.height() - outer.height())));
+    }
+    move(at);
+  }
+
+  bool centreWhenFramed_ = false;
 };
 
 // The width a box needs for its whole title in the title bar: the title in

@@ -144,8 +144,8 @@ class ScreenTest : public AnalysisTest {
   }
   // The main window on LOTO7 and the analysis window opened from it with
   // its button, as a user opens it.
-  frmANALIZE* openFromMain() {
-    frmMAIN* m = testsupport::startMainOn(dbPath_, analysistest::sampleDraws(), 0, QDate(2026, 12, 17));
+  frmANALIZE* openFromMain(int game = 0) {
+    frmMAIN* m = testsupport::startMainOn(dbPath_, analysistest::sampleDraws(), game, QDate(2026, 12, 17));
     if (!m || !testsupport::showActive(m) || !testsupport::clickThroughWindow(m->Command2)) return nullptr;
     auto* w = windows::ifLoaded<frmANALIZE>();
     return w && testsupport::showActive(w) ? w : nullptr;
@@ -234,6 +234,9 @@ class TestSmallScreen : public ScreenTest {
     const QRect area = w->screen()->availableGeometry();
     QVERIFY2(area.contains(w->frameGeometry()), qPrintable(testsupport::frameText(w)));
     QCOMPARE(w->frameGeometry().width(), area.width());
+    // Centred as it stands with its view fitted.
+    const QPoint off = testsupport::centreOffset(w->frameGeometry(), area);
+    QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1, qPrintable(testsupport::frameText(w)));
     QScrollArea* view = viewOf(w);
     QVERIFY(view);
     QCOMPARE(view->widget()->size(), QSize(16665 / 15, 9300 / 15));
@@ -289,6 +292,53 @@ class TestSmallScreen : public ScreenTest {
     QVERIFY(bringIntoSight(c, reach));
     QVERIFY(act(c));
     QVERIFY(effect(w));
+  }
+
+  // The wheel turned over a list without the focus leaves the list as it
+  // is and scrolls the view instead; over a list that has the focus
+  // (clicked) it changes the list, as ever, and the view stays. The window
+  // on Numbers4, whose affinity list shows; the turn goes the way the view
+  // can scroll.
+  void wheelOverAList_data() {
+    QTest::addColumn<ControlOf>("control");
+    QTest::addColumn<bool>("focused");
+    const auto member = [](ComboBox* frmANALIZE::*m) { return ControlOf([m](frmANALIZE* w) { return w->*m; }); };
+    const std::pair<const char*, ControlOf> lists[] = {{"game list", member(&frmANALIZE::Combo2)},
+                                                       {"回数", member(&frmANALIZE::Combo1)},
+                                                       {"判定の回数", member(&frmANALIZE::Combo3)},
+                                                       {"相性の回数", member(&frmANALIZE::Combo4)}};
+    for (const auto& [name, control] : lists) {
+      QTest::addRow("%s: no focus", name) << control << false;
+      QTest::addRow("%s: clicked", name) << control << true;
+    }
+  }
+  void wheelOverAList() {
+    QFETCH(ControlOf, control);
+    QFETCH(bool, focused);
+    frmANALIZE* w = openFromMain(3);
+    QVERIFY(w);
+    QCOMPARE(w->Combo2->text(), QStringLiteral("Numbers4"));
+    auto* box = static_cast<ComboBox*>(control(w));
+    QVERIFY(bringIntoSight(box, Reach::ScrollBar));
+    if (focused) QVERIFY(pickThroughWindow(box, 2));
+    QCOMPARE(box->hasFocus(), focused);
+    const int game = BALL_CNT;
+    const QString text = box->text();
+    const int index = box->listIndex();
+    QScrollBar* bar = viewOf(w)->horizontalScrollBar();
+    const int scrolled = bar->value();
+    const int notches = scrolled > 0 ? -1 : 1;
+    QVERIFY(testsupport::wheelThroughWindow(box, notches));
+    if (focused) {
+      QCOMPARE(box->text(), box->list(index + notches));
+      QCOMPARE(bar->value(), scrolled);
+    } else {
+      QCOMPARE(box->text(), text);
+      QCOMPARE(box->listIndex(), index);
+      QCOMPARE(int(BALL_CNT), game);
+      QVERIFY2(notches > 0 ? bar->value() > scrolled : bar->value() < scrolled,
+               qPrintable(QStringLiteral("view at %1, was at %2").arg(bar->value()).arg(scrolled)));
+    }
   }
 
   // Tab walks the controls in the order it always did.

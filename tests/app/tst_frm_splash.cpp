@@ -1,9 +1,12 @@
 // The start-up window: whenever a key or a close request reaches it, also in
 // the middle of the main window's load, the main window ends up shown exactly
 // once and nothing crashes.
+#include <QMessageBox>
+#include <cstring>
 #include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 
@@ -11,8 +14,10 @@
 #include "app/frm_splash.h"
 #include "app/quorv_bas.h"
 #include "app/windows.h"
+#include "base/database.h"
 #include "fixture.h"
 #include "main_window/frm_main.h"
+#include "platform/messagebox.h"
 #include "platform/picture.h"
 #include "testsupport.h"
 
@@ -85,6 +90,7 @@ class TestFrmSplash : public ProgramTest {
              {2, {{1, 1, 2, 3, 4, 5, 6}}}, {3, numbers4Rows(120)}, {4, numbers3Rows(60)}}));
     windows::provide<frmMAIN>();
   }
+  void tearDown() override { MsgBoxService::setShowDialogs(false); }
 
  private slots:
   void keyOrCloseAtAnyMomentShowsTheMainWindowOnce() {
@@ -141,6 +147,52 @@ class TestFrmSplash : public ProgramTest {
     QCOMPARE(shipped, drawn);
   }
 
+  // A box the main window's load shows while the start-up picture stands
+  // (the file is no database, a table is missing) stands centred on the
+  // picture, as every box stands on the window it comes over.
+  void boxesAtStartUpStandOnThePicture_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("not a database") << "file" << "当選番号データベースを開けません";
+    QTest::newRow("no Numbers3 table") << "DROP TABLE Numbers3;" << "Numbers3";
+  }
+  void boxesAtStartUpStandOnThePicture() {
+    QFETCH(QString, damage);
+    QFETCH(QString, says);
+    const QString db = dir_.filePath("Quorvane/Lumarix/data/Tessaly.db");
+    if (damage == "file") {
+      QFile::remove(db);
+      QFile f(db);
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.write("not sqlite", 10) == 10);
+    } else {
+      Database d;
+      QVERIFY(d.open(db));
+      QVERIFY(d.exec(damage));
+    }
+    MsgBoxService::setShowDialogs(true);
+    // Each box as it shows: its text and how far its middle stands from the
+    // picture's, then OK.
+    Start s;
+    QStringList seen;
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed()) return;
+      const QPoint off = s.splash ? testsupport::centreOffset(box->frameGeometry(), s.splash->frameGeometry()) : QPoint();
+      seen << QStringLiteral("%1: %2 / 2, %3 / 2 px off the picture's centre").arg(box->text()).arg(off.x()).arg(off.y());
+      if (!s.splash || qAbs(off.x()) > 2 || qAbs(off.y()) > 2) seen.last().prepend(QStringLiteral("WRONG "));
+      box->accept();
+    });
+    look.start(10);
+    start(s);
+    MsgBoxService::setShowDialogs(false);
+    look.stop();
+    QCOMPARE(seen.size(), 1);
+    QVERIFY2(seen.first().contains(says), qPrintable(seen.first()));
+    QVERIFY2(!seen.first().startsWith(QStringLiteral("WRONG")), qPrintable(seen.first()));
+    if (s.splash) s.splash->unload();
+  }
+
   void mainWindowThatCannotStartEndsTheStartUp() {
     QFile::remove(dir_.filePath("Quorvane/Lumarix/data/Tessaly.db"));
     Start s;
@@ -151,5 +203,18 @@ class TestFrmSplash : public ProgramTest {
   }
 };
 
-QTEST_MAIN(TestFrmSplash)
+int main(int argc, char** argv) {
+  // "unframed" as the first argument: a window system that draws no frames
+  // (as a bare X server; CTest runs the program both ways).
+  const bool unframed = argc > 1 && std::strcmp(argv[1], "unframed") == 0;
+  if (unframed)
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=") + LUMARIX_SOURCE_DIR +
+                                   "/tests/support/offscreen-1366x768-unframed.json");
+  QApplication app(argc, argv);
+  app.setAttribute(Qt::AA_Use96Dpi, true);
+  QStringList args = app.arguments();
+  if (unframed) args.removeAt(1);
+  TestFrmSplash test;
+  return QTest::qExec(&test, args);
+}
 #include "tst_frm_splash.moc"

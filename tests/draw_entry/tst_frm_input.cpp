@@ -982,6 +982,68 @@ class TestFrmInput : public ProgramTest {
     QVERIFY2(effect(w), qPrintable(lastMessage()));
   }
 
+  // The wheel turned over a list changes it only while the list has the
+  // keyboard focus (clicked, or reached with Tab, in the active window), as
+  // a native list does: over one without it, it changes nothing, neither
+  // the draw list (which would load a stored draw into the number boxes)
+  // nor an empty number box. Numbers typed into LOTO7's boxes, the first
+  // left empty; one turn down.
+  void wheelOverAList_data() {
+    QTest::addColumn<int>("index");      // the box under the pointer
+    QTest::addColumn<QString>("focus");  // how it got the focus, if it has it
+    QTest::addColumn<QStringList>("after");  // LOTO7's boxes after the turn
+    const QStringList typed{"3", "", "11", "12", "13", "14", "15", "16", "17", "18"};
+    const QStringList draw2{"2", "2", "4", "6", "8", "10", "12", "14", "1", "3"};
+    QStringList first = typed;
+    first[1] = "01";
+    const struct {
+      int index;
+      const char* name;
+      QStringList changed;
+    } boxes[] = {{0, "回", draw2}, {1, "本数字1 (empty)", first}};
+    for (const auto& b : boxes) {
+      QTest::addRow("%s: no focus", b.name) << b.index << "none" << typed;
+      QTest::addRow("%s: focused, its window not active", b.name) << b.index << "inactive" << typed;
+      QTest::addRow("%s: clicked", b.name) << b.index << "click" << b.changed;
+      QTest::addRow("%s: reached with Tab", b.name) << b.index << "tab" << b.changed;
+    }
+  }
+  void wheelOverAList() {
+    QFETCH(int, index);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, after);
+    frmINPUT* w = open(0);
+    QVERIFY(w);
+    QVERIFY(testsupport::showActive(w));
+    const QList<int> boxes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (int b = 2; b <= 9; ++b) w->box(b)->setText(QString::number(9 + b));
+    ComboBox* box = w->box(index);
+    // The focus on another box (reached with Tab), then on this one as the
+    // row says.
+    for (int i = 0; i < 80 && (!QApplication::focusWidget() || w->box(0)->hasFocus() || w->box(1)->hasFocus()); ++i)
+      QVERIFY(testsupport::keyThroughWindow(w, Qt::Key_Tab));
+    QVERIFY(!w->box(0)->hasFocus() && !w->box(1)->hasFocus());
+    if (focus == "click" || focus == "inactive") {
+      QVERIFY(testsupport::clickThroughWindow(box));
+      QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 60000);
+    } else if (focus == "tab") {
+      for (int i = 0; i < 80 && !box->hasFocus(); ++i) QVERIFY(testsupport::keyThroughWindow(w, Qt::Key_Tab));
+      QVERIFY(box->hasFocus());
+    }
+    if (focus == "inactive") {
+      QVERIFY(testsupport::showActive(mainWindow()));
+      QVERIFY(!box->hasFocus());
+    }
+    QStringList texts;
+    for (int b : boxes) texts << w->box(b)->text();
+    QCOMPARE(texts, (QStringList{"3", "", "11", "12", "13", "14", "15", "16", "17", "18"}));
+
+    QVERIFY(testsupport::wheelThroughWindow(box, 1));
+    texts.clear();
+    for (int b : boxes) texts << w->box(b)->text();
+    QCOMPARE(texts, after);
+  }
+
   // Input made while the update downloads (its download stalls until the
   // user stops it with 中止): dropped, never acted on afterwards. Each row
   // holds when its input had no effect.

@@ -98,6 +98,8 @@ class TstForm : public QObject {
   void keyPreviewMovesFocus();
   void unloadAll();
   void twipsGeometry();
+  void placeSetWhileMinimised_data();
+  void placeSetWhileMinimised();
   void fixedWindow();
   void shownInsideTheScreen_data();
   void shownInsideTheScreen();
@@ -242,6 +244,50 @@ void TstForm::twipsGeometry() {
   f.centerOnScreen();
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   QVERIFY(qAbs(twips::left(&f) / 15 + 6350 / 30 - screen.center().x()) <= 1);
+}
+
+// A place set while the window is minimised is read back at once, in
+// twips, also by a setter that keeps the rest of the place (it reads the
+// place first); the window stays minimised and takes that place when it is
+// restored.
+void TstForm::placeSetWhileMinimised_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("place") << "place";
+  QTest::newRow("place, then move") << "move";
+  QTest::newRow("place, then setWidth") << "width";
+}
+
+void TstForm::placeSetWhileMinimised() {
+  QFETCH(QString, how);
+  TestForm f;
+  f.setFixedWindow("過去の予想", 5850, 7605);
+  twips::move(&f, 1500, 1500);
+  f.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&f));
+  f.showMinimized();
+  QTRY_VERIFY(f.isMinimized());
+
+  // 200 x 150 px from the corner, a client area of 500 x 600 px.
+  QRect want(3000, 2250, 7500 + 120, 9000 + 450);
+  if (how == "place") {
+    twips::place(&f, want.x(), want.y(), want.width(), want.height());
+  } else if (how == "move") {
+    twips::place(&f, 4500, 4500, want.width(), want.height());
+    twips::move(&f, want.x(), want.y());
+  } else {
+    twips::place(&f, want.x(), want.y(), 6000 + 120, want.height());
+    twips::setWidth(&f, want.width());
+  }
+  const QRect read(twips::left(&f), twips::top(&f), twips::width(&f), twips::height(&f));
+  QCOMPARE(read, want);
+  QVERIFY(f.isMinimized());
+
+  f.showNormal();
+  QTRY_VERIFY(!f.isMinimized());
+  QTRY_COMPARE(f.pos(), QPoint(200, 150));
+  QCOMPARE(f.size(), QSize(500, 600));
+  const QRect after(twips::left(&f), twips::top(&f), twips::width(&f), twips::height(&f));
+  QCOMPARE(after, want);
 }
 
 // The frame that the window system drew around a shown window.
@@ -478,6 +524,10 @@ void TstForm::largerThanTheScreen() {
   QCOMPARE(f.Text1(1)->parentWidget(), client);
   QCOMPARE(f.Text1(1)->geometry(), QRect(6, 30, 100, 20));
   QCOMPARE(last->parentWidget(), client);
+  // Centred on the area as it stands now, with its view fitted (centred
+  // before for its whole client area).
+  const QPoint off = testsupport::centreOffset(f.frameGeometry(), area);
+  QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1, qPrintable(testsupport::frameText(&f)));
   if (scrolls) {
     QCOMPARE(view->horizontalScrollBar()->isVisible(), across);
     QCOMPARE(view->verticalScrollBar()->isVisible(), down);

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTextLayout>
 #include <QWheelEvent>
@@ -332,6 +333,23 @@ void testsupport::turnWheelOn(FlexGrid* grid, int notches) {
     QApplication::sendEvent(cells, &wheel);
   }
   QCoreApplication::processEvents();
+}
+
+bool testsupport::wheelThroughWindow(QWidget* target, int notches) {
+  QWidget* top = target->window();
+  QWindow* handle = top->windowHandle();
+  if (!handle) return false;
+  // The pointer stays where it is while what lies under it scrolls.
+  const QPointF at = target->mapTo(top, QPointF(target->rect().center()));
+  for (int i = 0; i < std::abs(notches); ++i) {
+    QWheelEvent wheel(at, handle->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // As the window system's: a widget that leaves it passes it to its parent.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::instance()->notify(handle, &wheel);
+  }
+  QCoreApplication::processEvents();
+  return true;
 }
 
 QString testsupport::useDataFolder(const QString& folder) {

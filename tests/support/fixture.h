@@ -135,6 +135,12 @@ bool doubleClickAcross(FlexGrid* grid, int r, int c);
 // `notches` turns of the mouse wheel over the cells of `grid`: down towards
 // its last row for notches > 0, up for notches < 0.
 void turnWheelOn(FlexGrid* grid, int notches);
+// `notches` turns of the mouse wheel with the pointer over the middle of
+// `target` (down for notches > 0, up for notches < 0), sent through its
+// window as the window system sends them: the widget under the pointer gets
+// each, and one that leaves it passes it on to the widgets that hold it.
+// False when the window has no platform window yet.
+bool wheelThroughWindow(QWidget* target, int notches);
 // Points APPDATA at `folder` (the program's data folder below it is made)
 // and answers where the draw database goes there.
 QString useDataFolder(const QString& folder);
