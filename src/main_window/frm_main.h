@@ -166,7 +166,7 @@ class frmMAIN : public Form {
   bool inLoad_ = false;        // Form_Load running: errors are collected
   QStringList loadErrors_;
   int bindingGame_ = -1;       // the list being bound to a fresh read
-  bool listReadAhead_ = false;  // switchToReadList() running: the switch reads no list
+  bool listReadAhead_ = false;  // switchToReadList() running: no list is read
   std::array<QString, 5>* unread_ = nullptr;  // rereadAll() running: why each game was not read
   bool ending_ = false;
 };

@@ -152,9 +152,7 @@ class PaintAfterBox : public QObject {
   bool closed = false;
   bool paintedFirst = false;   // painted after the box closed, before the next statement
   bool nextStatement = false;  // the connection ran a statement after the box closed
-  PaintAfterBox(QWidget* window, const QString& text) : window_(window), text_(text) {
-    qApp->installEventFilter(this);
-  }
+  PaintAfterBox(QWidget* window, const QString& text) : window_(window), text_(text) { qApp->installEventFilter(this); }
   ~PaintAfterBox() override {
     if (traced_ && DB_CONN.isOpen() && DB_CONN.handle() == traced_) sqlite3_trace_v2(traced_, 0, nullptr, nullptr);
   }
@@ -961,9 +959,9 @@ class TestFrmInput : public ProgramTest {
   // window takes no size but the one of the game it ends on (after an
   // update, the size it had).
   void rereadShowsOnlyItsResult_data() {
-    QTest::addColumn<int>("before");   // the game shown before
+    QTest::addColumn<int>("before");  // the game shown before
     QTest::addColumn<EntryStep>("act");
-    QTest::addColumn<int>("after");    // the game shown afterwards
+    QTest::addColumn<int>("after");      // the game shown afterwards
     QTest::addColumn<QString>("count");  // and its count
     const EntryStep update = [this](frmINPUT* w) {
       Put_INI("UPDATE", "URL", url() + "/good");
