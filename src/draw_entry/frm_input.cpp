@@ -321,6 +321,7 @@ void frmINPUT::remove(int game) {
 }
 
 void frmINPUT::refreshMain(int game) {
+  paintOverClosedBox();
   KOSIN_FLG[size_t(game)] = TRUE_FLG;
   if (frmMAIN* m = windows::ifLoaded<frmMAIN>()) m->KOSIN(game);
 }
@@ -396,7 +397,15 @@ void frmINPUT::Command12_Click() {
     MsgBox(this, QStringLiteral("更新に失敗しました。\n") + r.error, MsgButtons::OK | MsgIcon::Exclamation);
   // An update that wrote nothing (refused, failed, or nothing new) leaves
   // the stored draws, and so every list, as they were: nothing is read again.
-  if (r.changed) rereadAfterUpdate();
+  if (!r.changed) return;
+  paintOverClosedBox();
+  rereadAfterUpdate();
+}
+
+void frmINPUT::paintOverClosedBox() {
+  // Painted and put on the screen whole, now: the window system's own
+  // request to paint where the box stood would wait for the reads.
+  if (isVisible() && !isMinimized()) repaint();
 }
 
 void frmINPUT::rereadAfterUpdate() {

@@ -66,6 +66,10 @@ class frmINPUT : public Form {
   void remove(int game);
   // The main window re-reads game `game`'s list and shows it.
   void refreshMain(int game);
+  // Paints the window at once, where a box that has just closed stood: the
+  // lists read next run no event loop, so the window system's request to
+  // paint that place would wait for them.
+  void paintOverClosedBox();
   // Reads the draw-number lists and fills the digit lists. A list that
   // cannot be read is emptied and its game stored no more (until the lists
   // are read whole), or, with `keepUnread`, keeps what it showed. Returns

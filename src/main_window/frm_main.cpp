@@ -288,7 +288,7 @@ void frmMAIN::switchGame(int i) {
   for (int k = 3; k < 7; ++k) Text1(k)->setVisible(false);
   for (int k = i; k <= 6; ++k) Text1(6 - k)->setVisible(true);
 
-  if (KOSIN_FLG[size_t(i)] != 0) loadList(i);
+  if (KOSIN_FLG[size_t(i)] != 0 && !listReadAhead_) loadList(i);
   if (ending_) return;
   const DrawListLayout& layout = drawListLayout(i);
   twips::setWidth(this, layout.windowWidth);
@@ -304,8 +304,20 @@ void frmMAIN::switchGame(int i) {
 
 void frmMAIN::KOSIN(int X) {
   if (X < 0 || X > 4) return;
-  Option1(X)->setValue(false);
-  Option1(X)->setValue(true);
+  // Read before the switch hides the list in sight, so that the window
+  // changes once, from the list it showed to game X's new one.
+  if (KOSIN_FLG[size_t(X)] != 0) loadList(X, !lists_[size_t(X)]->isHidden());
+  if (ending_) return;
+  switchToReadList(X);
+}
+
+void frmMAIN::switchToReadList(int index) {
+  // A list that could not be read keeps its flag, and its message has been
+  // given: the switch does not try it again.
+  listReadAhead_ = true;
+  Option1(index)->setValue(false);
+  Option1(index)->setValue(true);
+  listReadAhead_ = false;
 }
 
 void frmMAIN::GET_ALLDATA(StartupRead* ahead) {
@@ -365,12 +377,14 @@ std::array<QString, 5> frmMAIN::rereadAll() {
   unread_ = &unread;
   KOSIN_FLG.fill(TRUE_FLG);
   GET_ALLDATA();
-  // Each press re-reads its game's list (its flag is set); the current
-  // game is pressed last and shows.
+  // Every list is read (its flag is set), the current game's last, while
+  // the window goes on showing the lists, count and size it showed; only
+  // then does the current game's switch show its new list, at its own size.
   const int current = BALL_CNT >= 3 && BALL_CNT <= 7 ? gameIndexOf(BALL_CNT) : 0;
   for (int g = 0; g < 5; ++g)
-    if (g != current) Option1(g)->setValue(true);
-  Option1(current)->setValue(true);
+    if (g != current) loadList(g, false);
+  loadList(current, !lists_[size_t(current)]->isHidden());
+  if (!ending_) switchToReadList(current);
   unread_ = nullptr;
   update();
   return unread;
@@ -452,7 +466,7 @@ void frmMAIN::SET_GRID(int p) {
   header(l.changeCol, pics.E);
 }
 
-void frmMAIN::loadList(int game) {
+void frmMAIN::loadList(int game, bool inSight) {
   FlexGrid* g = lists_[size_t(game)];
   const DrawListLayout& l = drawListLayout(game);
   const GameInfo& info = gameByIndex(game);
@@ -523,7 +537,7 @@ void frmMAIN::loadList(int game) {
   }
   g->setRedraw(true);
   twips::setTop(PB, kBarParkedTop);
-  SHOW_COUNT(g);
+  if (inSight) SHOW_COUNT(g);
 }
 
 void frmMAIN::drawRows(int game, int top) {

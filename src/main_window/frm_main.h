@@ -71,16 +71,22 @@ class frmMAIN : public Form {
   // Every game's hidden table and list read again (after an update), with
   // one wait for another program that holds the file, ending on the
   // current game. A table or list that cannot be read keeps what it showed
-  // (the list is read again when its game is next chosen). Nothing is
+  // (the list is read again when its game is next chosen). No message is
   // shown: per game the reason it was not read whole ("" when it was) comes
-  // back for the caller's one message.
+  // back for the caller's one message. The window keeps showing its lists,
+  // count and size until the reads are done, then shows the current game's
+  // new list in one go.
   std::array<QString, 5> rereadAll();
+  // Game X's switch, its list read first when its flag is set: the window
+  // shows what it showed until X's list is read, then X at once.
   void KOSIN(int X);
   void PRINT_NUM(double PX, double PY, int BX, int BY, int cx, int cy) { pics.PRINT_NUM(PX, PY, BX, BY, cx, cy); }
   void SHOW_COUNT(FlexGrid* grid);
   void SET_KEYBOARD();
   // One routine for the five games' list loaders and redraw handlers.
-  void loadList(int game);
+  // `inSight` false: the list is read while another game's list is shown,
+  // whose count stays.
+  void loadList(int game, bool inSight = true);
   void drawRows(int game, int top);
   void drawRow(int game, int row);
 
@@ -132,6 +138,9 @@ class frmMAIN : public Form {
   void GET_ALLDATA(struct StartupRead* ahead);
   void SET_GRID(int p);
   void switchGame(int index);
+  // The game switch of game `index` run through its button (off, then on)
+  // for a list read just before: it is shown as read, not read again.
+  void switchToReadList(int index);
   void reportError(const QString& text);
   // While rereadAll() runs: notes why game `game` was not read and returns
   // true (nothing is shown); false otherwise.
@@ -157,6 +166,7 @@ class frmMAIN : public Form {
   bool inLoad_ = false;        // Form_Load running: errors are collected
   QStringList loadErrors_;
   int bindingGame_ = -1;       // the list being bound to a fresh read
+  bool listReadAhead_ = false;  // switchToReadList() running: no list is read
   std::array<QString, 5>* unread_ = nullptr;  // rereadAll() running: why each game was not read
   bool ending_ = false;
 };

@@ -29,6 +29,7 @@
 #include "platform/twips.h"
 #include "canned_server.h"
 #include "fixture.h"
+#include "main_window_paints.h"
 #include "small_folder.h"
 #include "testsupport.h"
 
@@ -139,6 +140,51 @@ class RestoredWhenPlaced : public QObject {
 
  private:
   QPointer<QWidget> window_;
+};
+
+// When a message box with a given text has closed over the entry window
+// and given its answer, asks for the entry window to be painted where the
+// box stood, as the window system does (offscreen, none does), and notes
+// whether a paint of the entry window or of one of its controls came before
+// the draw database's connection ran its next statement.
+class PaintAfterBox : public QObject {
+ public:
+  bool closed = false;
+  bool paintedFirst = false;   // painted after the box closed, before the next statement
+  bool nextStatement = false;  // the connection ran a statement after the box closed
+  PaintAfterBox(QWidget* window, const QString& text) : window_(window), text_(text) { qApp->installEventFilter(this); }
+  ~PaintAfterBox() override {
+    if (traced_ && DB_CONN.isOpen() && DB_CONN.handle() == traced_) sqlite3_trace_v2(traced_, 0, nullptr, nullptr);
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (!window_ || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (e->type() == QEvent::Hide && box && !seen_ && box->text().startsWith(text_)) {
+      // Gone once the box has returned its answer and the program goes on.
+      seen_ = true;
+      const QRect frame = box->frameGeometry();
+      const QRect place = QRect(window_->mapFromGlobal(frame.topLeft()), frame.size()) & window_->rect();
+      connect(box, &QObject::destroyed, this, [this, place] {
+        closed = true;
+        if (window_ && !place.isEmpty()) window_->update(place);
+        traced_ = DB_CONN.handle();
+        sqlite3_trace_v2(traced_, SQLITE_TRACE_STMT, &PaintAfterBox::onStatement, this);
+      });
+    }
+    if (e->type() == QEvent::Paint && closed && !nextStatement && w->window() == window_) paintedFirst = true;
+    return false;
+  }
+
+ private:
+  static int onStatement(unsigned, void* self, void*, void*) {
+    static_cast<PaintAfterBox*>(self)->nextStatement = true;
+    return 0;
+  }
+  QPointer<QWidget> window_;
+  QString text_;
+  bool seen_ = false;
+  sqlite3* traced_ = nullptr;
 };
 
 // The window whose widgets the keys typed reach.
@@ -904,6 +950,113 @@ class TestFrmInput : public ProgramTest {
     QTRY_VERIFY(!m->isMinimized());
     QCOMPARE(twips::width(m), drawListLayout(current).windowWidth);
     QCOMPARE(m->width(), twips::toPx(drawListLayout(current).windowWidth - twips::frameWidth(m)));
+  }
+
+  // Reading the lists again (after an update that took draws, a store or a
+  // delete) keeps the main window, in sight, as it was until the reads are
+  // done, and then shows their result at once: no paint in between shows
+  // another game's list, search boxes or count, or no list at all, and the
+  // window takes no size but the one of the game it ends on (after an
+  // update, the size it had).
+  void rereadShowsOnlyItsResult_data() {
+    QTest::addColumn<int>("before");  // the game shown before
+    QTest::addColumn<EntryStep>("act");
+    QTest::addColumn<int>("after");      // the game shown afterwards
+    QTest::addColumn<QString>("count");  // and its count
+    const EntryStep update = [this](frmINPUT* w) {
+      Put_INI("UPDATE", "URL", url() + "/good");
+      testsupport::clickThroughWindow(w->Command12);
+    };
+    QTest::newRow("DATA更新, LOTO7 shown") << 0 << update << 0 << "3";
+    QTest::newRow("DATA更新, Numbers3 shown") << 4 << update << 4 << "1";
+    QTest::newRow("保存 of a Numbers3 draw, LOTO6 shown") << 1 << EntryStep([](frmINPUT* w) {
+      const QStringList texts{"1", "4", "5", "6"};
+      for (int k = 0; k < 4; ++k) w->box(40 + k)->setText(texts[k]);
+      testsupport::clickThroughWindow(w->storeButton(4));
+    }) << 4 << "1";
+    QTest::newRow("削除 of a LOTO6 draw, LOTO6 shown") << 1 << EntryStep([](frmINPUT* w) {
+      w->box(10)->setText("12");
+      testsupport::clickThroughWindow(w->deleteButton(1));
+    }) << 1 << "1";
+  }
+  void rereadShowsOnlyItsResult() {
+    QFETCH(int, before);
+    QFETCH(EntryStep, act);
+    QFETCH(int, after);
+    QFETCH(QString, count);
+    frmINPUT* w = open(before);
+    QVERIFY(w);
+    frmMAIN* m = mainWindow();
+    QVERIFY(testsupport::showActive(m));
+    QVERIFY(testsupport::showActive(w));
+    QCoreApplication::processEvents();
+    const QString shownBefore = testsupport::mainWindowShows(m);
+    const QSize sizeBefore = m->size();
+    testsupport::MainWindowPaints paints(m);
+
+    act(w);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(BALL_CNT, qint16(7 - after));
+    QCOMPARE(twips::width(m), drawListLayout(after).windowWidth);
+    QCOMPARE(m->listGrid(after)->rows(), 1 + count.toInt());
+    const QString shownAfter = testsupport::mainWindowShows(m);
+    QVERIFY2(shownAfter.endsWith(QStringLiteral(", list %1, %2 search boxes, count %3")
+                                     .arg(QString::fromLatin1(gameByIndex(after).name))
+                                     .arg(gameByIndex(after).ballCnt)
+                                     .arg(count)),
+             qPrintable(shownAfter));
+    if (before == after) QCOMPARE(m->size(), sizeBefore);
+    QVERIFY2(!paints.shown.isEmpty(), "the main window was not painted while the lists were read");
+    for (const QString& s : paints.shown)
+      QVERIFY2(s == shownBefore || s == shownAfter,
+               qPrintable(QStringLiteral("shown: %1\nbefore: %2\nafter: %3").arg(s, shownBefore, shownAfter)));
+    for (const QSize& size : paints.sizes) QCOMPARE(size, m->size());
+  }
+
+  // Where a box that has just closed stood, the entry window is painted
+  // before the lists are read again after it, not once they have been read.
+  void placeOfAClosedBoxIsPaintedFirst_data() {
+    QTest::addColumn<EntryStep>("act");
+    QTest::addColumn<QString>("box");  // the start of the box's text
+    QTest::newRow("DATA更新 that took draws") << EntryStep([this](frmINPUT* w) {
+      Put_INI("UPDATE", "URL", url() + "/good");
+      testsupport::clickThroughWindow(w->Command12);
+    }) << "更新に成功しました。";
+    QTest::newRow("保存") << EntryStep([](frmINPUT* w) {
+      const QStringList texts{"1", "4", "5", "6"};
+      for (int k = 0; k < 4; ++k) w->box(40 + k)->setText(texts[k]);
+      testsupport::clickThroughWindow(w->storeButton(4));
+    }) << "第1回の当選番号を登録しました。";
+    QTest::newRow("削除") << EntryStep([](frmINPUT* w) {
+      w->box(10)->setText("12");
+      testsupport::clickThroughWindow(w->deleteButton(1));
+    }) << "第12回の当選番号を削除しました。";
+  }
+  void placeOfAClosedBoxIsPaintedFirst() {
+    QFETCH(EntryStep, act);
+    QFETCH(QString, box);
+    frmINPUT* w = open(1);
+    QVERIFY(w);
+    QVERIFY(testsupport::showActive(mainWindow()));
+    QVERIFY(testsupport::showActive(w));
+    // Every box opens and is answered with Enter, as a user answers it.
+    MsgBoxService::setShowDialogs(true);
+    const auto hide = qScopeGuard([] { MsgBoxService::setShowDialogs(false); });
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+      auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (b && b->isVisible() && b->isActiveWindow()) testsupport::keyThroughWindow(b, Qt::Key_Return);
+    });
+    answer.start(20);
+    PaintAfterBox watch(w, box);
+
+    act(w);
+
+    answer.stop();
+    QVERIFY(watch.closed);
+    QVERIFY(watch.nextStatement);
+    QVERIFY2(watch.paintedFirst, "the entry window was painted only after the lists were read");
   }
 
   // Every control of the window as a user works it, on newerDraws(): one

@@ -20,6 +20,7 @@
 #include "platform/messagebox.h"
 #include "platform/windowservices.h"
 #include "fixture.h"
+#include "main_window_paints.h"
 #include "testsupport.h"
 
 namespace {
@@ -361,6 +362,58 @@ class TestFrmMain : public ProgramTest {
     QCOMPARE(w->VSF_loto6->textMatrix(1, 1), QStringLiteral("4"));
     QCOMPARE(int(KOSIN_FLG[1]), 0);
     QCOMPARE(int(BALL_CNT), 6);
+  }
+
+  // Every list read again (as after an update): the window, in sight, goes
+  // on showing the list, search boxes, count and size it showed until all
+  // are read, then the current game's new list at once, at that game's
+  // size (a game chosen in another window meanwhile included).
+  void rereadAllShowsOnlyItsResult_data() {
+    QTest::addColumn<int>("current");  // BALL_CNT when the lists are read
+    QTest::addColumn<int>("shown");    // the game shown afterwards
+    QTest::addColumn<QString>("count");
+    QTest::newRow("LOTO7 shown and current") << 7 << 0 << "3";
+    QTest::newRow("Numbers3 chosen in another window") << 3 << 4 << "3";
+  }
+  void rereadAllShowsOnlyItsResult() {
+    QFETCH(int, current);
+    QFETCH(int, shown);
+    QFETCH(QString, count);
+    frmMAIN* w = start(QDate(2026, 12, 18));  // Friday: LOTO7
+    QVERIFY(w && w->started());
+    QVERIFY(testsupport::showActive(w));
+    {
+      Database other;
+      QVERIFY(other.open(dbPath_));
+      QVERIFY(other.exec("INSERT INTO LOTO7 VALUES (3, 3, 5, 7, 9, 11, 13, 15, 2, 4);"));
+      QVERIFY(other.exec("INSERT INTO Numbers3 VALUES (3, 4, 5, 6);"));
+    }
+    QCoreApplication::processEvents();
+    const QString shownBefore = testsupport::mainWindowShows(w);
+    const QSize sizeBefore = w->size();
+    BALL_CNT = qint16(current);
+    testsupport::MainWindowPaints paints(w);
+
+    const std::array<QString, 5> unread = w->rereadAll();
+    QCoreApplication::processEvents();
+
+    for (const QString& why : unread) QVERIFY2(why.isEmpty(), qPrintable(why));
+    QVERIFY(w->Option1(shown)->value());
+    QCOMPARE(twips::width(w), drawListLayout(shown).windowWidth);
+    if (shown == 0) QCOMPARE(w->size(), sizeBefore);
+    const QString shownAfter = testsupport::mainWindowShows(w);
+    QVERIFY2(shownAfter.endsWith(QStringLiteral(", list %1, %2 search boxes, count %3")
+                                     .arg(QString::fromLatin1(gameByIndex(shown).name))
+                                     .arg(gameByIndex(shown).ballCnt)
+                                     .arg(count)),
+             qPrintable(shownAfter));
+    QCOMPARE(w->VSF_loto7->rows(), 4);
+    QCOMPARE(w->VSF_n3->rows(), 4);
+    QVERIFY2(!paints.shown.isEmpty(), "the window was not painted while the lists were read");
+    for (const QString& s : paints.shown)
+      QVERIFY2(s == shownBefore || s == shownAfter,
+               qPrintable(QStringLiteral("shown: %1\nbefore: %2\nafter: %3").arg(s, shownBefore, shownAfter)));
+    for (const QSize& size : paints.sizes) QCOMPARE(size, w->size());
   }
 
   // A click on the keypad's tab, its all clear or its delete one leaves the
