@@ -150,24 +150,33 @@ class ShownText : public QLabel {
     QLabel::mouseDoubleClickEvent(e);
     if (QGuiApplication::clipboard()->supportsSelection()) copiedPlain(QClipboard::Selection);
   }
-  // The menu's コピー copies as Ctrl+C does.
+  // The label's own menu: コピー, which copies as Ctrl+C does, and select
+  // all (Qt's wording of both).
   void contextMenuEvent(QContextMenuEvent* e) override {
-    const QList<QMenu*> before = findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
-    QLabel::contextMenuEvent(e);
-    for (QMenu* menu : findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
-      if (before.contains(menu)) continue;
-      for (QAction* action : menu->actions())
-        if (action->objectName() == QLatin1String("edit-copy"))
-          connect(action, &QAction::triggered, this, [this] { copiedPlain(QClipboard::Clipboard); });
-    }
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"));
+    copy->setObjectName(QStringLiteral("edit-copy"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(hasSelectedText());
+    connect(copy, &QAction::triggered, this, [this] { copiedPlain(QClipboard::Clipboard, true); });
+    QAction* all = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"));
+    all->setObjectName(QStringLiteral("select-all"));
+    connect(all, &QAction::triggered, this, [this] {
+      setSelection(0, int(text().size()));
+      if (QGuiApplication::clipboard()->supportsSelection()) copiedPlain(QClipboard::Selection);
+    });
+    e->accept();
+    menu->popup(e->globalPos());
   }
 
  private:
-  // The piece of this label's text just copied goes to the clipboard as the
-  // text reads, without joiners, as a copy ends its lines: in "\n".
-  void copiedPlain(QClipboard::Mode mode) {
+  // The piece of this label's text just copied (or, with `always`, the
+  // piece selected) goes to the clipboard as the text reads, without
+  // joiners, as a copy ends its lines: in "\n".
+  void copiedPlain(QClipboard::Mode mode, bool always = false) {
     QString copied = selectedText();
-    if (!copied.contains(kJoiner)) return;
+    if (copied.isEmpty() || (!always && !copied.contains(kJoiner))) return;
     copied.remove(kJoiner);
     copied.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
         .replace(QChar::LineSeparator, QLatin1Char('\n'))

@@ -335,7 +335,7 @@ class WaitingBox : public QObject {
   // window system's change has been taken in everywhere).
   void focusMoved(QWindow* now) {
     if (!now || !window_) return;
-    if (now == window_) {
+    if (now == window_ || window_->isAncestorOf(now)) {
       setUrgencyHint(window_, false);
       return;
     }
