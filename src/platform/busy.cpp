@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/windowservices.h"
+
 namespace {
 
 // Whether `e`, on its way to `receiver`, is the user's input.
@@ -97,7 +99,7 @@ class Dropper : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override {
     if (guards_ == 0 || !isInput(o, e)) return false;
     QWidget* w = widgetOf(o);
-    if (within(w, QApplication::activePopupWidget()) || within(w, QApplication::activeModalWidget())) return false;
+    if (within(w, QApplication::activePopupWidget()) || within(w, windowservices::activeModalBox())) return false;
     if (e->type() == QEvent::Close) {
       // A dialog that is done closes itself the same way as the close box.
       if (qobject_cast<QDialog*>(w)) return false;

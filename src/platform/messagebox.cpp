@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QShowEvent>
 #include <QGridLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -120,33 +123,66 @@ QString keptWhole(const QString& text) {
 // accessibility) reads it without joiners; this label names the same text
 // to accessibility, and a piece of it copied (selected with the mouse, then
 // Ctrl+C, the menu's コピー or the X11 selection) reaches the clipboard
-// without them.
+// without them. The label puts its own copy right itself, just after making
+// it: it never listens to the clipboard or reads it, where another program
+// may hold it and answer late or never.
 class ShownText : public QLabel {
  public:
-  ShownText(const QString& text, QWidget* parent) : QLabel(parent), plain_(text) {
+  ShownText(const QString& text, QWidget* parent) : QLabel(parent) {
     setObjectName(QStringLiteral("msgbox_text"));
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setText(keptWhole(text));
     setAccessibleName(text);
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    connect(clipboard, &QClipboard::dataChanged, this, [this] { copiedPlain(QClipboard::Clipboard); });
-    connect(clipboard, &QClipboard::selectionChanged, this, [this] { copiedPlain(QClipboard::Selection); });
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    QLabel::keyPressEvent(e);
+    if (e->matches(QKeySequence::Copy)) copiedPlain(QClipboard::Clipboard);
+  }
+  // A selection made with the mouse becomes the X11 selection.
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QLabel::mouseReleaseEvent(e);
+    if (QGuiApplication::clipboard()->supportsSelection()) copiedPlain(QClipboard::Selection);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    QLabel::mouseDoubleClickEvent(e);
+    if (QGuiApplication::clipboard()->supportsSelection()) copiedPlain(QClipboard::Selection);
+  }
+  // The label's own menu: コピー, which copies as Ctrl+C does, and select
+  // all (Qt's wording of both).
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"));
+    copy->setObjectName(QStringLiteral("edit-copy"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(hasSelectedText());
+    connect(copy, &QAction::triggered, this, [this] { copiedPlain(QClipboard::Clipboard, true); });
+    QAction* all = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"));
+    all->setObjectName(QStringLiteral("select-all"));
+    connect(all, &QAction::triggered, this, [this] {
+      setSelection(0, int(text().size()));
+      if (QGuiApplication::clipboard()->supportsSelection()) copiedPlain(QClipboard::Selection);
+    });
+    e->accept();
+    menu->popup(e->globalPos());
   }
 
  private:
-  // A piece of this label's text just copied goes to the clipboard as the
-  // text reads, without joiners. (A copy ends its lines in "\n" alone,
-  // where the text may end them in "\r\n".)
-  void copiedPlain(QClipboard::Mode mode) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    const QString copied = clipboard->text(mode);
-    if (!copied.contains(kJoiner)) return;
-    const QString read = QString(copied).remove(kJoiner);
-    if (QString(plain_).remove(QLatin1Char('\r')).contains(read)) clipboard->setText(read, mode);
+  // The piece of this label's text just copied (or, with `always`, the
+  // piece selected) goes to the clipboard as the text reads, without
+  // joiners, as a copy ends its lines: in "\n".
+  void copiedPlain(QClipboard::Mode mode, bool always = false) {
+    QString copied = selectedText();
+    if (copied.isEmpty() || (!always && !copied.contains(kJoiner))) return;
+    copied.remove(kJoiner);
+    copied.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+        .replace(QChar::LineSeparator, QLatin1Char('\n'))
+        .replace(QChar::Nbsp, QLatin1Char(' '));
+    QGuiApplication::clipboard()->setText(copied, mode);
   }
-
-  QString plain_;
 };
 
 // A box whose question has no way out but its buttons: Esc and the
@@ -325,7 +361,7 @@ MsgAnswer MsgBoxService::defaultAnswer(MsgStyle style) {
 QWidget* MsgBoxService::ownerFor(QWidget* owner) {
   if (QWidget* w = shownWindow(owner)) return w;
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
-  if (QWidget* w = shownWindow(QApplication::activeModalWidget())) return w;
+  if (QWidget* w = shownWindow(windowservices::activeModalBox())) return w;
   if (QWidget* w = shownWindow(QApplication::activeWindow())) return w;
   // None active (just after another box closed, before the window system
   // has activated a window again): the topmost shown window, one kept on

@@ -12,6 +12,9 @@
 #include <QWindow>
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/controls.h"
 #include "platform/twips.h"
 
@@ -65,7 +68,7 @@ QList<QWidget*> boxAndOwners(QWidget* box) {
 // minimise the box with the window under it: the two then stay minimised
 // while nothing else is in sight.
 bool boxLostFromSight() {
-  QWidget* box = QApplication::activeModalWidget();
+  QWidget* box = activeModalBox();
   if (!box) return false;
   const QList<QWidget*> chain = boxAndOwners(box);
   bool minimised = false;
@@ -112,7 +115,7 @@ class ModalSight : public QObject {
     if (e->type() == QEvent::Expose && box && o == box->windowHandle() && box->windowHandle()->isExposed()) {
       boxToRaise() = nullptr;
       QTimer::singleShot(0, box, [box] {
-        if (box == QApplication::activeModalWidget()) raiseBoxAndOwners(box);
+        if (box == activeModalBox()) raiseBoxAndOwners(box);
       });
     }
     return QObject::eventFilter(o, e);
@@ -138,6 +141,13 @@ quint32& userInputTime() {
   return time;
 }
 
+// Whether the program has been the active one (the user worked in it) since
+// the times were first noted.
+bool& everActive() {
+  static bool active = false;
+  return active;
+}
+
 // Notes the window system's time of each key, button and wheel input from
 // the user (on X11 the X server's time of the event). Input the program
 // makes up itself is not the user's and carries no such time.
@@ -161,11 +171,26 @@ class UserInputTime : public QObject {
         if (e->spontaneous())
           if (const quint64 time = static_cast<QInputEvent*>(e)->timestamp()) userInputTime() = quint32(time);
         break;
+      case QEvent::ApplicationStateChange:
+        if (static_cast<QApplicationStateChangeEvent*>(e)->applicationState() == Qt::ApplicationActive)
+          everActive() = true;
+        break;
       default: break;
     }
     return QObject::eventFilter(o, e);
   }
 };
+
+// The program's connection to the X server; nullptr on other window systems.
+xcb_connection_t* xConnection() {
+#if QT_CONFIG(xcb)
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+#else
+  return nullptr;
+#endif
+}
 
 // Hands the keyboard focus to `window` through the X server itself, ahead
 // of the window manager; does nothing on other window systems. (Qt asks
@@ -174,18 +199,167 @@ class UserInputTime : public QObject {
 // user's last input, so that the server refuses it when the focus has
 // been given elsewhere since, as the X11 conventions ask.
 void focusThroughXServer(QWidget* window) {
-#if QT_CONFIG(xcb)
-  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* connection = xConnection();
   if (!connection) return;
   const quint32 time = lastUserInputTime();
   xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, xcb_window_t(window->winId()),
                       time != 0 ? time : XCB_CURRENT_TIME);
   xcb_flush(connection);
-#else
-  Q_UNUSED(window);
-#endif
+}
+
+// Sets or clears the urgency hint of an X11 window (ICCCM's WM_HINTS), with
+// which a taskbar or window manager shows that the window asks for the
+// user; does nothing on other window systems.
+void setUrgencyHint(QWindow* window, bool on) {
+  xcb_connection_t* connection = xConnection();
+  if (!connection || !window) return;
+  constexpr quint32 kUrgency = 1u << 8;  // XUrgencyHint
+  constexpr int kFields = 9;             // a whole WM_HINTS
+  const auto id = xcb_window_t(window->winId());
+  quint32 hints[kFields] = {};
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kFields), nullptr);
+  if (reply && reply->format == 32) {
+    const int n = qMin(kFields, xcb_get_property_value_length(reply) / 4);
+    std::memcpy(hints, xcb_get_property_value(reply), size_t(n) * 4);
+  }
+  std::free(reply);
+  const quint32 flags = on ? hints[0] | kUrgency : hints[0] & ~kUrgency;
+  if (flags == hints[0] && reply) return;
+  hints[0] = flags;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, kFields,
+                      hints);
+  xcb_flush(connection);
+}
+
+// The box shown while the user worked in another program (see WaitingBox).
+QPointer<QWidget>& waitingBox() {
+  static QPointer<QWidget> box;
+  return box;
+}
+
+// The input a modal box keeps from the other windows of the program, as it
+// reaches their QWindow: the user's mouse, keys, wheel, touch, drops and
+// the window system's close request.
+bool isBlockedInput(const QEvent* e) {
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::NativeGesture:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::Close: return true;
+    default: return false;
+  }
+}
+
+// A box that opens while the user works in another program waits for the
+// user to turn to this one. On X11 Qt activates a modal window as it maps
+// it, at the time of the last event it has seen from the server (any
+// event, not the user's input), and the window manager lets that take the
+// keyboard from the program the user types in; without a window manager
+// the focus is simply set. So such a box is mapped as an ordinary window
+// that asks for nothing (a user time of 0 on the window), and:
+//  - asks for the user's attention (the urgency hint, QApplication::alert);
+//  - keeps the user's input from the program's other windows itself, as a
+//    modal box does (a click there is dropped);
+//  - is activated once the user turns to the program: when any window of
+//    the program becomes the focus window (a click on it, the taskbar, the
+//    window manager's keys), the box takes the focus, as Qt gives it to a
+//    modal box.
+// It stays so until it closes; then the window's modality is what it was.
+class WaitingBox : public QObject {
+ public:
+  WaitingBox(QWidget* box, QWindow* window) : QObject(box), box_(box), window_(window) {
+    modality_ = window->modality();
+    window->setModality(Qt::NonModal);
+    // Read by Qt's xcb platform when it maps the window: a user time of 0,
+    // which asks the window manager for no focus.
+    window->setProperty("_q_showWithoutActivating", true);
+    setUrgencyHint(window, true);
+    waitingBox() = box;
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &WaitingBox::focusMoved);
+    // Once mapped, the window system is asked for attention too.
+    QTimer::singleShot(0, this, [this] {
+      if (box_ && box_->isVisible()) QApplication::alert(box_, 0);
+    });
+  }
+
+  // The box closed: it is an ordinary modal box again.
+  void end() {
+    qApp->removeEventFilter(this);
+    if (window_) {
+      window_->setProperty("_q_showWithoutActivating", QVariant());
+      window_->setModality(modality_);
+      setUrgencyHint(window_, false);
+    }
+    if (waitingBox() == box_) waitingBox() = nullptr;
+    deleteLater();
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (!o->isWindowType() || !isBlockedInput(e) || !window_) return false;
+    auto* target = static_cast<QWindow*>(o);
+    // The box, its menus and its tips take their input.
+    if (target == window_ || window_->isAncestorOf(target)) return false;
+    if (!target->transientParent() && target->type() == Qt::Popup) return false;
+    // Taken here; the window's close request and a drop are refused (the
+    // window stays, the program the drag comes from keeps its data).
+    const bool refused = e->type() == QEvent::Close || e->type() == QEvent::DragEnter ||
+                         e->type() == QEvent::DragMove || e->type() == QEvent::Drop;
+    e->setAccepted(!refused);
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) focusMoved(target);
+    return true;
+  }
+
+ private:
+  // The user turned to the program: the box takes the focus (once the
+  // window system's change has been taken in everywhere).
+  void focusMoved(QWindow* now) {
+    if (!now || !window_) return;
+    if (now == window_ || window_->isAncestorOf(now)) {
+      setUrgencyHint(window_, false);
+      return;
+    }
+    QTimer::singleShot(0, this, [this] {
+      if (!box_ || !box_->isVisible() || QGuiApplication::focusWindow() == window_) return;
+      if (!QGuiApplication::focusWindow()) return;  // the user went elsewhere again
+      box_->raise();
+      box_->activateWindow();
+    });
+  }
+
+  QPointer<QWidget> box_;
+  QPointer<QWindow> window_;
+  Qt::WindowModality modality_ = Qt::NonModal;
+};
+
+// Whether a box shown now opens while the user works in another program:
+// on X11, with no window of the program active although it has been (or the
+// user has given it input). A program that has not yet been active (a box
+// of its start) is opened by the user, and its box takes the focus.
+bool userWorksElsewhere() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+  if (QGuiApplication::applicationState() == Qt::ApplicationActive || QGuiApplication::focusWindow()) return false;
+  return everActive() || lastUserInputTime() != 0;
 }
 
 // Makes the box's window a dialog of no one window when it is shown, and
@@ -215,6 +389,7 @@ class GroupDialog : public QObject {
     if (e->type() == QEvent::Show) {
       if (QWindow* w = box->windowHandle()) {
         w->setTransientParent(nullptr);
+        if (!waiting_ && userWorksElsewhere()) waiting_ = new WaitingBox(box, w);
         if (!watched_) {
           watched_ = w;
           // Emitted before the window system is asked to take it away.
@@ -224,6 +399,7 @@ class GroupDialog : public QObject {
         }
       }
     } else if (e->type() == QEvent::Hide && !e->spontaneous()) {
+      if (waiting_) waiting_->end();
       closed();
     }
     return QObject::eventFilter(o, e);
@@ -251,6 +427,7 @@ class GroupDialog : public QObject {
 
   QPointer<QWindow> watched_;
   QPointer<QWidget> asker_;
+  QPointer<WaitingBox> waiting_;
 };
 }  // namespace
 
@@ -260,6 +437,7 @@ void noteUserInputTimes() {
   if (note || !app) return;
   note = new UserInputTime(app);
   app->installEventFilter(note);
+  if (QGuiApplication::applicationState() == Qt::ApplicationActive) everActive() = true;
 }
 
 quint32 lastUserInputTime() { return userInputTime(); }
@@ -273,6 +451,13 @@ void standAboveEveryWindow(QWidget* box) {
   box->installEventFilter(new GroupDialog(box));
 }
 
+QWidget* activeModalBox() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  if (QWidget* box = QApplication::activeModalWidget()) return box;
+  QWidget* box = waitingBox();
+  return box && box->isVisible() ? box : nullptr;
+}
+
 void keepModalBoxInSight() {
   static QPointer<ModalSight> sight;
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -282,7 +467,7 @@ void keepModalBoxInSight() {
 }
 
 void bringModalBoxBack() {
-  QWidget* box = QApplication::activeModalWidget();
+  QWidget* box = activeModalBox();
   if (!box) return;
   for (QWidget* w : boxAndOwners(box))
     if (w->isMinimized()) {

@@ -36,6 +36,13 @@ bool anyShownWindowKeptOnTop();
 // pick): the focus goes to the owner before the box leaves the screen (on
 // X11 through the X server itself, at the time of the user's last input,
 // lastUserInputTime), and the owner is raised and activated once it has.
+// A box that opens while the user works in another program (on X11: no
+// window of the program is active, though one was) takes nothing from
+// there: it opens above the program's windows without the focus, with a
+// user time of 0, and asks for attention (the urgency hint,
+// QApplication::alert); it keeps the user's input from the program's other
+// windows as a modal box does, and takes the focus when the user turns to
+// the program (any window of it becomes the focus window).
 void standAboveEveryWindow(QWidget* box);
 
 // From the first call on, the program notes the window system's time of
@@ -61,6 +68,10 @@ quint32 lastUserInputTime();
 // Installed once for the program (every window and every message box asks
 // for it); later calls do nothing.
 void keepModalBoxInSight();
+// The box that blocks the program's other windows now: the active modal
+// widget, or a box that opened while the user worked in another program
+// and waits for them (standAboveEveryWindow); nullptr without one.
+QWidget* activeModalBox();
 // Restores, raises and activates the active modal box and the windows it
 // stands over, as keepModalBoxInSight does; nothing without a modal box.
 void bringModalBoxBack();

@@ -2,8 +2,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
@@ -331,7 +333,7 @@ void TstMessageBox::countedNumbersStayWhole_data() {
 void TstMessageBox::countedNumbersStayWhole() {
   QFETCH(QString, prompt);
   static const QRegularExpression kCounted(QStringLiteral("第?\\d+(?:,\\d{3})*(?:回分|回|枚|口|円)"));
-  QString shown, text, accessible, copied;
+  QString shown, text, accessible, copied, copiedWithMenu;
   QStringList broken, brokenAsGiven;
   QGuiApplication::clipboard()->clear();
   showReal(prompt, MsgButtons::OK, QString(), [&](QMessageBox* b) {
@@ -357,6 +359,16 @@ void TstMessageBox::countedNumbersStayWhole() {
     QTest::mouseRelease(label, Qt::LeftButton, {}, area.bottomRight() - QPoint(1, 1));
     QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
     copied = QGuiApplication::clipboard()->text();
+    // And copied again with the label's menu (コピー).
+    QGuiApplication::clipboard()->clear();
+    QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, area.center(), label->mapToGlobal(area.center()));
+    QCoreApplication::sendEvent(label, &menuAsked);
+    if (QMenu* menu = label->findChild<QMenu*>()) {
+      for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String("edit-copy")) a->trigger();
+      menu->close();
+    }
+    copiedWithMenu = QGuiApplication::clipboard()->text();
     QTest::keyClick(b->windowHandle(), Qt::Key_Return);
   });
   QVERIFY2(!brokenAsGiven.isEmpty(), "the text as given breaks no counted number: nothing is measured");
@@ -364,6 +376,7 @@ void TstMessageBox::countedNumbersStayWhole() {
   QCOMPARE(text, prompt);
   QCOMPARE(accessible, prompt);
   QCOMPARE(copied, prompt);
+  QCOMPARE(copiedWithMenu, prompt);
 }
 
 // The log of every box is kept for the tests only (LUMARIX_TEST set): a
