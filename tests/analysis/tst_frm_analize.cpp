@@ -145,7 +145,7 @@ class TestFrmAnalize : public AnalysisTest {
     choose(w, 120);
     QCOMPARE(w->appliedDraw(), 120);
     w->Combo1->setFocus();
-    QTRY_VERIFY(w->Combo1->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w->Combo1->hasFocus(), testsupport::kWaitMs);
     QTest::keyClick(w->Combo1, Qt::Key_Down);  // the list runs from the newest down
     QCOMPARE(w->Combo1->text(), QStringLiteral("119"));
     QCOMPARE(w->appliedDraw(), 119);
@@ -155,11 +155,11 @@ class TestFrmAnalize : public AnalysisTest {
 
     w->Combo1->showPopup();
     QAbstractItemView* list = w->Combo1->view();
-    QTRY_VERIFY(list->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), testsupport::kWaitMs);
     const QModelIndex entry = list->model()->index(w->Combo1->listCount() - 110, 0);  // draw 110
     list->scrollTo(entry);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
-    QTRY_VERIFY(!list->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), testsupport::kWaitMs);
     QCOMPARE(w->Combo1->text(), QStringLiteral("110"));
     QCOMPARE(w->appliedDraw(), 110);
   }
@@ -275,7 +275,7 @@ class TestFrmAnalize : public AnalysisTest {
     frmANALIZE* w = open(0);
     QVERIFY(w);
     w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, testsupport::kWaitMs));
     w->Combo1->setFocus();
     QLineEdit* edit = w->Combo1->lineEdit();
     if (!typed.isEmpty()) {
@@ -292,11 +292,11 @@ class TestFrmAnalize : public AnalysisTest {
       if (key == "popup") {
         w->Combo1->showPopup();
         QAbstractItemView* list = w->Combo1->view();
-        QTRY_VERIFY(list->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), testsupport::kWaitMs);
         list->setCurrentIndex(list->model()->index(1, 0));
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Return);
-        QTRY_VERIFY(!list->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), testsupport::kWaitMs);
       }
     }
     QCOMPARE(w->appliedDraw(), applied);

@@ -115,12 +115,12 @@ bool pickThroughWindow(ComboBox* box, int index) {
   QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                     box->mapTo(window, QPoint(box->width() - 6, box->height() / 2)));
   QAbstractItemView* list = box->view();
-  if (!QTest::qWaitFor([list] { return list->isVisible(); })) return false;
+  if (!QTest::qWaitFor([list] { return list->isVisible(); }, testsupport::kWaitMs)) return false;
   QTest::qWait(QApplication::doubleClickInterval() + 50);
   const QModelIndex entry = list->model()->index(index, box->modelColumn());
   list->scrollTo(entry);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
-  return QTest::qWaitFor([list] { return !list->isVisible(); });
+  return QTest::qWaitFor([list] { return !list->isVisible(); }, testsupport::kWaitMs);
 }
 
 Act click() {

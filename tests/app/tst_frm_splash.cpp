@@ -111,7 +111,8 @@ class TestFrmSplash : public ProgramTest {
         start(s);
         QVERIFY2(s.started, qPrintable(at));
         // The tick (or the act) ends the start-up.
-        QTRY_VERIFY2(builtWhenActed >= 0 && (!s.splash || !s.splash->isLoaded()), qPrintable(at));
+        QTRY_VERIFY2_WITH_TIMEOUT(builtWhenActed >= 0 && (!s.splash || !s.splash->isLoaded()), qPrintable(at),
+                                  testsupport::kWaitMs);
         QCoreApplication::processEvents();
         QCOMPARE(s.shows, 1);
         QVERIFY2(mainWindow()->isVisible(), qPrintable(at));

@@ -215,7 +215,7 @@ class TestMessageOwners : public ProgramTest {
     MsgBoxService::setShowDialogs(true);
     BoxAnswerer answerer(answers);
     QTest::mouseClick(control, Qt::LeftButton);
-    QTRY_VERIFY(answerer.seen.size() >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.seen.size() >= 2, testsupport::kWaitMs);
     for (const SeenBox& b : answerer.seen.mid(0, 2)) QCOMPARE(b.owner, handle);
     for (const SeenBox& b : answerer.seen.mid(0, 2)) QVERIFY(b.centredOnOwner);
     for (const SeenBox& b : answerer.seen.mid(0, 2)) QVERIFY(!b.transientParent);
@@ -278,7 +278,7 @@ class TestMessageOwners : public ProgramTest {
              auto* entry = windows::ifLoaded<frmINPUT>();
              if (!entry) return nullptr;
              entry->showMinimized();
-             if (!QTest::qWaitFor([entry] { return entry->isMinimized(); })) return nullptr;
+             if (!QTest::qWaitFor([entry] { return entry->isMinimized(); }, testsupport::kWaitMs)) return nullptr;
              *window = m;
              return m->Command3;
            })
@@ -306,7 +306,7 @@ class TestMessageOwners : public ProgramTest {
           if (w->isVisible() && w->isMinimized()) w->showNormal();
       };
     QVERIFY(testsupport::clickThroughWindow(control));
-    QTRY_VERIFY(answerer.seen.size() >= answers.size());
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.seen.size() >= answers.size(), testsupport::kWaitMs);
     bool found = false;
     for (const SeenBox& b : answerer.seen) {
       QVERIFY2(b.aboveEveryWindow, qPrintable(b.text));
@@ -460,7 +460,7 @@ class TestMessageOwners : public ProgramTest {
     poll.stop();
     QVERIFY(boxes > 0);
     QVERIFY(asker && clicked);
-    QTRY_COMPARE(QApplication::activeWindow(), asker.data());
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), asker.data(), testsupport::kWaitMs);
     QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == asker);
     if (auto* analysis = windows::ifLoaded<frmANALIZE>()) QCOMPARE(analysis->Combo2->text(), analysisGame);
   }

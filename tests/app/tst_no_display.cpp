@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "helper_process.h"
+#include "waits.h"
 
 class TestNoDisplay : public QObject {
   Q_OBJECT
@@ -28,7 +29,7 @@ class TestNoDisplay : public QObject {
     p.setProcessEnvironment(env);
     testsupport::endWithTest(p);
     p.start(QStringLiteral(LUMARIX_PROGRAM), {});
-    QVERIFY(p.waitForFinished(30000));
+    QVERIFY(p.waitForFinished(testsupport::kWaitMs));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);  // no abort
     QCOMPARE(p.exitCode(), 1);
     const QString err = QString::fromUtf8(p.readAllStandardError());

@@ -91,11 +91,11 @@ class TestWindowFrames : public ProgramTest {
     frmMAIN* m = testsupport::startMainOn(dbPath_, testsupport::oneDrawOfEachGame(), 1);
     QVERIFY(m);
     m->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m));
+    QVERIFY(QTest::qWaitForWindowExposed(m, testsupport::kWaitMs));
     if (button) QVERIFY(testsupport::clickThroughWindow(m->*button));
     Form* w = windows::ifLoaded(window);
     QVERIFY(w && w->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, testsupport::kWaitMs));
 
     // One rule for the client area.
     QCOMPARE(twips::frameWidth(w), 120);

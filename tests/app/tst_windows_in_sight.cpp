@@ -129,14 +129,14 @@ class TestWindowsInSight : public ProgramTest {
     QPointer<Form> w = windows::ifLoaded(target);
     QVERIFY(w && w->isVisible());
     w->showMinimized();
-    QTRY_VERIFY(w->isMinimized());
+    QTRY_VERIFY_WITH_TIMEOUT(w->isMinimized(), testsupport::kWaitMs);
     b = button();  // the same button, on its window brought to the front
     QVERIFY(b);
     QVERIFY(testsupport::clickThroughWindow(b));
     QVERIFY(w);
     QCOMPARE(windows::ifLoaded(target), w.data());
     QVERIFY(inSight(w));
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(w.data()));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(w.data()), testsupport::kWaitMs);
   }
 
   // A box waits while the user minimises it or the windows of the program:
@@ -205,12 +205,12 @@ class TestWindowsInSight : public ProgramTest {
       if (seen || !box || !box->isVisible()) return;
       seen = true;
       poll.stop();
-      QVERIFY(QTest::qWaitForWindowExposed(box));
-      QVERIFY(QTest::qWaitForWindowActive(box));
+      QVERIFY(QTest::qWaitForWindowExposed(box, testsupport::kWaitMs));
+      QVERIFY(QTest::qWaitForWindowActive(box, testsupport::kWaitMs));
       disturb(box, scene.under, scene.other);
-      backInSight = QTest::qWaitFor([&] { return inSight(box) && inSight(scene.under); }, 2000);
+      backInSight = QTest::qWaitFor([&] { return inSight(box) && inSight(scene.under); }, testsupport::kWaitMs);
       underInSight = inSight(scene.under);
-      boxActive = QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, 2000);
+      boxActive = QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, testsupport::kWaitMs);
       flow.close(box);
     });
     poll.start(10);
@@ -309,7 +309,7 @@ class TestWindowsInSight : public ProgramTest {
               auto* entry = windows::ifLoaded<frmINPUT>();
               if (!entry || !entry->isVisible()) return false;
               m->showMinimized();
-              if (!QTest::qWaitFor([m] { return m->isMinimized(); })) return false;
+              if (!QTest::qWaitFor([m] { return m->isMinimized(); }, testsupport::kWaitMs)) return false;
               entry->updateOptions.timeoutMs = 60000;  // only 中止 ends the stalled download
               Put_INI("UPDATE", "URL", QStringLiteral("http://127.0.0.1:%1/stall").arg(server_.port()));
               // The question before it is answered OK, the boxes after it as they come.

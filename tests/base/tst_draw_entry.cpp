@@ -87,6 +87,18 @@ class TemporaryFolderAs {
   bool had_;
   QByteArray old_;
 };
+// Whether a user who neither owns folder `dir` nor is in its group may
+// enter it and every folder above it.
+bool othersMayEnter(const QString& dir) {
+  QString d = QDir(dir).canonicalPath();
+  if (d.isEmpty()) return false;
+  for (;;) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(d).constData(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
+    if (d == QStringLiteral("/")) return true;
+    d = QFileInfo(d).path();
+  }
+}
 // Takes the write lock on the whole file open as `fd`, as an update's
 // attempt holds it on its folder's lock file.
 bool lockWhole(int fd) {
@@ -170,9 +182,11 @@ struct KillingVfs {
 // draws of `file`, and kills it (SIGKILL) at `at`: true when it was killed
 // there. No connection to the database may be open here meanwhile.
 bool updateKilledAt(const QString& path, const QByteArray& file, KillAt at) {
+  const pid_t test = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) return false;
   if (pid == 0) {
+    testsupport::endWithParent(test);
     if (!KillingVfs::install(path, at)) ::_exit(2);
     Database db;
     if (!db.open(path)) ::_exit(3);
@@ -1011,11 +1025,29 @@ class TestDrawEntry : public QObject {
   // A user who may write the database but is not in its group (it grants
   // its group reading): the backup cannot be given that group and stays in
   // the user's own, where it grants nothing to the group; the update goes
-  // through.
+  // through. The user's folders lie where that user can reach them, also
+  // when the system's temporary folder is closed to others.
+  void backupOutsideTheDatabasesGroup_data() {
+    QTest::addColumn<bool>("closedTemp");  // the temporary folder of mode 0700
+    QTest::newRow("temporary folder as it is") << false;
+    QTest::newRow("temporary folder of mode 0700") << true;
+  }
   void backupOutsideTheDatabasesGroup() {
+    QFETCH(bool, closedTemp);
     if (::geteuid() != 0) QSKIP("only the superuser can give a database to a group its user is not in");
     constexpr uid_t kNobody = 65534;
-    QTemporaryDir d, t;
+    QTemporaryDir closed;
+    QVERIFY(::chmod(QFile::encodeName(closed.path()).constData(), 0700) == 0);
+    std::optional<TemporaryFolderAs> closedAs;
+    if (closedTemp) closedAs.emplace(closed.path());
+    // Beside the temporary folder, or in /tmp when others may not enter it.
+    QString base = QDir::tempPath();
+    if (!othersMayEnter(base)) base = QStringLiteral("/tmp");
+    if (!othersMayEnter(base))
+      QSKIP(qPrintable(QStringLiteral("the user nobody can enter neither %1 nor /tmp").arg(QDir::tempPath())));
+    const QString pattern = base + QStringLiteral("/tst_draw_entry-XXXXXX");
+    QTemporaryDir d(pattern), t(pattern);
+    QVERIFY(d.isValid() && t.isValid());
     QVERIFY(::chown(QFile::encodeName(d.path()).constData(), kNobody, kNobody) == 0);
     QVERIFY(::chown(QFile::encodeName(t.path()).constData(), kNobody, kNobody) == 0);
     const QString path = d.filePath("Tessaly.db");
@@ -1037,7 +1069,10 @@ class TestDrawEntry : public QObject {
       if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
       testsupport::endWithParent(test);
       Database db;
-      if (!db.open(path)) ::_exit(3);
+      if (!db.open(path)) {
+        std::fprintf(stderr, "the user nobody cannot open %s\n", qPrintable(path));
+        ::_exit(3);
+      }
       const drawupdate::Result r = drawupdate::replaceDatabase(db, path, serving(file));
       if (!r.ok) std::fprintf(stderr, "%s\n", qPrintable(r.error));
       ::_exit(r.ok ? 0 : 4);

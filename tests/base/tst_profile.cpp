@@ -14,6 +14,7 @@
 
 #include "base/profile.h"
 #include "helper_process.h"
+#include "waits.h"
 
 // The test program also runs as another program writing the same settings
 // file (it starts itself with one of these arguments).
@@ -470,16 +471,16 @@ class TstProfile : public QObject {
       testsupport::endWithTest(*p);
       p->start(QCoreApplication::applicationFilePath(),
                {"--write-keys", file, name, QString::number(count)});
-      QVERIFY(p->waitForStarted());
+      QVERIFY(p->waitForStarted(testsupport::kWaitMs));
       writers.push_back(std::move(p));
     }
     // Both are told to go before either is waited for.
     for (auto& p : writers) {
       p->write("go\n");
-      QVERIFY(p->waitForBytesWritten());
+      QVERIFY(p->waitForBytesWritten(testsupport::kWaitMs));
     }
     for (auto& p : writers) {
-      QVERIFY(p->waitForFinished(300000));
+      QVERIFY(p->waitForFinished(testsupport::kLongWaitMs));
       const QByteArray said = p->readAll();
       QCOMPARE(p->exitStatus(), QProcess::NormalExit);
       QVERIFY2(p->exitCode() == 0, said.constData());
@@ -507,15 +508,15 @@ class TstProfile : public QObject {
     QProcess holder;
     testsupport::endWithTest(holder);
     holder.start(QCoreApplication::applicationFilePath(), {"--hold-lock", file});
-    QVERIFY(holder.waitForStarted());
-    QVERIFY(holder.waitForReadyRead(60000));
+    QVERIFY(holder.waitForStarted(testsupport::kWaitMs));
+    QVERIFY(holder.waitForReadyRead(testsupport::kWaitMs));
     QCOMPARE(holder.readLine(), QByteArray("locked\n"));
 
     QVERIFY(!profile::writeString(file, "S", "K", "new"));
     QCOMPARE(readFile(file), QByteArray("[S]\nK=old\n"));
 
     holder.kill();
-    QVERIFY(holder.waitForFinished());
+    QVERIFY(holder.waitForFinished(testsupport::kWaitMs));
     QVERIFY(profile::writeString(file, "S", "K", "new"));
     QCOMPARE(readFile(file), QByteArray("[S]\nK=new\n"));
     QCOMPARE(profile::getString(file, "S", "K"), QString("new"));

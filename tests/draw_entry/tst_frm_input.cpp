@@ -521,7 +521,8 @@ class TestFrmInput : public ProgramTest {
     QFETCH(QString, message);
     frmINPUT* w = open(2);  // MiniLOTO current
     QVERIFY(w);
-    w->updateOptions.timeoutMs = 1500;
+    // Only the stall reaches the time limit; a sound answer is in time however busy the machine.
+    w->updateOptions.timeoutMs = path == "/stall" ? 1500 : testsupport::kWaitMs;
     w->updateOptions.maxBytes = 100000;
     w->box(21)->setText("05");  // a LOTO number box keeps its text
     w->box(31)->setText("7");
@@ -866,7 +867,7 @@ class TestFrmInput : public ProgramTest {
     QVERIFY(holder.execScript("ROLLBACK;"));
     QCOMPARE(testsupport::drawsOf(dbPath_), testsupport::drawsOf(dir_.filePath("newer.source")));
     QVERIFY(testsupport::clickThroughWindow(w->Command6));
-    QTRY_VERIFY(!windows::isLoaded(Window::Entry));
+    QTRY_VERIFY_WITH_TIMEOUT(!windows::isLoaded(Window::Entry), testsupport::kWaitMs);
     QCOMPARE(m->loto7->rows(), 4);
     QCOMPARE(m->VSF_loto6->rows(), 4);
     m->Option1(0)->setValue(true);
@@ -915,7 +916,7 @@ class TestFrmInput : public ProgramTest {
     QVERIFY(testsupport::showActive(m));
     QVERIFY(testsupport::showActive(w));
     m->showMinimized();
-    QTRY_VERIFY(m->isMinimized());
+    QTRY_VERIFY_WITH_TIMEOUT(m->isMinimized(), testsupport::kWaitMs);
     QVERIFY(testsupport::showActive(w));
     const RestoredWhenPlaced asOnX11(m);
     // Every box opens and is answered with Enter, as a user answers it.
@@ -935,10 +936,10 @@ class TestFrmInput : public ProgramTest {
     QCoreApplication::processEvents();
     QVERIFY(m->isMinimized());
     if (closes) {
-      QTRY_VERIFY(!windows::isLoaded(Window::Entry));
+      QTRY_VERIFY_WITH_TIMEOUT(!windows::isLoaded(Window::Entry), testsupport::kWaitMs);
       QVERIFY(QApplication::activeWindow() != m);
     } else {
-      QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(w));
+      QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(w), testsupport::kWaitMs);
       QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == w);
       KeysReach keys;
       QVERIFY(testsupport::keyThroughWindow(QApplication::activeWindow(), Qt::Key_End));
@@ -947,7 +948,7 @@ class TestFrmInput : public ProgramTest {
     }
     // Restored by the user: as wide as the game now current.
     m->showNormal();
-    QTRY_VERIFY(!m->isMinimized());
+    QTRY_VERIFY_WITH_TIMEOUT(!m->isMinimized(), testsupport::kWaitMs);
     QCOMPARE(twips::width(m), drawListLayout(current).windowWidth);
     QCOMPARE(m->width(), twips::toPx(drawListLayout(current).windowWidth - twips::frameWidth(m)));
   }
@@ -1320,7 +1321,8 @@ class TestFrmInput : public ProgramTest {
     QFETCH(bool, replaced);
     frmINPUT* w = open(2);  // MiniLOTO current
     QVERIFY(w);
-    w->updateOptions.timeoutMs = 300;
+    // Only the stall reaches the time limit; a sound answer is in time however busy the machine.
+    w->updateOptions.timeoutMs = path == "/stall" ? 300 : testsupport::kWaitMs;
     Put_INI("UPDATE", "URL", url() + path);
     frmMAIN* m = mainWindow();
     QVERIFY(testsupport::showActive(w));
@@ -1360,7 +1362,7 @@ class TestFrmInput : public ProgramTest {
     QCOMPARE(listOf(entry->box(10)).first(), replaced ? QStringLiteral("252") : QStringLiteral("251"));
     // A click on 閉じる now closes the window, once.
     QVERIFY(testsupport::clickThroughWindow(entry->Command6));
-    QTRY_VERIFY(!entry);
+    QTRY_VERIFY_WITH_TIMEOUT(!entry, testsupport::kWaitMs);
     QCOMPARE(closeClicks, 1);
     QVERIFY(!windows::isLoaded(Window::Entry));
     QVERIFY(DB_CONN.isOpen());

@@ -257,13 +257,13 @@ class TestFrmMain : public ProgramTest {
 
     // 5, Tab, 9, Tab into the search boxes.
     w->Text1(0)->setFocus();
-    QTRY_VERIFY(w->Text1(0)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w->Text1(0)->hasFocus(), testsupport::kWaitMs);
     QTest::keyClicks(w->Text1(0), "5");
     QTest::keyClick(w->Text1(0), Qt::Key_Tab);
-    QTRY_VERIFY(w->Text1(1)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w->Text1(1)->hasFocus(), testsupport::kWaitMs);
     QTest::keyClicks(w->Text1(1), "9");
     QTest::keyClick(w->Text1(1), Qt::Key_Tab);
-    QTRY_VERIFY(!w->Text1(1)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Text1(1)->hasFocus(), testsupport::kWaitMs);
     QCOMPARE(w->Label1->caption(), QString::number(hitDraws.size()));
     QApplication::processEvents();
     const int top = g->topRow();
@@ -451,7 +451,7 @@ class TestFrmMain : public ProgramTest {
     QVERIFY(twips::left(w->VSF) >= 0);
     QVERIFY(clickThroughWindow(w->Check2));  // box search; the focus in the first box
     QCOMPARE(w->Check2->value(), 1);
-    QTRY_VERIFY(w->Text1(0)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w->Text1(0)->hasFocus(), testsupport::kWaitMs);
     keyThroughWindow(w, Qt::Key_1);
     keyThroughWindow(w, Qt::Key_2);
     QCOMPARE(w->Text1(0)->text(), QStringLiteral("12"));
@@ -466,10 +466,10 @@ class TestFrmMain : public ProgramTest {
     QCOMPARE(w->Check2->value(), 1);
 
     QVERIFY(clickThroughWindow(w->Text1(2)));
-    QTRY_VERIFY(w->Text1(2)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w->Text1(2)->hasFocus(), testsupport::kWaitMs);
     keyThroughWindow(w, Qt::Key_5);
     keyThroughWindow(w, Qt::Key_Tab);
-    QTRY_VERIFY(!w->Text1(2)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Text1(2)->hasFocus(), testsupport::kWaitMs);
     QCOMPARE(w->Label1->caption(), listed);
   }
 
@@ -484,7 +484,7 @@ class TestFrmMain : public ProgramTest {
     QVERIFY(testsupport::showActive(w));
     QVERIFY(testsupport::clickThroughWindow(w->Image13));
     QVERIFY(testsupport::clickThroughWindow(w->Check2));
-    QTRY_VERIFY(w->Text1(0)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w->Text1(0)->hasFocus(), testsupport::kWaitMs);
     testsupport::keyThroughWindow(w, Qt::Key_1);
     testsupport::keyThroughWindow(w, Qt::Key_2);
     QVERIFY(testsupport::clickCell(w->VSF, 0, 4));
@@ -599,7 +599,7 @@ class TestFrmMain : public ProgramTest {
     w->show();
     QApplication::setActiveWindow(w);
     w->Text1(0)->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Text1(0)));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w->Text1(0)), testsupport::kWaitMs);
     QTest::keyClick(w->Text1(0), Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Text1(1)));
     QTest::keyClick(w->Text1(1), Qt::Key_Up);

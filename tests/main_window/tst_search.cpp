@@ -91,7 +91,7 @@ class TestSearch : public ProgramTest {
     QVERIFY(testsupport::showActive(m));
     FlexGrid* g = m->VSF_loto6;
     m->Text1(0)->setFocus();
-    QTRY_VERIFY(m->Text1(0)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(m->Text1(0)->hasFocus(), testsupport::kWaitMs);
     QTest::keyClicks(m->Text1(0), "5");
     QCOMPARE(m->Text1(0)->text(), QStringLiteral("5"));
     QCOMPARE(shown(g).size(), 8);
@@ -99,7 +99,7 @@ class TestSearch : public ProgramTest {
     QVERIFY(!m->Text1(0)->hasFocus());
     QCOMPARE(shown(g), (QStringList{"6", "2", "1"}));
     m->Text1(1)->setFocus();
-    QTRY_VERIFY(m->Text1(1)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(m->Text1(1)->hasFocus(), testsupport::kWaitMs);
     QTest::keyClicks(m->Text1(1), "9");
     QCOMPARE(shown(g), (QStringList{"6", "2", "1"}));
     QTest::keyClick(m->Text1(1), Qt::Key_Return);  // moves on to the next box

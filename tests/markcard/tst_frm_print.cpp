@@ -382,7 +382,7 @@ class TestFrmPrint : public ProgramTest {
       QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
     } else if (event == "Shift then click") {
       target->setFocus();
-      QTRY_VERIFY(target->hasFocus());
+      QTRY_VERIFY_WITH_TIMEOUT(target->hasFocus(), testsupport::kWaitMs);
       QTest::keyClick(target, Qt::Key_Shift);
       QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
     } else if (event.startsWith("pick ")) {
@@ -392,10 +392,10 @@ class TestFrmPrint : public ProgramTest {
       QVERIFY(item >= 0);
       combo->showPopup();
       QAbstractItemView* list = combo->view();
-      QTRY_VERIFY(list->isVisible());
+      QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), testsupport::kWaitMs);
       const QModelIndex entry = list->model()->index(item, 0);
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
-      QTRY_VERIFY(!list->isVisible());
+      QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), testsupport::kWaitMs);
     } else if (event == "close box") {
       w->close();
     } else {

@@ -175,7 +175,7 @@ class TstBusy : public QObject {
     CountingForm first, second;
     QVERIFY(testsupport::showActive(&first));
     first.box->setFocus();
-    QTRY_COMPARE(first.gotFocus, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(first.gotFocus, 1, testsupport::kWaitMs);
     QCOMPARE(first.activations, 1);
     second.show();
     {
@@ -267,7 +267,7 @@ class TstBusy : public QObject {
     QVERIFY(testsupport::showActive(&other));
     QDialog done;
     done.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&done));
+    QVERIFY(QTest::qWaitForWindowExposed(&done, testsupport::kWaitMs));
     {
       BusyGuard busy;
       QVERIFY(!other.windowHandle()->close());  // the close box

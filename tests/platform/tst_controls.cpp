@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "platform/controls.h"
+#include "waits.h"
 
 // Option buttons, check boxes, combo boxes, text boxes and control arrays:
 // the event rules that the windows rely on.
@@ -180,7 +181,7 @@ void TstControls::comboClickOnlyFromTheList() {
   for (const char* s : {"10", "9", "8"}) c->addItem(QString::fromUtf8(s));
   c->setListIndex(0);
   w.show();
-  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QVERIFY(QTest::qWaitForWindowActive(&w, testsupport::kWaitMs));
   c->setFocus();
   int n = 0;
   connect(c, &ComboBox::comboClick, [&] { ++n; });
@@ -196,7 +197,7 @@ void TstControls::comboClickOnlyFromTheList() {
     if (step == "popup") {
       c->showPopup();
       QAbstractItemView* list = c->view();
-      QTRY_VERIFY(list->isVisible());
+      QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), testsupport::kWaitMs);
       if (steps[1] == "keys") {
         list->setCurrentIndex(list->model()->index(1, 0));
         QTest::keyClick(list, Qt::Key_Down);
@@ -205,7 +206,7 @@ void TstControls::comboClickOnlyFromTheList() {
         const QRect r = list->visualRect(list->model()->index(2, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
       }
-      QTRY_VERIFY(!list->isVisible());
+      QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), testsupport::kWaitMs);
     }
   }
   QCOMPARE(n, clicks);
@@ -295,7 +296,7 @@ void TstControls::focusAndKeyEventsOfEveryControl() {
     connect(events[i], &ControlEvents::keyDown, [&log, i](int& code, int) { log << QStringLiteral("down %1/%2").arg(i).arg(code); });
   }
   w.show();
-  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QVERIFY(QTest::qWaitForWindowActive(&w, testsupport::kWaitMs));
   for (QWidget* c : controls) c->setFocus();
   text->setFocus();
   QCOMPARE(log, (QStringList{"got 0", "lost 0", "got 1", "lost 1", "got 2", "lost 2", "got 3",

@@ -179,7 +179,7 @@ class SluggishServer : public QObject {
           if (!request_.contains("\r\n\r\n")) return;
           request_.clear();
           s->write(raw_);
-          s->waitForBytesWritten(5000);
+          s->waitForBytesWritten(testsupport::kWaitMs);
           QThread::msleep(300);
           s->disconnectFromHost();
         });

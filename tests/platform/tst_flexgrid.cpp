@@ -12,6 +12,7 @@
 #include "platform/flexgrid_model.h"
 #include "platform/picture.h"
 #include "platform/ui_font.h"
+#include "waits.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ void TestFlexGrid::rowIsVisibleWhileNeverShown() {
   // Shown, the view's first row is the grid's top row, drawn whole, and its
   // last row (or the last one there is) is the grid's bottom row.
   g.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  QVERIFY(QTest::qWaitForWindowExposed(&g, testsupport::kWaitMs));
   QCOMPARE(visibleRows(g), expected);
   QHeaderView* v = g.verticalHeader();
   const int viewTop = v->logicalIndexAt(0);
@@ -295,7 +296,7 @@ void TestFlexGrid::afterScrollFromCodeAndUser() {
   QCOMPARE(spy.count(), 1);  // no change, no report
 
   g.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  QVERIFY(QTest::qWaitForWindowExposed(&g, testsupport::kWaitMs));
   QCOMPARE(g.flexModel()->gridRowOfView(g.verticalScrollBar()->value()), 10);
 
   // The user drags the scroll bar: view rows skip the hidden rows.
@@ -414,7 +415,7 @@ void TestFlexGrid::headerClickSortToggles() {
   for (int r = 1; r < 6; ++r) g.setTextMatrix(r, 1, nums[r]);
   g.setHeaderSort(true);
   g.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  QVERIFY(QTest::qWaitForWindowExposed(&g, testsupport::kWaitMs));
   QSignalSpy sorted(&g, &FlexGrid::afterSort);
   QSignalSpy clicked(&g, &FlexGrid::cellClicked);
   QHeaderView* h = g.horizontalHeader();
@@ -530,7 +531,7 @@ void TestFlexGrid::mouseEventsInTwips() {
   g.setColWidth(0, 300);                    // fixed column 20 px
   twips::place(&g, 0, 0, 6000, 4500);
   g.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  QVERIFY(QTest::qWaitForWindowExposed(&g, testsupport::kWaitMs));
   QSignalSpy down(&g, &FlexGrid::mouseDown);
   QSignalSpy up(&g, &FlexGrid::mouseUp);
   QSignalSpy clicked(&g, &FlexGrid::cellClicked);
@@ -702,7 +703,7 @@ void TestFlexGrid::rowsFarOutOfViewAreDrawnAgain() {
     drawRow(r);
   });
   g.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  QVERIFY(QTest::qWaitForWindowExposed(&g, testsupport::kWaitMs));
   drawShown();
   auto rowsWithPictures = [&] {
     int n = 0;
@@ -738,7 +739,7 @@ void TestFlexGrid::rowsFarOutOfViewAreDrawnAgain() {
   listLayout(keep, 3000);
   for (int r = 1; r < keep.rows(); ++r) keep.setCellPicture(r, 6, pic);
   keep.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&keep));
+  QVERIFY(QTest::qWaitForWindowExposed(&keep, testsupport::kWaitMs));
   while (!keep.rowIsVisible(keep.rows() - 1)) QTest::keyClick(&keep, Qt::Key_PageDown);
   QVERIFY(keep.cellPicture(1, 6) == pic);
 }
@@ -770,7 +771,7 @@ void TestFlexGrid::rowBackFromFarAwayIsDrawnOnce() {
   if (windowDrawsAfterScroll) connect(&g, &FlexGrid::afterScroll, &g, drawShown);
   g.setRowPainter(drawRow);
   g.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  QVERIFY(QTest::qWaitForWindowExposed(&g, testsupport::kWaitMs));
   drawShown();
 
   const int row = 2;

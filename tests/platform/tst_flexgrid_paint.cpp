@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 #include "platform/ui_font.h"
 #include "painted_text.h"
+#include "waits.h"
 
 namespace {
 Picture solid(int wPx, int hPx, QColor c) { return PictureBox(wPx * 15, hPx * 15, c).image(); }
@@ -45,7 +46,7 @@ void TestFlexGridPaint::painting() {
   g.setCellPictureAlignment(0, 1, FlexGrid::flexAlignCenterCenter);
   g.setCellPicture(0, 1, solid(10, 10, Qt::red));
   g.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  QVERIFY(QTest::qWaitForWindowExposed(&g, testsupport::kWaitMs));
   const QImage img = g.grab().toImage();
   // Cell (r, c) starts at (1 + 40c, 1 + 30r): frame, then rows of 30 and
   // columns of 40 pixels, the header row being row 0.
@@ -92,7 +93,7 @@ void TestFlexGridPaint::realFloodBorderAndTextPlacement() {
   g.setCellPicture(1, 1, solid(10, 10, Qt::red));
   g.setTextMatrix(1, 1, "W");
   g.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  QVERIFY(QTest::qWaitForWindowExposed(&g, testsupport::kWaitMs));
   const QImage img = g.grab().toImage();
   auto at = [&](int x, int y) { return QColor(img.pixel(1 + x, 1 + y)); };
   QCOMPARE(at(65, 15), QColor(Qt::blue));   // 99 px inner width x 2/3 = 66 px

@@ -190,7 +190,7 @@ void TstForm::keyPreviewMovesFocus() {
   WindowSlot<TestForm> slot;
   TestForm* f = slot.get();
   f->show();
-  QVERIFY(QTest::qWaitForWindowActive(f));
+  QVERIFY(QTest::qWaitForWindowActive(f, testsupport::kWaitMs));
   f->Text1(0)->setFocus();
   QCOMPARE(QApplication::focusWidget(), f->Text1(0));
   windowservices::clearSentKeys();
@@ -368,20 +368,20 @@ void TstForm::centredByTheFrame() {
   const QSize client = f.size();
   if (framed == "other") {
     other.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(QTest::qWaitForWindowExposed(&other, testsupport::kWaitMs));
     QVERIFY(!drawnFrame(other).isNull());
   } else if (framed == "own") {
     f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(QTest::qWaitForWindowExposed(&f, testsupport::kWaitMs));
     twips::move(&f, 150, 150);
   }
   f.centerOnScreen();
   const QPoint placed = f.pos();
   f.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&f));
+  QVERIFY(QTest::qWaitForWindowExposed(&f, testsupport::kWaitMs));
   QVERIFY(!drawnFrame(f).isNull());
-  QTRY_VERIFY2(testsupport::centreOffset(f.frameGeometry(), area).manhattanLength() <= 2,
-               qPrintable(testsupport::frameText(&f)));
+  QTRY_VERIFY2_WITH_TIMEOUT(testsupport::centreOffset(f.frameGeometry(), area).manhattanLength() <= 2,
+                            qPrintable(testsupport::frameText(&f)), testsupport::kWaitMs);
   if (framed != "none") QCOMPARE(f.pos(), placed);  // placed by a frame drawn: it stays
   QCOMPARE(f.size(), client);
 }
@@ -392,13 +392,13 @@ void TstForm::centredOverItsOwner() {
   TestForm owner("B");
   owner.setFixedWindow("当選番号リスト", 10475, 9305);
   owner.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&owner));
+  QVERIFY(QTest::qWaitForWindowExposed(&owner, testsupport::kWaitMs));
   twips::move(&owner, 300, 450);
   TestForm f;
   f.setFixedWindow("当選番号登録", 8895, 8055);
   f.centerOver(&owner);
   f.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&f));
+  QVERIFY(QTest::qWaitForWindowExposed(&f, testsupport::kWaitMs));
   QVERIFY(testsupport::centreOffset(f.frameGeometry(), owner.frameGeometry()).manhattanLength() <= 2);
 }
 
@@ -416,12 +416,12 @@ void TstForm::centredAgainWhenFramedLater() {
   f.setFixedWindow("過去の予想", 5850, 7605);
   const QSize client = f.size();
   f.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&f));
+  QVERIFY(QTest::qWaitForWindowExposed(&f, testsupport::kWaitMs));
   QWindow* platform = f.windowHandle();
   const Qt::WindowFlags flags = platform->flags();
   platform->setFlags(flags | Qt::FramelessWindowHint);
   platform->setFramePosition(platform->framePosition());
-  QTRY_VERIFY(!twips::frameKnown(&f));
+  QTRY_VERIFY_WITH_TIMEOUT(!twips::frameKnown(&f), testsupport::kWaitMs);
 
   f.centerOnScreen();  // by the allowance of 8 x 30 px
   QCoreApplication::processEvents();
@@ -431,9 +431,9 @@ void TstForm::centredAgainWhenFramedLater() {
 
   platform->setFlags(flags);
   platform->setFramePosition(placed);
-  QTRY_VERIFY(twips::frameKnown(&f));
-  QTRY_VERIFY2(testsupport::centreOffset(f.frameGeometry(), area).manhattanLength() <= 2,
-               qPrintable(testsupport::frameText(&f)));
+  QTRY_VERIFY_WITH_TIMEOUT(twips::frameKnown(&f), testsupport::kWaitMs);
+  QTRY_VERIFY2_WITH_TIMEOUT(testsupport::centreOffset(f.frameGeometry(), area).manhattanLength() <= 2,
+                            qPrintable(testsupport::frameText(&f)), testsupport::kWaitMs);
   QCOMPARE(f.size(), client);
 }
 
@@ -464,12 +464,12 @@ void TstForm::keptInsideByTheFrame() {
   f.setFixedWindow("過去の予想", 5850, 7605);
   QWidget& framed = ownFrame ? static_cast<QWidget&>(f) : other;
   framed.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&framed));
+  QVERIFY(QTest::qWaitForWindowExposed(&framed, testsupport::kWaitMs));
   const QSize outer = f.size().grownBy(drawnFrame(framed));
   const QPoint at(area.right() + 1 + overrun.x() - outer.width(), area.bottom() + 1 + overrun.y() - outer.height());
   twips::move(&f, twips::fromPx(at.x()), twips::fromPx(at.y()));
   f.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&f));
+  QVERIFY(QTest::qWaitForWindowExposed(&f, testsupport::kWaitMs));
   const QRect drawn = f.frameGeometry();
   QCOMPARE(drawn.size(), outer);
   QCOMPARE(QPoint(drawn.right() - area.right(), drawn.bottom() - area.bottom()), expected);
@@ -502,7 +502,7 @@ void TstForm::largerThanTheScreen() {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   TestForm other("B");  // framed first, so that its frame is the one assumed
   other.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&other));
+  QVERIFY(QTest::qWaitForWindowExposed(&other, testsupport::kWaitMs));
   const QSize whole = area.size() - QSize(4, 4) + overrun;
   TestForm f;
   f.setFixedWindow("データ解析", twips::fromPx(whole.width()), twips::fromPx(whole.height()));
@@ -511,7 +511,7 @@ void TstForm::largerThanTheScreen() {
   f.load();
   f.centerOnScreen();
   f.show();
-  QVERIFY(QTest::qWaitForWindowActive(&f));
+  QVERIFY(QTest::qWaitForWindowActive(&f, testsupport::kWaitMs));
 
   const bool scrolls = overrun.width() > 0 || overrun.height() > 0;
   auto* view = f.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);

@@ -142,7 +142,7 @@ void TstMessageBox::realBoxStandsOverItsOwner() {
   QWidget owner;
   owner.setWindowFlag(Qt::WindowStaysOnTopHint);
   owner.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&owner));
+  QVERIFY(QTest::qWaitForWindowExposed(&owner, testsupport::kWaitMs));
   MsgBoxService::setShowDialogs(true);
   QWindow* parentSeen = nullptr;
   bool onTopSeen = false, groupDialog = false;
@@ -190,7 +190,7 @@ void TstMessageBox::escapeAndCloseBox() {
   bool stayed = false, closeButtonShown = true;
   QString clicked;
   const MsgAnswer got = showReal("予想データを保存しますか？", style, "予想の保存", [&](QMessageBox* box) {
-    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QVERIFY(QTest::qWaitForWindowExposed(box, testsupport::kWaitMs));
     closeButtonShown = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
     if (closeBox)
       box->windowHandle()->close();  // as the window system's close request arrives
@@ -240,7 +240,7 @@ void TstMessageBox::boxIsAsWideAsItsTitle() {
   int width = 0;
   QString shownTitle;
   showReal(prompt, MsgButtons::OK, title, [&](QMessageBox* box) {
-    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QVERIFY(QTest::qWaitForWindowExposed(box, testsupport::kWaitMs));
     width = box->width();
     shownTitle = box->windowTitle();
     QTest::keyClick(box->windowHandle(), Qt::Key_Return);
@@ -279,7 +279,7 @@ void TstMessageBox::linesStandWholeWhereTheyFit() {
   QList<std::pair<int, int>> lines;
   QRect box, screen;
   showReal(prompt, MsgButtons::OK, QString(), [&](QMessageBox* b) {
-    QVERIFY(QTest::qWaitForWindowExposed(b));
+    QVERIFY(QTest::qWaitForWindowExposed(b, testsupport::kWaitMs));
     QLabel* label = testsupport::textLabelOf(b);
     QVERIFY(label);
     shown = label->text();
@@ -337,7 +337,7 @@ void TstMessageBox::countedNumbersStayWhole() {
   QStringList broken, brokenAsGiven;
   QGuiApplication::clipboard()->clear();
   showReal(prompt, MsgButtons::OK, QString(), [&](QMessageBox* b) {
-    QVERIFY(QTest::qWaitForWindowExposed(b));
+    QVERIFY(QTest::qWaitForWindowExposed(b, testsupport::kWaitMs));
     QLabel* label = testsupport::textLabelOf(b);
     QVERIFY(label);
     shown = label->text();

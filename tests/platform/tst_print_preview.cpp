@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "platform/xls_report.h"
+#include "waits.h"
 
 class TestPrintPreview : public QObject {
   Q_OBJECT
@@ -23,7 +24,7 @@ class TestPrintPreview : public QObject {
     printer.setOutputFormat(QPrinter::PdfFormat);
     const auto dialog = makePreviewDialog(&printer, nullptr, asked);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), testsupport::kWaitMs));
     QCOMPARE(dialog->height(), asked.height());
     QVERIFY(dialog->width() >= asked.width());
     if (asked.width() >= 1200) QCOMPARE(dialog->width(), asked.width());  // as asked where it fits

@@ -15,6 +15,7 @@
 #include "platform/printers.h"
 #include "helper_process.h"
 #include "private_cups.h"
+#include "waits.h"
 
 namespace {
 const QStringList kQueues = {"LumarixPDF1", "LumarixPDF2", "Lumarix-Mark"};
@@ -30,7 +31,7 @@ QString lpstatDefault() {
   QProcess p;
   testsupport::endWithTest(p);
   p.start("lpstat", {"-d"});
-  if (!p.waitForFinished(10000)) return "<lpstat failed>";
+  if (!p.waitForFinished(testsupport::kWaitMs)) return "<lpstat failed>";
   const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
   const qsizetype colon = out.lastIndexOf(u':');
   return colon < 0 ? QString() : out.mid(colon + 1).trimmed();

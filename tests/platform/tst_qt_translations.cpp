@@ -165,7 +165,7 @@ bool whileModal(const std::function<bool()>& open, const std::function<void(QDia
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!dialog || dialog == before || !dialog->isVisible()) return;
     poll.stop();
-    opened = QTest::qWaitForWindowExposed(dialog);
+    opened = QTest::qWaitForWindowExposed(dialog, testsupport::kWaitMs);
     look(dialog);
     dialog->reject();
   });
@@ -213,7 +213,7 @@ enum class Dialog { Preview, PageSetup, Print, PrinterProperties, WrongPageRange
 QStringList seenIn(Dialog which, QPrinter* printer, bool toFile) {
   const auto preview = makePreviewDialog(printer, nullptr, QSize(400, 700));
   preview->show();
-  if (!QTest::qWaitForWindowExposed(preview.get())) return {};
+  if (!QTest::qWaitForWindowExposed(preview.get(), testsupport::kWaitMs)) return {};
   if (which == Dialog::Preview) return shownTexts(preview.get());
   const auto [setUp, print] = setUpAndPrintTools(preview.get());
   QStringList texts;

@@ -3,6 +3,7 @@
 
 #include "platform/controls.h"
 #include "platform/windowservices.h"
+#include "waits.h"
 
 using namespace windowservices;
 
@@ -62,11 +63,11 @@ void TstWindowServices::comboRowsShown() {
   twips::place(&c, 150, 150, 1335, 405);
   setComboRows(&c, rows);
   w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(QTest::qWaitForWindowExposed(&w, testsupport::kWaitMs));
 
   c.showPopup();
   QAbstractItemView* view = c.view();
-  QTRY_VERIFY(view->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), testsupport::kWaitMs);
   QCoreApplication::processEvents();
 
   const QRect area = view->viewport()->rect();
@@ -91,7 +92,7 @@ void TstWindowServices::sendTabMovesFocus() {
   auto* a = new QLineEdit(&w);
   auto* b = new QLineEdit(&w);
   w.show();
-  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QVERIFY(QTest::qWaitForWindowActive(&w, testsupport::kWaitMs));
   a->setFocus();
   QCOMPARE(QApplication::focusWidget(), a);
 
@@ -128,10 +129,10 @@ void TstWindowServices::postTabAfterMouseClick() {
   connect(game->events, &ControlEvents::gotFocus, [] { postTab(false); });
   connect(game, &OptionButton::optionClick, [&] { ++clicks; });
   w.show();
-  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QVERIFY(QTest::qWaitForWindowActive(&w, testsupport::kWaitMs));
   QTest::mouseClick(game, Qt::LeftButton);
   QCOMPARE(clicks, 1);
-  QTRY_COMPARE(QApplication::focusWidget(), box);
+  QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, testsupport::kWaitMs);
 }
 
 void TstWindowServices::redrawLockCounts() {
@@ -181,7 +182,7 @@ void TstWindowServices::userInputTime() {
   QWidget w;
   auto* edit = new QLineEdit(&w);
   w.show();
-  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QVERIFY(QTest::qWaitForWindowActive(&w, testsupport::kWaitMs));
   // The time of the last button or key let go, as the window system sent it.
   class LetGo : public QObject {
    public:

@@ -108,7 +108,7 @@ bool testsupport::showActive(QWidget* w) {
   w->show();
   QApplication::setActiveWindow(w);
   w->activateWindow();
-  return QTest::qWaitForWindowActive(w);
+  return QTest::qWaitForWindowActive(w, testsupport::kWaitMs);
 }
 
 bool testsupport::clickThroughWindow(QWidget* control) {
@@ -150,12 +150,12 @@ bool testsupport::dropText(QWidget* target, const QString& text) {
 bool testsupport::pickInList(QComboBox* box, int index) {
   box->showPopup();
   QAbstractItemView* list = box->view();
-  if (!QTest::qWaitFor([list] { return list->isVisible(); })) return false;
+  if (!QTest::qWaitFor([list] { return list->isVisible(); }, testsupport::kWaitMs)) return false;
   const QModelIndex entry = list->model()->index(index, box->modelColumn());
   if (!entry.isValid()) return false;
   list->scrollTo(entry);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
-  return QTest::qWaitFor([list] { return !list->isVisible(); });
+  return QTest::qWaitFor([list] { return !list->isVisible(); }, testsupport::kWaitMs);
 }
 
 QPoint testsupport::centreOffset(const QRect& a, const QRect& b) {

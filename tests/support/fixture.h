@@ -33,6 +33,7 @@
 #include <functional>
 
 #include "base/sprite_cells.h"
+#include "waits.h"
 
 class ProgramTest : public QObject {
   Q_OBJECT

@@ -4,6 +4,7 @@
 // the page size, the page count and the dark marks on a page; and the jobs
 // of the private CUPS server with the PDFs its queues wrote.
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <utility>
 
 #include "helper_process.h"
+#include "waits.h"
 
 namespace pdfcheck {
 
@@ -35,7 +37,7 @@ inline Info info(const QString& pdf) {
   QProcess p;
   testsupport::endWithTest(p);
   p.start(QStringLiteral("pdfinfo"), {pdf});
-  if (!p.waitForFinished(30000)) return out;
+  if (!p.waitForFinished(testsupport::kWaitMs)) return out;
   const QString text = QString::fromUtf8(p.readAllStandardOutput());
   for (const QString& line : text.split('\n')) {
     if (line.startsWith(QLatin1String("Pages:"))) out.pages = line.mid(6).trimmed().toInt();
@@ -56,7 +58,7 @@ inline QImage render(const QString& pdf, int page, int dpi) {
   p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
                                        QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                        QString::number(page), QStringLiteral("-singlefile"), pdf, base});
-  if (!p.waitForFinished(60000)) return QImage();
+  if (!p.waitForFinished(testsupport::kWaitMs)) return QImage();
   return QImage(base + QStringLiteral(".pgm"));
 }
 
@@ -102,7 +104,7 @@ inline QList<std::pair<QString, QRectF>> words(const QString& pdf) {
   testsupport::endWithTest(p);
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
                                         QStringLiteral("-l"), QStringLiteral("1"), pdf, html});
-  if (!p.waitForFinished(30000)) return {};
+  if (!p.waitForFinished(testsupport::kWaitMs)) return {};
   QFile f(html);
   if (!f.open(QIODevice::ReadOnly)) return {};
   static const QRegularExpression word(QStringLiteral(
@@ -171,7 +173,7 @@ inline std::pair<int, ipp_jstate_t> jobAfter(int afterId) {
 inline QString waitForJobPdf(int afterId) {
   auto job = jobAfter(afterId);
   // Only a server that hangs keeps a job unfinished this long.
-  for (int i = 0; i < 1200 && job.second < IPP_JSTATE_STOPPED; ++i) {
+  for (const QDeadlineTimer until(testsupport::kLongWaitMs); job.second < IPP_JSTATE_STOPPED && !until.hasExpired();) {
     QTest::qWait(100);
     job = jobAfter(afterId);
   }

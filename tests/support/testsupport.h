@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "base/draw_rows.h"
+#include "waits.h"
 
 namespace testsupport {
 // The hidden draw-table grid as the main window keeps it: row 0 the field

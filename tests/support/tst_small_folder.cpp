@@ -8,6 +8,7 @@
 // with --hold KIND). This test stays outside those namespaces and looks at
 // the machine's mounts.
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -29,6 +30,7 @@
 
 #include "helper_process.h"
 #include "mount_table.h"
+#include "waits.h"
 
 namespace {
 // Starts the holder of `kind` as a test starts a helper: it ends with this
@@ -51,8 +53,9 @@ void startHolder(QProcess& holder, const QString& kind, bool mayMount, const QSt
 
 // The next line `process` writes, once it is there.
 QString nextLine(QProcess& process) {
-  for (int i = 0; i < 60 && !process.canReadLine() && process.state() == QProcess::Running; ++i)
-    process.waitForReadyRead(1000);
+  for (const QDeadlineTimer until(testsupport::kWaitMs);
+       !process.canReadLine() && process.state() == QProcess::Running && !until.hasExpired();)
+    process.waitForReadyRead(int(until.remainingTime()));
   return QString::fromLocal8Bit(process.readLine()).trimmed();
 }
 
@@ -63,7 +66,7 @@ int holdThroughTest(const QString& kind) {
   std::signal(SIGTERM, SIG_DFL);
   QProcess holder;
   startHolder(holder, kind, true);
-  if (!holder.waitForStarted()) return 2;
+  if (!holder.waitForStarted(testsupport::kWaitMs)) return 2;
   std::printf("holder %lld\n", holder.processId());
   std::printf("%s\n", nextLine(holder).toLocal8Bit().constData());
   std::fflush(stdout);
@@ -119,10 +122,10 @@ class TstSmallFolder : public QObject {
       testsupport::endWithTest(process);
       process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), kind});
     }
-    QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+    QVERIFY2(process.waitForStarted(testsupport::kWaitMs), qPrintable(process.errorString()));
     const auto stop = qScopeGuard([&] {
       process.kill();
-      process.waitForFinished();
+      process.waitForFinished(testsupport::kWaitMs);
     });
     qint64 holderPid = process.processId();
     if (killed == "test") {
@@ -137,7 +140,7 @@ class TstSmallFolder : public QObject {
     const auto stopHolder = qScopeGuard([&] {
       if (!endsWithin(holder, 0)) {
         ::syscall(SYS_pidfd_send_signal, holder, SIGKILL, nullptr, 0);
-        endsWithin(holder, 30000);
+        endsWithin(holder, testsupport::kWaitMs);
       }
       ::close(holder);
     });
@@ -164,12 +167,12 @@ class TstSmallFolder : public QObject {
     }
 
     QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
-    QVERIFY(process.waitForFinished(30000));
+    QVERIFY(process.waitForFinished(testsupport::kWaitMs));
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(process.exitCode(), signal);
     // The holder has gone with its test; nothing mounted is left, the
     // folder goes as any other, and there is nothing else.
-    QVERIFY2(endsWithin(holder, 30000), "the holder outlived the test that started it");
+    QVERIFY2(endsWithin(holder, testsupport::kWaitMs), "the holder outlived the test that started it");
     if (!path.isEmpty()) {
       QVERIFY(!mounttable::mountedIn(QStringLiteral("/proc/self/mountinfo"), path));
       QVERIFY2(QDir().rmdir(path), qPrintable(path));
