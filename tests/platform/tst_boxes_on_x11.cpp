@@ -108,9 +108,9 @@ class TstBoxesOnX11 : public QObject {
     w->resize(700, 500);
     w->move(40, 40);
     w->show();
-    if (!QTest::qWaitForWindowExposed(w)) return false;
+    if (!QTest::qWaitForWindowExposed(w, testsupport::kWaitMs)) return false;
     w->activateWindow();
-    return QTest::qWaitFor([w] { return w->isActiveWindow(); }, 60000);
+    return QTest::qWaitFor([w] { return w->isActiveWindow(); }, testsupport::kWaitMs);
   }
 
   QString noX_;
@@ -147,7 +147,7 @@ void TstBoxesOnX11::boxOpenedWhileUserWorksElsewhere() {
   quint32 focusAtOnce = 0, userTime = 0;
   QString keyThere;
   const std::function<void(QWidget*)> look = [&](QWidget* box) {
-    exposed = QTest::qWaitForWindowExposed(box);
+    exposed = QTest::qWaitForWindowExposed(box, testsupport::kWaitMs);
     if (!exposed) return;
     QWindow* w = box->windowHandle();
     focusAtOnce = xFocus();
@@ -165,7 +165,7 @@ void TstBoxesOnX11::boxOpenedWhileUserWorksElsewhere() {
     if (!xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
                   QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}))
       return;
-    activeAfterTurn = QTest::qWaitFor([box] { return box->isActiveWindow(); }, 60000);
+    activeAfterTurn = QTest::qWaitFor([box] { return box->isActiveWindow(); }, testsupport::kWaitMs);
     if (!activeAfterTurn) return;
     if (message)
       xdotool({QStringLiteral("key"), QStringLiteral("Return")});  // now the box takes it
@@ -226,7 +226,7 @@ void TstBoxesOnX11::selectionOwnerThatNeverAnswers() {
   QString selected, copied;
   MsgBoxService::setShowDialogs(true);
   const std::function<void(QWidget*)> look = [&](QWidget* box) {
-    exposed = QTest::qWaitForWindowExposed(box);
+    exposed = QTest::qWaitForWindowExposed(box, testsupport::kWaitMs);
     if (!exposed) return;
     // The whole text selected with the mouse, then copied.
     QLabel* label = testsupport::textLabelOf(box);

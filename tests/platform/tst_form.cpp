@@ -263,9 +263,9 @@ void TstForm::placeSetWhileMinimised() {
   f.setFixedWindow("過去の予想", 5850, 7605);
   twips::move(&f, 1500, 1500);
   f.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&f));
+  QVERIFY(QTest::qWaitForWindowExposed(&f, testsupport::kWaitMs));
   f.showMinimized();
-  QTRY_VERIFY(f.isMinimized());
+  QTRY_VERIFY_WITH_TIMEOUT(f.isMinimized(), testsupport::kWaitMs);
 
   // 200 x 150 px from the corner, a client area of 500 x 600 px.
   QRect want(3000, 2250, 7500 + 120, 9000 + 450);
@@ -283,8 +283,8 @@ void TstForm::placeSetWhileMinimised() {
   QVERIFY(f.isMinimized());
 
   f.showNormal();
-  QTRY_VERIFY(!f.isMinimized());
-  QTRY_COMPARE(f.pos(), QPoint(200, 150));
+  QTRY_VERIFY_WITH_TIMEOUT(!f.isMinimized(), testsupport::kWaitMs);
+  QTRY_COMPARE_WITH_TIMEOUT(f.pos(), QPoint(200, 150), testsupport::kWaitMs);
   QCOMPARE(f.size(), QSize(500, 600));
   const QRect after(twips::left(&f), twips::top(&f), twips::width(&f), twips::height(&f));
   QCOMPARE(after, want);

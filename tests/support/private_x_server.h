@@ -28,6 +28,7 @@
 #include <QtTest>
 
 #include "helper_process.h"
+#include "waits.h"
 
 namespace testsupport {
 
@@ -39,7 +40,7 @@ class PrivateXServer {
   ~PrivateXServer() {
     if (server_.state() == QProcess::NotRunning) return;
     server_.kill();
-    server_.waitForFinished(10000);
+    server_.waitForFinished(testsupport::kWaitMs);
   }
 
   // Starts Xvfb on a display no other server uses (it picks one and names
@@ -54,14 +55,14 @@ class PrivateXServer {
     server_.setProcessChannelMode(QProcess::SeparateChannels);
     endWithTest(server_);
     server_.start();
-    if (!server_.waitForStarted(30000)) {
+    if (!server_.waitForStarted(testsupport::kWaitMs)) {
       why_ = QStringLiteral("Xvfb (package xvfb) does not start: ") + server_.errorString();
       return false;
     }
     QByteArray out;
     QElapsedTimer waited;
     waited.start();
-    while (!out.contains('\n') && server_.state() == QProcess::Running && waited.elapsed() < 60000) {
+    while (!out.contains('\n') && server_.state() == QProcess::Running && waited.elapsed() < testsupport::kWaitMs) {
       server_.waitForReadyRead(1000);
       out += server_.readAllStandardOutput();
     }
@@ -70,7 +71,7 @@ class PrivateXServer {
     if (!ok) {
       why_ = QStringLiteral("Xvfb named no display: ") + QString::fromLocal8Bit(server_.readAllStandardError());
       server_.kill();
-      server_.waitForFinished(10000);
+      server_.waitForFinished(testsupport::kWaitMs);
       return false;
     }
     display_ = QStringLiteral(":%1").arg(number);
@@ -100,8 +101,8 @@ class OtherXProgram {
   ~OtherXProgram() {
     if (process_.state() == QProcess::NotRunning) return;
     process_.closeWriteChannel();
-    if (!process_.waitForFinished(10000)) process_.kill();
-    process_.waitForFinished(10000);
+    if (!process_.waitForFinished(testsupport::kWaitMs)) process_.kill();
+    process_.waitForFinished(testsupport::kWaitMs);
   }
 
   // Starts it on the display in DISPLAY and waits until its window holds
@@ -112,7 +113,7 @@ class OtherXProgram {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     endWithTest(process_);
     process_.start();
-    if (!process_.waitForStarted(30000)) return false;
+    if (!process_.waitForStarted(testsupport::kWaitMs)) return false;
     if (!waitForLine(QStringLiteral("ready "))) return false;
     window_ = lineStartingWith(QStringLiteral("ready ")).mid(6).toUInt();
     return window_ != 0;
@@ -134,7 +135,7 @@ class OtherXProgram {
   // Waits (the caller's event loop running) for a line starting with
   // `start`.
   bool waitForLine(const QString& start) {
-    return QTest::qWaitFor([&] { return !lineStartingWith(start).isEmpty(); }, 60000);
+    return QTest::qWaitFor([&] { return !lineStartingWith(start).isEmpty(); }, testsupport::kWaitMs);
   }
   // The requests it was sent for a selection's data ("request PRIMARY
   // UTF8_STRING", ...).
