@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QWindow>
 #include <cstdio>
 
 #include "platform/twips.h"
@@ -219,14 +220,18 @@ class Box : public QMessageBox {
     if (e->spontaneous()) return;
     centreOnOwner();
     centreWhenFramed_ = !twips::frameKnown(this);
+    // On X11 a window manager frames the box where it stands, before it
+    // shows it: no move or resize tells of it, the first exposure follows.
+    if (centreWhenFramed_ && windowHandle()) windowHandle()->installEventFilter(this);
   }
   bool event(QEvent* e) override {
     const bool done = QMessageBox::event(e);
-    if (centreWhenFramed_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize) && twips::frameKnown(this)) {
-      centreWhenFramed_ = false;
-      centreOnOwner();
-    }
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize) centreOnceFramed();
     return done;
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == windowHandle() && e->type() == QEvent::Expose) centreOnceFramed();
+    return QMessageBox::eventFilter(o, e);
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (buttonsOnly && e->matches(QKeySequence::Cancel)) {
@@ -250,13 +255,32 @@ class Box : public QMessageBox {
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     const QRect area = windowservices::availableAreaOf(owner ? owner : this);
     const QRect around = owner ? twips::outerOnScreen(owner) : area;
-    const QSize outer = twips::outerOnScreen(this).size();
+    const QSize outer = outerSize();
     QPoint at(around.x() + (around.width() - outer.width()) / 2, around.y() + (around.height() - outer.height()) / 2);
     if (!area.isEmpty()) {
       at.setX(qMax(area.left(), qMin(at.x(), area.left() + area.width() - outer.width())));
       at.setY(qMax(area.top(), qMin(at.y(), area.top() + area.height() - outer.height())));
     }
     move(at);
+  }
+
+  // The box's size with the frame around it: the frame its window reports
+  // once the window system has drawn one (the box's own record of it is
+  // brought up to date only by a move or resize), else as twips knows it.
+  QSize outerSize() const {
+    if (const QWindow* w = windowHandle(); w && !w->frameMargins().isNull()) return size().grownBy(w->frameMargins());
+    return twips::outerOnScreen(this).size();
+  }
+  bool framed() const {
+    const QWindow* w = windowHandle();
+    return twips::frameKnown(this) || (w && !w->frameMargins().isNull());
+  }
+  // Centred again, once, when the frame drawn is first known.
+  void centreOnceFramed() {
+    if (!centreWhenFramed_ || !isVisible() || !framed()) return;
+    centreWhenFramed_ = false;
+    if (windowHandle()) windowHandle()->removeEventFilter(this);
+    centreOnOwner();
   }
 
   bool centreWhenFramed_ = false;
