@@ -11,6 +11,8 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
   libsqlite3-dev sqlite3 libcups2-dev zlib1g-dev libbenchmark-dev fonts-ipafont-gothic
   qt6-translations-l10n libxcb1-dev qt6-l10n-tools)
 # mount: the private CUPS test server bind-mounts its own cups-pdf settings.
+# xvfb, xdotool: the boxes tried on a private X server, with keys and clicks
+# typed as the X server takes them from a keyboard and mouse.
 TEST_PACKAGES=(cups printer-driver-cups-pdf poppler-utils mount xvfb xdotool)
 RUN_PACKAGES=(xvfb xauth)
 
