@@ -14,35 +14,12 @@ namespace {
 // Whether `e`, on its way to `receiver`, is the user's input.
 bool isInput(const QObject* receiver, const QEvent* e) {
   switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::ContextMenu:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::TabletMove:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-    case QEvent::NativeGesture:
-    case QEvent::Gesture:
-    case QEvent::GestureOverride:
-    case QEvent::InputMethod:  // text an input method types or composes
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop: return receiver->isWidgetType() || receiver->isWindowType();
     case QEvent::Shortcut: return true;  // to a shortcut, an action or a widget
     case QEvent::Close:
       // The window system's close request reaches the QWindow first (the
       // widget's own close event follows from it).
       return receiver->isWindowType() || e->spontaneous();
-    default: return false;
+    default: return windowservices::isUserInput(e) && (receiver->isWidgetType() || receiver->isWindowType());
   }
 }
 

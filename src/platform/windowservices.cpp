@@ -238,37 +238,6 @@ QPointer<QWidget>& waitingBox() {
   return box;
 }
 
-// The input a modal box keeps from the other windows of the program, as it
-// reaches their QWindow: the user's mouse, keys, wheel, touch, drops and
-// the window system's close request.
-bool isBlockedInput(const QEvent* e) {
-  switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::ContextMenu:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::TabletMove:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-    case QEvent::NativeGesture:
-    case QEvent::InputMethod:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-    case QEvent::Close: return true;
-    default: return false;
-  }
-}
-
 // A box that opens while the user works in another program waits for the
 // user to turn to this one. On X11 Qt activates a modal window as it maps
 // it, at the time of the last event it has seen from the server (any
@@ -316,7 +285,7 @@ class WaitingBox : public QObject {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (!o->isWindowType() || !isBlockedInput(e) || !window_) return false;
+    if (!o->isWindowType() || !(isUserInput(e) || e->type() == QEvent::Close) || !window_) return false;
     auto* target = static_cast<QWindow*>(o);
     // The box, its menus and its tips take their input.
     if (target == window_ || window_->isAncestorOf(target)) return false;
@@ -430,6 +399,35 @@ class GroupDialog : public QObject {
   QPointer<WaitingBox> waiting_;
 };
 }  // namespace
+
+bool isUserInput(const QEvent* e) {
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+    case QEvent::GestureOverride:
+    case QEvent::InputMethod:  // text an input method types or composes
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: return true;
+    default: return false;
+  }
+}
 
 void noteUserInputTimes() {
   static QPointer<UserInputTime> note;

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 class QComboBox;
+class QEvent;
 class QWidget;
 
 namespace windowservices {
@@ -53,6 +54,11 @@ void standAboveEveryWindow(QWidget* box);
 void noteUserInputTimes();
 // The time noted for the user's last such input; 0 before any.
 quint32 lastUserInputTime();
+
+// Whether an event is the user's input on its way to a window or widget:
+// the mouse, keys, wheel, tablet, touch and gestures, an input method's
+// text, a drag and a drop (a close request, a shortcut are not).
+bool isUserInput(const QEvent* e);
 
 // While a modal box stands (QApplication::activeModalWidget: a message
 // box, the download's box, any other), the box and the windows it stands
